@@ -1,0 +1,51 @@
+// An in-memory file system for tests, with faults to inject: files that cannot be read,
+// writes that fail (a full disk), renames and deletes that fail.
+#pragma once
+
+#include <map>
+#include <set>
+
+#include "platform/file_services.h"
+
+namespace platform {
+
+class FakeFileServices final : public IFileServices {
+ public:
+  std::map<AnsiString, std::string> files;
+  std::set<AnsiString> folders;
+  std::set<AnsiString> unreadable;  // reading these fails
+  bool fail_writes = false;
+  bool fail_renames = false;
+  bool fail_deletes = false;
+  int writes = 0;  // successful writes, to tell a file was not written over
+
+  bool FileExists(const AnsiString& path) override { return files.count(path) != 0; }
+  bool DirectoryExists(const AnsiString& path) override {
+    return folders.count(ExcludeSlash(path)) != 0;
+  }
+  FileReadResult ReadFile(const AnsiString& path, std::string& data) override;
+  bool WriteFileAtomic(const AnsiString& path, const std::string& data) override;
+  bool CreateNewFile(const AnsiString& path) override;
+  bool DeleteFile(const AnsiString& path) override;
+  bool RenameFile(const AnsiString& from, const AnsiString& to) override;
+  bool CopyFile(const AnsiString& from, const AnsiString& to, bool fail_if_exists) override;
+  bool CreateDir(const AnsiString& path) override;
+  bool RemoveDir(const AnsiString& path) override;
+  bool GetFileInfo(const AnsiString& path, FileInfo& info) override;
+  std::vector<AnsiString> ListFiles(const AnsiString& folder, const AnsiString& mask) override;
+
+ private:
+  static AnsiString ExcludeSlash(const AnsiString& path);
+  std::int64_t clock_ = 1;
+  std::map<AnsiString, std::int64_t> times_;
+};
+
+// Installs a fake for the lifetime of a scope.
+class ScopedFakeFiles {
+ public:
+  ScopedFakeFiles() { SetFileServices(&fake); }
+  ~ScopedFakeFiles() { SetFileServices(nullptr); }
+  FakeFileServices fake;
+};
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+// File services with Windows semantics where the system relies on them: a folder is not a
+// file, rename and copy fail when the target exists, a missing file differs from one that
+// cannot be read, and whole-file writes are atomic. Paths are in the backslash form.
+// posix/posix_file_services.cpp is the Linux implementation; fake_file_services.h the one
+// tests use to inject faults.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/code_page.h"
+
+namespace platform {
+
+enum class FileReadResult {
+  Ok,          // the whole file was read
+  Missing,     // no file of that name (or it is a folder)
+  Unreadable,  // the file exists but could not be read
+};
+
+struct FileInfo {
+  std::int64_t size = 0;
+  std::int64_t last_write = 0;  // seconds since the epoch, for change detection only
+};
+
+class IFileServices {
+ public:
+  virtual ~IFileServices() = default;
+  virtual bool FileExists(const AnsiString& path) = 0;
+  virtual bool DirectoryExists(const AnsiString& path) = 0;
+  virtual FileReadResult ReadFile(const AnsiString& path, std::string& data) = 0;
+  // Writes a temporary file beside the target, flushes it and renames it over the target;
+  // false, with the old file whole, on any failure.
+  virtual bool WriteFileAtomic(const AnsiString& path, const std::string& data) = 0;
+  // Creates a new empty file; false when it exists already or cannot be created.
+  virtual bool CreateNewFile(const AnsiString& path) = 0;
+  virtual bool DeleteFile(const AnsiString& path) = 0;
+  // Fails when the target exists.
+  virtual bool RenameFile(const AnsiString& from, const AnsiString& to) = 0;
+  virtual bool CopyFile(const AnsiString& from, const AnsiString& to, bool fail_if_exists) = 0;
+  virtual bool CreateDir(const AnsiString& path) = 0;
+  virtual bool RemoveDir(const AnsiString& path) = 0;
+  virtual bool GetFileInfo(const AnsiString& path, FileInfo& info) = 0;
+  // Names (without folder) of the files, not folders, in a folder that match the mask.
+  virtual std::vector<AnsiString> ListFiles(const AnsiString& folder, const AnsiString& mask) = 0;
+};
+
+// The services in use; tests install a fake and restore the default with nullptr.
+IFileServices& Files();
+void SetFileServices(IFileServices* services);
+
+// The operating system's services.
+IFileServices& NativeFileServices();
+
+inline bool FileExists(const AnsiString& path) { return Files().FileExists(path); }
+inline bool DirectoryExists(const AnsiString& path) { return Files().DirectoryExists(path); }
+
+}  // namespace platform

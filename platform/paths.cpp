@@ -1,0 +1,89 @@
+#include "platform/paths.h"
+
+namespace platform {
+namespace {
+
+std::size_t NameStart(std::string_view path) {
+  const auto pos = path.find_last_of("\\:");
+  return pos == std::string_view::npos ? 0 : pos + 1;
+}
+
+bool Match(std::string_view s, std::string_view m) {
+  std::size_t si = 0, mi = 0, star = std::string_view::npos, mark = 0;
+  while (si < s.size()) {
+    if (mi < m.size() && (m[mi] == '?' || AnsiLowerChar(m[mi]) == AnsiLowerChar(s[si]))) {
+      ++si;
+      ++mi;
+    } else if (mi < m.size() && m[mi] == '*') {
+      star = mi++;
+      mark = si;
+    } else if (star != std::string_view::npos) {
+      mi = star + 1;
+      si = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (mi < m.size() && m[mi] == '*') ++mi;
+  return mi == m.size();
+}
+
+}  // namespace
+
+AnsiString ExtractFilePath(std::string_view path) {
+  return AnsiString(path.substr(0, NameStart(path)));
+}
+
+AnsiString ExtractFileDir(std::string_view path) {
+  std::size_t n = NameStart(path);
+  if (n > 0 && path[n - 1] == '\\' && n > 1 && path[n - 2] != ':' && path[n - 2] != '\\') --n;
+  return AnsiString(path.substr(0, n));
+}
+
+AnsiString ExtractFileName(std::string_view path) { return AnsiString(path.substr(NameStart(path))); }
+
+AnsiString ExtractFileExt(std::string_view path) {
+  const std::size_t start = NameStart(path);
+  const auto dot = path.rfind('.');
+  if (dot == std::string_view::npos || dot < start) return AnsiString();
+  return AnsiString(path.substr(dot));
+}
+
+AnsiString ChangeFileExt(std::string_view path, std::string_view ext) {
+  const std::size_t start = NameStart(path);
+  auto dot = path.rfind('.');
+  if (dot == std::string_view::npos || dot < start) dot = path.size();
+  AnsiString r(path.substr(0, dot));
+  r += ext;
+  return r;
+}
+
+AnsiString IncludeTrailingBackslash(std::string_view path) {
+  AnsiString r(path);
+  if (r.empty() || r.back() != '\\') r += '\\';
+  return r;
+}
+
+AnsiString ExcludeTrailingBackslash(std::string_view path) {
+  AnsiString r(path);
+  if (!r.empty() && r.back() == '\\') r.pop_back();
+  return r;
+}
+
+bool MatchesMask(std::string_view name, std::string_view mask) { return Match(name, mask); }
+
+std::string ToNativePath(std::string_view path) {
+  std::string r(path);
+  for (char& c : r)
+    if (c == '\\') c = '/';
+  return r;
+}
+
+AnsiString FromNativePath(std::string_view native) {
+  AnsiString r(native);
+  for (char& c : r)
+    if (c == '/') c = '\\';
+  return r;
+}
+
+}  // namespace platform

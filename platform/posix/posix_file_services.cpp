@@ -1,0 +1,160 @@
+// Linux file services: paths arrive in the backslash form and are turned into the native
+// form here, at the operating-system boundary.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+#include "platform/file_services.h"
+#include "platform/paths.h"
+
+namespace platform {
+namespace {
+
+bool StatPath(const std::string& native, struct stat& st) { return ::stat(native.c_str(), &st) == 0; }
+
+bool WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+class PosixFileServices final : public IFileServices {
+ public:
+  bool FileExists(const AnsiString& path) override {
+    struct stat st;
+    return !path.empty() && StatPath(ToNativePath(path), st) && S_ISREG(st.st_mode);
+  }
+
+  bool DirectoryExists(const AnsiString& path) override {
+    struct stat st;
+    return !path.empty() && StatPath(ToNativePath(ExcludeTrailingBackslash(path)), st) &&
+           S_ISDIR(st.st_mode);
+  }
+
+  FileReadResult ReadFile(const AnsiString& path, std::string& data) override {
+    const std::string native = ToNativePath(path);
+    struct stat st;
+    if (path.empty() || !StatPath(native, st) || S_ISDIR(st.st_mode)) return FileReadResult::Missing;
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return FileReadResult::Unreadable;
+    std::string out;
+    char buf[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ::close(fd);
+        return FileReadResult::Unreadable;
+      }
+      if (n == 0) break;
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    data = std::move(out);
+    return FileReadResult::Ok;
+  }
+
+  bool WriteFileAtomic(const AnsiString& path, const std::string& data) override {
+    const std::string native = ToNativePath(path);
+    struct stat st;
+    if (path.empty() || (StatPath(native, st) && S_ISDIR(st.st_mode))) return false;
+    static std::mt19937 rng{std::random_device{}()};
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+      tmp = native + ".~" + std::to_string(rng() % 1000000) + ".tmp";
+      fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    // Keep the old file's permissions where there is one.
+    if (StatPath(native, st)) ::fchmod(fd, st.st_mode & 07777);
+    const bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !ok || ::rename(tmp.c_str(), native.c_str()) != 0) {
+      ::unlink(tmp.c_str());
+      return false;
+    }
+    return true;
+  }
+
+  bool CreateNewFile(const AnsiString& path) override {
+    if (path.empty()) return false;
+    const int fd = ::open(ToNativePath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+  }
+
+  bool DeleteFile(const AnsiString& path) override {
+    return FileExists(path) && ::unlink(ToNativePath(path).c_str()) == 0;
+  }
+
+  bool RenameFile(const AnsiString& from, const AnsiString& to) override {
+    const std::string a = ToNativePath(from), b = ToNativePath(to);
+    struct stat st;
+    if (from.empty() || to.empty() || !StatPath(a, st) || StatPath(b, st)) return false;
+    // link + unlink refuses an existing target atomically; folders fall back to rename.
+    if (::link(a.c_str(), b.c_str()) == 0) return ::unlink(a.c_str()) == 0;
+    if (StatPath(b, st)) return false;
+    return ::rename(a.c_str(), b.c_str()) == 0;
+  }
+
+  bool CopyFile(const AnsiString& from, const AnsiString& to, bool fail_if_exists) override {
+    std::string data;
+    if (ReadFile(from, data) != FileReadResult::Ok) return false;
+    if (fail_if_exists && (FileExists(to) || DirectoryExists(to))) return false;
+    return WriteFileAtomic(to, data);
+  }
+
+  bool CreateDir(const AnsiString& path) override {
+    return !path.empty() && ::mkdir(ToNativePath(ExcludeTrailingBackslash(path)).c_str(), 0755) == 0;
+  }
+
+  bool RemoveDir(const AnsiString& path) override {
+    return !path.empty() && ::rmdir(ToNativePath(ExcludeTrailingBackslash(path)).c_str()) == 0;
+  }
+
+  bool GetFileInfo(const AnsiString& path, FileInfo& info) override {
+    struct stat st;
+    if (path.empty() || !StatPath(ToNativePath(path), st) || !S_ISREG(st.st_mode)) return false;
+    info.size = st.st_size;
+    info.last_write = st.st_mtime;
+    return true;
+  }
+
+  std::vector<AnsiString> ListFiles(const AnsiString& folder, const AnsiString& mask) override {
+    std::vector<AnsiString> names;
+    const std::string native = ToNativePath(IncludeTrailingBackslash(folder));
+    DIR* dir = ::opendir(native.c_str());
+    if (!dir) return names;
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name == "." || name == ".." || !MatchesMask(name, mask)) continue;
+      struct stat st;
+      if (StatPath(native + name, st) && S_ISREG(st.st_mode)) names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+  }
+};
+
+}  // namespace
+
+IFileServices& NativeFileServices() {
+  static PosixFileServices services;
+  return services;
+}
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "tools/lexc/commands.h"
+
+namespace lexc {
+namespace {
+
+std::vector<Command>& Commands() {
+  static std::vector<Command> commands;
+  return commands;
+}
+
+std::vector<Dumper>& Dumpers() {
+  static std::vector<Dumper> dumpers;
+  return dumpers;
+}
+
+int Usage(std::ostream& out) {
+  out << "usage: lexc COMMAND ARGS...\n";
+  out << "  dump FILE    show what a dictionary or thesaurus file holds\n";
+  for (const Command& c : Commands()) out << "  " << c.usage << "\n";
+  return 2;
+}
+
+int Dump(const Args& args) {
+  if (args.size() != 1) {
+    std::cerr << "usage: lexc dump FILE\n";
+    return 2;
+  }
+  std::ifstream in(args[0], std::ios::binary);
+  if (!in) {
+    std::cerr << "lexc: cannot read " << args[0] << "\n";
+    return 1;
+  }
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const Dumper& d : Dumpers())
+    if (d.recognises(data)) return d.dump(data, std::cout);
+  std::cerr << "lexc: " << args[0] << " is no dictionary or thesaurus file lexc knows\n";
+  return 1;
+}
+
+}  // namespace
+
+RegisterCommand::RegisterCommand(const Command& command) { Commands().push_back(command); }
+RegisterDumper::RegisterDumper(const Dumper& dumper) { Dumpers().push_back(dumper); }
+
+bool TakeOutputOption(Args& args, std::string& output) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "-o") continue;
+    if (i + 1 >= args.size()) return false;
+    output = args[i + 1];
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    return true;
+  }
+  return true;
+}
+
+}  // namespace lexc
+
+int main(int argc, char** argv) {
+  if (argc < 2) return lexc::Usage(std::cerr);
+  const std::string name = argv[1];
+  lexc::Args args(argv + 2, argv + argc);
+  if (name == "help" || name == "--help") {
+    lexc::Usage(std::cout);
+    return 0;
+  }
+  if (name == "dump") return lexc::Dump(args);
+  for (const lexc::Command& c : lexc::Commands())
+    if (name == c.name) {
+      try {
+        return c.run(args);
+      } catch (const std::exception& e) {
+        std::cerr << "lexc " << name << ": " << e.what() << "\n";
+        return 1;
+      }
+    }
+  std::cerr << "lexc: unknown command " << name << "\n";
+  return lexc::Usage(std::cerr);
+}

@@ -1,0 +1,8 @@
+# The shipped dictionaries are built into the dict folder beside the plug-in library;
+# each dictionary adds its own cmake/dict_*.cmake.
+set(QS_DICT_DIR ${CMAKE_BINARY_DIR}/dict)
+file(MAKE_DIRECTORY ${QS_DICT_DIR})
+file(GLOB dict_parts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/dict_*.cmake)
+foreach(part ${dict_parts})
+  include(${part})
+endforeach()

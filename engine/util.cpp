@@ -43,8 +43,9 @@ AnsiString ExpandNameMacros(const AnsiString& text) {
   if (Holds(text, "%ModuleName%")) r = ReplaceMacroOnce("%ModuleName%", BareName(ModuleFileName()), r);
   r = ReplaceMacroOnce("%AppName%", BareName(platform::System().ProgramFileName()), r);
   if (Holds(text, "%UserName%")) {
+    // The name must fit a 256-byte buffer with its NUL, as on Windows.
     AnsiString user = platform::System().UserName();
-    if (user.empty()) user = "default";
+    if (user.empty() || user.size() > 255) user = "default";
     r = ReplaceMacroOnce("%UserName%", user, r);
   }
   return r;

@@ -72,8 +72,14 @@ TEST_F(MacroTest, NameMacros) {
   EXPECT_EQ(ExpandNameMacros("%ModuleName%"), "Quor.Spell");  // cut at the last dot
   sys.fake.module_file_name = "\\opt\\quor\\QuorSpell";
   EXPECT_EQ(ExpandNameMacros("%ModuleName%"), "QuorSpell");
-  sys.fake.user_name = "";
-  EXPECT_EQ(ExpandNameMacros("%UserName%"), "default");
+  struct {
+    std::string user;
+    std::string value;
+  } users[] = {{"", "default"}, {std::string(255, 'u'), std::string(255, 'u')}, {std::string(256, 'u'), "default"}};
+  for (const auto& u : users) {
+    sys.fake.user_name = u.user;
+    EXPECT_EQ(ExpandNameMacros("%UserName%"), u.value) << u.user.size();
+  }
 }
 
 TEST_F(MacroTest, ValuesAreNotExpandedAgain) {

@@ -142,6 +142,13 @@ bool TSuggestionsGenerator::TryCandidate(const char* Candidate) {
   return false;
 }
 
+std::size_t TSuggestionsGenerator::RunSize() const {
+  // The steps trust the fields only as far as the buffers and the word reach.
+  if (WordSize_ <= 0) return 0;
+  return std::min({static_cast<std::size_t>(WordSize_), SourceWord_.size(),
+                   static_cast<std::size_t>(kMaxWordSize)});
+}
+
 bool TSuggestionsGenerator::TryLetters(std::size_t index, const AnsiString& letters) {
   // Indexed afresh each time: a callback may change the letter sets.
   for (std::size_t k = 0; k < letters.size(); ++k) {
@@ -153,7 +160,7 @@ bool TSuggestionsGenerator::TryLetters(std::size_t index, const AnsiString& lett
 
 bool TSuggestionsGenerator::TryInsertions() {
   const char* word = SourceWord_.data();
-  const std::size_t size = static_cast<std::size_t>(WordSize_);
+  const std::size_t size = RunSize();
   // The new letter becomes character p (from 1); p = size + 1 appends it.
   for (std::size_t p = size + 1; p >= 1; --p) {
     std::memcpy(buffer_, word, p - 1);
@@ -165,8 +172,8 @@ bool TSuggestionsGenerator::TryInsertions() {
 }
 
 bool TSuggestionsGenerator::TryTranspositions(int Distance) {
-  if (Distance < 1 || WordSize_ <= Distance + 1) return false;
-  const std::size_t size = static_cast<std::size_t>(WordSize_);
+  const std::size_t size = RunSize();
+  if (Distance < 1 || size <= static_cast<std::size_t>(Distance) + 1) return false;
   const std::size_t d = static_cast<std::size_t>(Distance);
   std::memcpy(buffer_, SourceWord_.data(), size);
   buffer_[size] = '\0';
@@ -181,7 +188,7 @@ bool TSuggestionsGenerator::TryTranspositions(int Distance) {
 
 bool TSuggestionsGenerator::TryDeletions() {
   const char* word = SourceWord_.data();
-  const std::size_t size = static_cast<std::size_t>(WordSize_);
+  const std::size_t size = RunSize();
   for (std::size_t i = size; i >= 1; --i) {
     std::memcpy(buffer_, word, i - 1);
     std::memcpy(buffer_ + i - 1, word + i, size - i);
@@ -193,7 +200,7 @@ bool TSuggestionsGenerator::TryDeletions() {
 
 bool TSuggestionsGenerator::TrySubstitutions() {
   const char* word = SourceWord_.data();
-  const std::size_t size = static_cast<std::size_t>(WordSize_);
+  const std::size_t size = RunSize();
   std::memcpy(buffer_, word, size);
   buffer_[size] = '\0';
   for (std::size_t i = size; i >= 1; --i) {
@@ -205,7 +212,7 @@ bool TSuggestionsGenerator::TrySubstitutions() {
 
 bool TSuggestionsGenerator::TrySplits() {
   const char* word = SourceWord_.c_str();
-  const std::size_t size = static_cast<std::size_t>(WordSize_);
+  const std::size_t size = RunSize();
   for (std::size_t a = 2; a + 2 <= size; ++a) {
     std::memcpy(buffer_, word, a);
     buffer_[a] = '\0';

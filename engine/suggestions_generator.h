@@ -86,6 +86,8 @@ class TSuggestionsGenerator : public platform::TObject {
   std::uint8_t EditKinds_ = ekAll;
 
  private:
+  // WordSize_, bounded by the word kept and the buffers.
+  std::size_t RunSize() const;
   // Hands the candidate in buffer_ to TryCandidate, one letter at a time at index.
   bool TryLetters(std::size_t index, const AnsiString& letters);
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "engine/config_owner.h"
 #include "platform/ini_file.h"

@@ -149,7 +149,13 @@ void TCustomDictionary::SetDictLoaded(bool flag) {
   if (flag) {
     if (file_path_.empty()) return;
     TDictFile handle;
-    if (!CheckHeader(file_path_, true, handle)) {
+    bool accepted = false;
+    try {
+      accepted = CheckHeader(file_path_, true, handle);
+    } catch (const std::bad_alloc&) {
+      accepted = false;  // a file too big to hold is treated as one that cannot be read
+    }
+    if (!accepted) {
       SetDictLoaded(false);
       return;
     }
@@ -162,7 +168,6 @@ void TCustomDictionary::SetDictLoaded(bool flag) {
     file_date_ = PackedDate(handle);
     file_fingerprint_ = Fingerprint(handle.Data);
     ReadBody(handle);
-    handle.Close();
     return;
   }
   if (has_changes_) SaveChanges();
@@ -384,8 +389,9 @@ bool TCustomDictionary::AppendToPool(const char* bytes, std::int32_t count) {
   if (count < 0 || static_cast<std::int64_t>(pool_length_) + count > kMaxI32 - kPoolStep)
     return false;
   if (count >= pool_capacity_ - pool_length_) {
-    entry_pool_.reserve(static_cast<std::size_t>(pool_capacity_) + kPoolStep);
-    pool_capacity_ += kPoolStep;
+    // Grows in whole steps; one step is enough for any entry the engine builds.
+    while (count >= pool_capacity_ - pool_length_) pool_capacity_ += kPoolStep;
+    entry_pool_.reserve(static_cast<std::size_t>(pool_capacity_));
   }
   entry_pool_.insert(entry_pool_.end(), bytes, bytes + count);
   pool_length_ += count;

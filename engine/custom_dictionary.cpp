@@ -4,13 +4,10 @@
 #include <limits>
 #include <new>
 
+#include "engine/util.h"
 #include "engine/word_hash.h"
 #include "platform/file_services.h"
 
-#if __has_include("engine/util.h")
-#include "engine/util.h"
-#define QS_HAVE_UTIL 1
-#endif
 
 namespace lexium {
 namespace {
@@ -31,17 +28,6 @@ const std::string kBanner41 =
     "https://www.lexium-software.test/\r\n"
     "helpdesk@lexium-software.test\r\n"
     "\r\n";
-
-bool CanCreate(const AnsiString& name) {
-#ifdef QS_HAVE_UTIL
-  return CanCreateFile(name, true);
-#else
-  platform::IFileServices& files = platform::Files();
-  if (!files.CreateNewFile(name)) return false;
-  files.DeleteFile(name);
-  return true;
-#endif
-}
 
 // The platform's packed date-time stand-in: whole seconds of the file's last write.
 std::int32_t PackedDate(const TDictFile& file) {
@@ -120,7 +106,7 @@ bool TCustomDictionary::CheckHeader(const AnsiString& name, bool keep_open, TDic
   std::string data;
   switch (files.ReadFile(name, data)) {
     case platform::FileReadResult::Missing:
-      return CanCreate(name);
+      return CanCreateFile(name, true);
     case platform::FileReadResult::Unreadable:
       // Deliberately refused even when it could be created: it holds the user's words.
       return false;

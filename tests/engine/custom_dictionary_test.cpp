@@ -756,6 +756,22 @@ TEST_F(NativeCustomDictionaryTest, ChangeWithinTheDateResolutionIsMerged) {
   for (const char* w : {"base", "theirs", "mine"}) EXPECT_TRUE(check.HasIgnoreWord(w)) << w;
 }
 
+TEST_F(NativeCustomDictionaryTest, MissingFileIsCreatedAtUnloadOnlyWhereItCanBe) {
+  TCustomDictionary nowhere;
+  nowhere.OpenCustomFile(platform::FromNativePath(dir_ + "/no/such/folder/user.adu"));
+  EXPECT_EQ(nowhere.FilePath(), "");
+  {
+    TCustomDictionary dict;
+    dict.OpenCustomFile(path_);
+    ASSERT_EQ(dict.FilePath(), path_);
+    EXPECT_FALSE(platform::Files().FileExists(path_));  // the test left nothing behind
+    dict.SetDictLoaded(true);
+  }
+  std::ifstream in(dir_ + "/user.adu", std::ios::binary);
+  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(data.size(), 165u);
+}
+
 TEST_F(NativeCustomDictionaryTest, LexcBuildsAndDumpsADictionaryOfAddedWords) {
   {
     std::ofstream list(dir_ + "/words.txt", std::ios::binary);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "platform/fake_file_services.h"
@@ -285,6 +286,166 @@ TEST_F(ThesaurusFileTest, AllNodeNumbersReachable) {
   std::string image, why;
   spec.words.push_back(Letters(four, 4));
   EXPECT_FALSE(writers::WriteThesaurus(spec, image, nullptr, &why));
+}
+
+// Corrupt files: every look-up must end, stay inside the data and leave only whole entries.
+class CorruptThesaurusTest : public ThesaurusFileTest {
+ protected:
+  void SetUp() override { image_ = Build(Fixture(true), &layout_); }
+
+  // Looks every fixture word up in the image; the entries that come must be whole.
+  void LookUpAll(const std::string& image, const std::string& what) {
+    file_.UnloadData();
+    files_.fake.files[kPath] = image;
+    file_.SetSourceFile(kPath);
+    for (const char* word : {"apple", "run", "dash", "Paris", "car", "card", "abc", "xyz",
+                             "care", "carton", "APPLE", "xy", "zzz", ""}) {
+      const bool found = file_.LookupContexts(word);
+      for (int i = 0; i < file_.ContextList().Count(); ++i) {
+        const TThesaurusEntry& e = *file_.ContextList()[i];
+        ASSERT_TRUE(found) << what;
+        ASSERT_GE(e.KindIndex, 0) << what;
+        ASSERT_LT(e.KindIndex, kThesaurusKinds) << what;
+      }
+    }
+  }
+  std::size_t NodeRecord(const std::string& word) const {
+    return layout_.node_table + 4 + 4 * std::size_t{layout_.word_nodes.at(word)};
+  }
+  std::uint32_t U32At(std::size_t at) const {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(image_[at + i]);
+    return v;
+  }
+  void PutU16At(std::string& image, std::size_t at, std::uint16_t v) {
+    image[at] = static_cast<char>(v & 0xFF);
+    image[at + 1] = static_cast<char>(v >> 8);
+  }
+  void PutU32At(std::string& image, std::size_t at, std::uint32_t v) {
+    PutU16At(image, at, v & 0xFFFF);
+    PutU16At(image, at + 2, static_cast<std::uint16_t>(v >> 16));
+  }
+  // File offset of the link record of a word's node and of the parts within it.
+  std::size_t LinkRecord(const std::string& word) const {
+    return layout_.link_area + 4 + (U32At(NodeRecord(word)) & kNodeLinkOffsetMask);
+  }
+  std::size_t AfterChildren(const std::string& word) const {
+    const std::size_t at = LinkRecord(word);
+    if (U32At(NodeRecord(word)) & kNodeSingleChild) return at + 2;
+    return at + 1 + 2 * static_cast<std::uint8_t>(image_[at]);
+  }
+
+  std::string image_;
+  AdtLayout layout_;
+};
+
+TEST_F(CorruptThesaurusTest, CutAnywhereNeverLoads) {
+  for (std::size_t size = 0; size < image_.size(); ++size) {
+    LookUpAll(image_.substr(0, size), "cut at " + std::to_string(size));
+    ASSERT_FALSE(file_.DataLoaded()) << size;
+    ASSERT_EQ(file_.ContextList().Count(), 0) << size;
+  }
+  LookUpAll(image_ + "trailing bytes", "trailing");
+  EXPECT_TRUE(file_.DataLoaded());
+}
+
+TEST_F(CorruptThesaurusTest, CountsBeyondTheFileAreRefused) {
+  const std::size_t counts[] = {layout_.node_table, layout_.link_area, layout_.word_list_area};
+  for (std::size_t at : counts) {
+    std::string image = image_;
+    PutU32At(image, at, 0xFFFFFFFF);
+    LookUpAll(image, "count at " + std::to_string(at));
+    EXPECT_FALSE(file_.DataLoaded()) << at;
+  }
+  std::string image = image_;
+  PutU16At(image, layout_.context_table, 0xFFFF);
+  LookUpAll(image, "context count");
+  EXPECT_FALSE(file_.DataLoaded());
+}
+
+TEST_F(CorruptThesaurusTest, ReferencesOutsideTheirSection) {
+  struct Patch {
+    const char* what;
+    std::function<void(std::string&)> apply;
+    const char* word;  // looked up afterwards
+    bool found;
+    const char* contexts;
+  };
+  const std::size_t context0 = layout_.context_table + 2;
+  const Patch patches[] = {
+      {"root child beyond the nodes",
+       [&](std::string& i) { PutU16At(i, layout_.link_area + 4 + 1, 0xFFFF); }, "apple", false,
+       ""},
+      {"link record beyond the link area",
+       [&](std::string& i) { PutU32At(i, NodeRecord("car"), U32At(NodeRecord("car")) | 0xFFFFF); },
+       "car", false, ""},
+      {"context beyond the table",
+       [&](std::string& i) { PutU16At(i, AfterChildren("apple") + 2 + 1, 0xFFFF); }, "apple",
+       true, ""},
+      {"list word beyond the nodes",
+       [&](std::string& i) { PutU16At(i, layout_.word_list_area + 4, 0xFFFF); }, "apple", true,
+       ""},
+      {"list offset beyond the area",
+       [&](std::string& i) { PutU32At(i, context0 + 10, 0xFFFFFFF0); }, "apple", true, ""},
+      {"head word beyond the nodes", [&](std::string& i) { PutU16At(i, context0, 0xFFFF); },
+       "apple", true, ""},
+      {"parent of a word is itself",
+       [&](std::string& i) { PutU16At(i, AfterChildren("card"), layout_.word_nodes.at("card")); },
+       "card", true, ""},  // its context lists it, so cannot be whole
+      {"tail chain runs in a circle",
+       [&](std::string& i) {
+         const std::uint16_t y = static_cast<std::uint16_t>(
+             static_cast<std::uint8_t>(image_[LinkRecord("xyz")]) |
+             (static_cast<std::uint8_t>(image_[LinkRecord("xyz") + 1]) << 8));
+         const std::size_t y_link =
+             layout_.link_area + 4 + (U32At(layout_.node_table + 4 + 4 * std::size_t{y}) &
+                                      kNodeLinkOffsetMask);
+         PutU16At(i, y_link, y);  // y's only child is y
+       },
+       "xyz", false, ""},
+  };
+  for (const Patch& p : patches) {
+    std::string image = image_;
+    p.apply(image);
+    LookUpAll(image, p.what);
+    EXPECT_TRUE(file_.DataLoaded()) << p.what;
+    EXPECT_EQ(file_.LookupContexts(p.word), p.found) << p.what;
+    EXPECT_EQ(Render(file_), p.contexts) << p.what;
+  }
+}
+
+TEST_F(CorruptThesaurusTest, RandomFlips) {
+  std::mt19937 random(20261218);
+  for (int round = 0; round < 3000; ++round) {
+    std::string image = image_;
+    const int flips = 1 + static_cast<int>(random() % 4);
+    for (int f = 0; f < flips; ++f) {
+      const std::size_t at =
+          kThesaurusHeaderSize + random() % (image.size() - kThesaurusHeaderSize);
+      image[at] = static_cast<char>(image[at] ^ (1 << (random() % 8)));
+    }
+    LookUpAll(image, "round " + std::to_string(round));
+  }
+  for (int round = 0; round < 300; ++round) {
+    std::string image = image_.substr(0, layout_.node_table);
+    for (std::size_t at = image.size(); at < image_.size(); ++at)
+      image += static_cast<char>(random());
+    LookUpAll(image, "noise " + std::to_string(round));
+  }
+}
+
+TEST_F(CorruptThesaurusTest, HugeResultsAreCutShort) {
+  // A sound file whose one word would need billions of node decodes: 255 links to a
+  // context listing a 2,000-letter word 65,535 times.
+  ThesaurusSpec spec = Fixture(false);
+  const std::string long_word(2000, 'q');
+  spec.contexts = {{"a", {{std::vector<AnsiString>(65535, long_word), {}, {}, {}}}}};
+  spec.links.assign(255, {"a", 0, 0});
+  spec.words.clear();
+  Install(Build(spec));
+  EXPECT_TRUE(file_.LookupContexts("a"));
+  EXPECT_EQ(file_.ContextList().Count(), 0);
+  EXPECT_TRUE(file_.LookupContexts(long_word));  // the budget is the look-up's own
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+// The engine's text source over a caller's string variable: the whole string is line 0 and
+// X counts from 1. A check through it edits the caller's variable in place. See
+// control_parser.h for the interface and parsing_engine.h for the tokenizer that walks it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/control_parser.h"
+
+namespace lexium {
+
+class TStringParser : public TControlParser {
+ public:
+  // Source is the address of an AnsiString that must outlive the parser.
+  void AttachSource(void* Source) override;
+  void AttachSource(AnsiString* Source) { AttachSource(static_cast<void*>(Source)); }
+
+  char CurrentChar() override;
+  void CurrentLine(AnsiString& Line) override;
+  bool MoveNext() override;
+  bool MovePrevious() override;
+  void PlaceCursor(std::int32_t X, std::int32_t Y, std::uint8_t Kind) override;
+  void CursorPosition(std::int32_t& X, std::int32_t& Y) override;
+  void SelectWord(std::int32_t Length) override;
+  void ReplaceWord(const AnsiString& NewText, std::int32_t State) override;
+  void SkipWord(std::int32_t State) override;
+  void HighlightWord() override {}
+  void CaretPosition(std::int32_t& X, std::int32_t& Y) override;
+  void SelectionBounds(std::int32_t& X1, std::int32_t& Y1, std::int32_t& X2,
+                       std::int32_t& Y2) override;
+  void GetControlRect(TRect& R) override;
+  void GetWordRect(TRect& R) override;
+  void UndoParser(std::int32_t, TSpellAction, std::int32_t&) override {}
+
+  std::int32_t EndLimit() const { return end_limit_; }
+  bool EndLimitSet() const { return end_limit_set_; }
+  std::int32_t WordLength() const { return word_length_; }
+
+ private:
+  std::int64_t Length() const;
+
+  AnsiString* text_ = nullptr;  // not owned
+  std::int32_t end_limit_ = 0;
+  bool end_limit_set_ = false;
+  std::int32_t cursor_x_ = 1;  // 1-based; length + 1 is just behind the last character
+  std::int32_t word_length_ = 0;
+};
+
+}  // namespace lexium

@@ -4,13 +4,10 @@
 #include <limits>
 #include <new>
 
+#include "engine/util.h"
 #include "engine/word_hash.h"
 #include "platform/file_services.h"
 
-#if __has_include("engine/util.h")
-#include "engine/util.h"
-#define QS_HAVE_UTIL 1
-#endif
 
 namespace lexium {
 namespace {
@@ -31,17 +28,6 @@ const std::string kBanner41 =
     "https://www.lexium-software.test/\r\n"
     "helpdesk@lexium-software.test\r\n"
     "\r\n";
-
-bool CanCreate(const AnsiString& name) {
-#ifdef QS_HAVE_UTIL
-  return CanCreateFile(name, true);
-#else
-  platform::IFileServices& files = platform::Files();
-  if (!files.CreateNewFile(name)) return false;
-  files.DeleteFile(name);
-  return true;
-#endif
-}
 
 // The platform's packed date-time stand-in: whole seconds of the file's last write.
 std::int32_t PackedDate(const TDictFile& file) {
@@ -120,7 +106,7 @@ bool TCustomDictionary::CheckHeader(const AnsiString& name, bool keep_open, TDic
   std::string data;
   switch (files.ReadFile(name, data)) {
     case platform::FileReadResult::Missing:
-      return CanCreate(name);
+      return CanCreateFile(name, true);
     case platform::FileReadResult::Unreadable:
       // Deliberately refused even when it could be created: it holds the user's words.
       return false;
@@ -149,7 +135,13 @@ void TCustomDictionary::SetDictLoaded(bool flag) {
   if (flag) {
     if (file_path_.empty()) return;
     TDictFile handle;
-    if (!CheckHeader(file_path_, true, handle)) {
+    bool accepted = false;
+    try {
+      accepted = CheckHeader(file_path_, true, handle);
+    } catch (const std::bad_alloc&) {
+      accepted = false;  // a file too big to hold is treated as one that cannot be read
+    }
+    if (!accepted) {
       SetDictLoaded(false);
       return;
     }
@@ -162,7 +154,6 @@ void TCustomDictionary::SetDictLoaded(bool flag) {
     file_date_ = PackedDate(handle);
     file_fingerprint_ = Fingerprint(handle.Data);
     ReadBody(handle);
-    handle.Close();
     return;
   }
   if (has_changes_) SaveChanges();
@@ -384,8 +375,9 @@ bool TCustomDictionary::AppendToPool(const char* bytes, std::int32_t count) {
   if (count < 0 || static_cast<std::int64_t>(pool_length_) + count > kMaxI32 - kPoolStep)
     return false;
   if (count >= pool_capacity_ - pool_length_) {
-    entry_pool_.reserve(static_cast<std::size_t>(pool_capacity_) + kPoolStep);
-    pool_capacity_ += kPoolStep;
+    // Grows in whole steps; one step is enough for any entry the engine builds.
+    while (count >= pool_capacity_ - pool_length_) pool_capacity_ += kPoolStep;
+    entry_pool_.reserve(static_cast<std::size_t>(pool_capacity_));
   }
   entry_pool_.insert(entry_pool_.end(), bytes, bytes + count);
   pool_length_ += count;

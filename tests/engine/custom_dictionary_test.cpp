@@ -141,6 +141,20 @@ TEST_F(CustomDictionaryTest, TableGrowsPastSeveralSizesAndFindsEveryEntry) {
   EXPECT_EQ(dict.IgnoreEntryCount(), 0);
 }
 
+TEST_F(CustomDictionaryTest, PoolGrowsInStepsAndKeepsItsEntries) {
+  TCustomDictionary dict;
+  ASSERT_TRUE(dict.AddIgnore("a"));
+  EXPECT_EQ(dict.PoolCapacity(), 65535);
+  std::vector<AnsiString> words;
+  for (int i = 0; dict.PoolLength() < 140000; ++i) {
+    words.push_back(AnsiString(480, 'x') + std::to_string(i));
+    ASSERT_TRUE(dict.AddExclude(words.back()));
+  }
+  EXPECT_EQ(dict.PoolCapacity(), 3 * 65535);
+  for (const AnsiString& w : words) ASSERT_TRUE(dict.HasExcludeWord(w));
+  EXPECT_TRUE(dict.HasIgnoreWord("a"));
+}
+
 // Removals leave deleted marks until a run meets no free slot; the table is then placed
 // anew, and a model of the words must agree with the dictionary at every step.
 TEST_F(CustomDictionaryTest, AddAndRemoveChurnKeepsEveryLookUpRight) {
@@ -740,6 +754,22 @@ TEST_F(NativeCustomDictionaryTest, ChangeWithinTheDateResolutionIsMerged) {
   TCustomDictionary check;
   check.OpenCustomFile(path_);
   for (const char* w : {"base", "theirs", "mine"}) EXPECT_TRUE(check.HasIgnoreWord(w)) << w;
+}
+
+TEST_F(NativeCustomDictionaryTest, MissingFileIsCreatedAtUnloadOnlyWhereItCanBe) {
+  TCustomDictionary nowhere;
+  nowhere.OpenCustomFile(platform::FromNativePath(dir_ + "/no/such/folder/user.adu"));
+  EXPECT_EQ(nowhere.FilePath(), "");
+  {
+    TCustomDictionary dict;
+    dict.OpenCustomFile(path_);
+    ASSERT_EQ(dict.FilePath(), path_);
+    EXPECT_FALSE(platform::Files().FileExists(path_));  // the test left nothing behind
+    dict.SetDictLoaded(true);
+  }
+  std::ifstream in(dir_ + "/user.adu", std::ios::binary);
+  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(data.size(), 165u);
 }
 
 TEST_F(NativeCustomDictionaryTest, LexcBuildsAndDumpsADictionaryOfAddedWords) {

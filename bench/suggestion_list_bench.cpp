@@ -223,14 +223,22 @@ void BM_Aspell(benchmark::State& state) {
 }
 BENCHMARK(BM_Aspell)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Every word of the shipped list, then each reversed as a non-word.
+// Every word of the shipped list (UTF-8), then each reversed as a non-word.
+const std::vector<std::string>& AcceptanceWords() {
+  static const std::vector<std::string> words = [] {
+    std::vector<std::string> w = ReadLines(kSourceDir / "data/american/american-english");
+    const std::size_t n = w.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (Ascii(w[i])) w.emplace_back(w[i].rbegin(), w[i].rend());
+    return w;
+  }();
+  return words;
+}
+
 void BM_AcceptsWord(benchmark::State& state) {
   auto spell = ShippedSpell();
   std::vector<std::string> words;
-  for (const std::string& w : ReadLines(kSourceDir / "data/american/american-english"))
-    words.push_back(platform::Utf8ToAnsi(w));
-  const std::size_t n = words.size();
-  for (std::size_t i = 0; i < n; ++i) words.emplace_back(words[i].rbegin(), words[i].rend());
+  for (const std::string& w : AcceptanceWords()) words.push_back(platform::Utf8ToAnsi(w));
   std::size_t accepted = 0;
   for (auto _ : state)
     for (const std::string& w : words) accepted += spell->AcceptsWord(w);
@@ -239,5 +247,36 @@ void BM_AcceptsWord(benchmark::State& state) {
   state.counters["accepted"] = static_cast<double>(accepted) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AcceptsWord)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same words through another checker's batch mode, which lists the words it rejects;
+// the time includes starting it and loading its dictionary.
+void BatchAccepts(benchmark::State& state, const std::string& command) {
+  const auto& words = AcceptanceWords();
+  const fs::path in = fs::temp_directory_path() / "qs_bench_words.txt";
+  const fs::path out = fs::temp_directory_path() / "qs_bench_rejected.txt";
+  {
+    std::ofstream file(in);
+    for (const std::string& w : words) file << w << '\n';
+  }
+  for (auto _ : state) {
+    if (std::system((command + " < " + in.string() + " > " + out.string() + " 2>/dev/null").c_str()) != 0) {
+      state.SkipWithError("checker not installed");
+      break;
+    }
+  }
+  state.counters["words_per_s"] =
+      benchmark::Counter(static_cast<double>(words.size()), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["accepted"] = static_cast<double>(words.size() - ReadLines(out).size());
+  fs::remove(in);
+  fs::remove(out);
+}
+
+void BM_HunspellAccepts(benchmark::State& state) { BatchAccepts(state, "hunspell -d en_US -l"); }
+BENCHMARK(BM_HunspellAccepts)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_AspellAccepts(benchmark::State& state) {
+  BatchAccepts(state, "aspell --lang=en_US --encoding=utf-8 list");
+}
+BENCHMARK(BM_AspellAccepts)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

@@ -45,6 +45,7 @@ TLexiumSpellBase::TLexiumSpellBase(TComponent* Owner) : TComponent(Owner) {
   ConfigChangedListeners = new TEventList();
   ParserIgnoreWordListeners = new TParserIgnoreWordEventList();
   PopupResultListeners = new TPopupResultEventList();
+  ComponentCreatedHook();
 }
 
 TLexiumSpellBase::~TLexiumSpellBase() {

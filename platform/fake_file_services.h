@@ -14,6 +14,7 @@ class FakeFileServices final : public IFileServices {
   std::map<AnsiString, std::string> files;
   std::set<AnsiString> folders;
   std::set<AnsiString> unreadable;  // reading these fails
+  std::set<AnsiString> read_only;   // opening these for writing fails
   bool fail_writes = false;
   bool fail_renames = false;
   bool fail_deletes = false;
@@ -31,6 +32,9 @@ class FakeFileServices final : public IFileServices {
   bool CopyFile(const AnsiString& from, const AnsiString& to, bool fail_if_exists) override;
   bool CreateDir(const AnsiString& path) override;
   bool RemoveDir(const AnsiString& path) override;
+  bool CanOpenForWriting(const AnsiString& path) override {
+    return FileExists(path) && !fail_writes && !read_only.count(path);
+  }
   bool GetFileInfo(const AnsiString& path, FileInfo& info) override;
   std::vector<AnsiString> ListFiles(const AnsiString& folder, const AnsiString& mask) override;
 

@@ -42,6 +42,8 @@ class IFileServices {
   virtual bool CreateDir(const AnsiString& path) = 0;
   virtual bool RemoveDir(const AnsiString& path) = 0;
   virtual bool GetFileInfo(const AnsiString& path, FileInfo& info) = 0;
+  // Whether an existing file can be opened for writing; nothing is created or changed.
+  virtual bool CanOpenForWriting(const AnsiString& path) { return FileExists(path); }
   // Names (without folder) of the files, not folders, in a folder that match the mask.
   virtual std::vector<AnsiString> ListFiles(const AnsiString& folder, const AnsiString& mask) = 0;
 };

@@ -126,6 +126,18 @@ class PosixFileServices final : public IFileServices {
     return !path.empty() && ::rmdir(ToNativePath(ExcludeTrailingBackslash(path)).c_str()) == 0;
   }
 
+  bool CanOpenForWriting(const AnsiString& path) override {
+    if (path.empty()) return false;
+    // No O_CREAT, no O_TRUNC: the file is left exactly as it was. O_NONBLOCK keeps a FIFO
+    // from blocking the call.
+    const int fd = ::open(ToNativePath(path).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular;
+  }
+
   bool GetFileInfo(const AnsiString& path, FileInfo& info) override {
     struct stat st;
     if (path.empty() || !StatPath(ToNativePath(path), st) || !S_ISREG(st.st_mode)) return false;

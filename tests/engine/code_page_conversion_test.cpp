@@ -30,6 +30,21 @@ TEST(CodePageConversion, TextToCodePage) {
   }
 }
 
+TEST(CodePageConversion, EveryByteEncodesAsItsUtf8Form) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+  char buffer[513];
+  const std::string utf8 = platform::AnsiToUtf8(all);
+  ASSERT_LT(utf8.size(), sizeof buffer);
+  EXPECT_EQ(TextToCodePage(65001, buffer, sizeof buffer, all), static_cast<int>(utf8.size()));
+  EXPECT_EQ(std::string(buffer), utf8);
+  EXPECT_EQ(CodePageToText(65001, buffer), all);
+  // "\x80" (the euro sign) takes 3 bytes: it fits exactly, or not at all.
+  EXPECT_EQ(TextToCodePage(65001, buffer, 5, "a\x80"), 4);
+  EXPECT_EQ(TextToCodePage(65001, buffer, 4, "a\x80"), 0);
+  EXPECT_STREQ(buffer, "");
+}
+
 TEST(CodePageConversion, CodePageToText) {
   EXPECT_EQ(CodePageToText(0, "caf\xE9"), "caf\xE9");
   EXPECT_EQ(CodePageToText(65001, "caf\xC3\xA9"), "caf\xE9");

@@ -1,0 +1,346 @@
+#include "engine/main_dictionary.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/word_distance.h"
+#include "platform/file_services.h"
+
+namespace lexium {
+namespace {
+
+constexpr std::size_t kBannerBlock = 1024;
+constexpr std::uint64_t kHeaderFixed = 1075;  // header bytes up to the node arrays, title aside
+constexpr std::uint32_t kNoChildren = 0xFFFFF;
+constexpr std::uint64_t kMaxWordBytes = 512;
+constexpr int kWalkListLimit = 2500;
+// A real dictionary's walk visits at most every prefix of its words once; a corrupt graph
+// whose lists share nodes could double its paths at every level.
+constexpr std::uint64_t kWalkVisitLimit = std::uint64_t{1} << 22;
+
+const char kBanner41[] =
+    "Lexium Dictionary Compiler, Version 4.1\r\n"
+    "Lexium Software dictionary data.\r\n"
+    "https://www.lexium-software.test/\r\n"
+    "helpdesk@lexium-software.test\r\n"
+    "\r\n";
+const char kBanner40[] =
+    "Lexium Dictionary Compiler, Version 4.0\r\n"
+    "Lexium Software dictionary data.\r\n"
+    "www.lexium-software.test/\r\n"
+    "sales@lexium.test\r\n"
+    "\r\n";
+static_assert(sizeof kBanner41 - 1 == 143 && sizeof kBanner40 - 1 == 123);
+
+std::uint32_t U32At(const std::string& data, std::uint64_t at) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(data.data() + at);
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+}  // namespace
+
+AnsiString MainDictionaryBanner(int format_minor) { return format_minor >= 1 ? kBanner41 : kBanner40; }
+
+TMainDictionary::TMainDictionary() { WalkBuffer_ = WalkStorage_.data(); }
+
+TMainDictionary::~TMainDictionary() { SetMapped(false); }
+
+bool TMainDictionary::ParseHeader(const std::string& data, Header& header) {
+  if (data.size() <= kBannerBlock) return false;
+  const std::size_t text = strnlen(data.data(), kBannerBlock);
+  const std::string_view banner(data.data(), text);
+  if (banner.starts_with(kBanner41))
+    header.format_minor = 1;
+  else if (banner.starts_with(kBanner40))
+    header.format_minor = 0;
+  else
+    return false;
+  const std::uint64_t n = static_cast<std::uint8_t>(data[kBannerBlock]);
+  // A header cut short is no dictionary: nothing of it could be trusted.
+  if (data.size() < kHeaderFixed + 2 * n) return false;
+  header.title.clear();
+  for (std::uint64_t i = 0; i < n; ++i) {
+    const std::uint64_t at = kBannerBlock + 1 + 2 * i;
+    header.title.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(data[at]) |
+                                                 (static_cast<std::uint8_t>(data[at + 1]) << 8)));
+  }
+  const std::uint64_t fields = kBannerBlock + 1 + 2 * n + 2;
+  header.language = U32At(data, fields);
+  header.word_total = U32At(data, fields + 4);
+  header.node_total = U32At(data, fields + 8);
+  for (std::size_t k = 0; k < 9; ++k) header.counts[k] = U32At(data, fields + 12 + 4 * k);
+  return true;
+}
+
+void TMainDictionary::OpenDictionaryFile(const AnsiString& path) {
+  std::string data;
+  if (platform::Files().ReadFile(path, data) != platform::FileReadResult::Ok) return;
+  HitCount_ = 0;
+  const bool was_mapped = Mapped_;
+  SetMapped(false);
+  Header header;
+  if (!ParseHeader(data, header)) return;
+
+  Header_ = header;
+  FormatMinor_ = header.format_minor;
+  DictCodePage_ = FormatMinor_ >= 1 ? kCodePageUtf8 : kCodePageAnsi;
+  const std::size_t end = header.title.find(u'\0');
+  DictTitle_ = platform::Utf16ToAnsi(std::u16string_view(header.title).substr(0, end));
+  Language_ = header.language;
+  WordTotal_ = header.word_total;
+  NodeTotal_ = header.node_total;
+  NodeClassCounts_ = header.counts;
+  // In 64 bits: nine counts of up to 2^32 records cannot wrap the sums.
+  NodeClassStart_[0] = kHeaderFixed + 2 * header.title.size();
+  NodeClassFirst_[0] = 0;
+  for (std::size_t k = 1; k <= 9; ++k) {
+    NodeClassStart_[k] = NodeClassStart_[k - 1] + std::uint64_t{NodeClassCounts_[k - 1]} * (3 + k);
+    NodeClassFirst_[k] = NodeClassFirst_[k - 1] + NodeClassCounts_[k - 1];
+  }
+  FilePath_ = path;
+  if (was_mapped) Bind(std::move(data));
+}
+
+void TMainDictionary::SetMapped(bool flag) {
+  if (flag == Mapped_ || FilePath_.empty()) return;
+  if (!flag) {
+    Release();
+    return;
+  }
+  std::string data;
+  if (platform::Files().ReadFile(FilePath_, data) == platform::FileReadResult::Ok) Bind(std::move(data));
+}
+
+bool TMainDictionary::Bind(std::string data) {
+  // The file may have changed since it was opened: the fields below come from its header.
+  Header header;
+  if (!ParseHeader(data, header) || !(header == Header_)) return false;
+  const std::uint64_t size = data.size();
+  const std::uint64_t e = NodeClassStart_[9];
+  if (size <= e + 4) return false;
+  const std::uint32_t linkage_length = U32At(data, e);
+  if (size < e + linkage_length + 3076) return false;
+
+  Data_ = std::move(data);
+  const auto* base = reinterpret_cast<const std::uint8_t*>(Data_.data());
+  LinkageLength_ = linkage_length;
+  Linkage_ = base + e + 4;
+  std::memcpy(FirstLetterTable_.data(), base + e + 4 + linkage_length, FirstLetterTable_.size());
+  for (std::size_t k = 0; k < 9; ++k) NodeArrays_[k] = base + NodeClassStart_[k];
+  Mapped_ = true;
+  return true;
+}
+
+void TMainDictionary::Release() {
+  std::string().swap(Data_);
+  Linkage_ = nullptr;
+  LinkageLength_ = 0;
+  NodeArrays_.fill(nullptr);
+  Mapped_ = false;
+}
+
+bool TMainDictionary::NodeAt(std::uint64_t index, Node& node) const {
+  // Indexes beyond the total are a corrupt file's dead ends.
+  if (index >= NodeTotal_ || index >= NodeClassFirst_[9]) return false;
+  std::size_t k = 0;
+  while (k < 8 && index >= NodeClassFirst_[k + 1]) ++k;
+  const std::uint8_t* p = NodeArrays_[k] + (index - NodeClassFirst_[k]) * (4 + k);
+  node.index = static_cast<std::uint32_t>(index);
+  node.word = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+  node.chain = p + 4;
+  node.chain_length = static_cast<std::uint32_t>(k);
+  return true;
+}
+
+bool TMainDictionary::ReadLinkRef(std::uint64_t& offset, std::uint32_t& index) const {
+  const std::uint64_t left = offset < LinkageLength_ ? LinkageLength_ - offset : 0;
+  if (left < 2) return false;
+  const std::uint8_t* p = Linkage_ + offset;
+  if (NodeTotal_ < 65535) {
+    index = p[0] | (p[1] << 8);
+    offset += 2;
+  } else if ((p[0] & 0x80) != 0) {
+    index = ((p[0] - 128u) << 8) | p[1];
+    offset += 2;
+  } else {
+    if (left < 3) return false;
+    index = (p[0] << 16) | (p[1] << 8) | p[2];
+    offset += 3;
+  }
+  return true;
+}
+
+TMainDictionary::ChildList TMainDictionary::ChildrenOf(const Node& node) const {
+  ChildList list;
+  const std::uint32_t ref = (node.word >> 8) & 0xFFFFF;
+  const std::uint32_t count = (node.word >> 28) & 7;
+  if (count == 1) {
+    list.count = 1;
+    list.direct = true;
+    list.single = ref;
+  } else if (count > 1) {
+    list.count = count;
+    list.offset = ref;
+  } else if (ref != kNoChildren && ref < LinkageLength_) {
+    list.count = Linkage_[ref];
+    list.offset = std::uint64_t{ref} + 1;
+  }
+  return list;
+}
+
+bool TMainDictionary::FindChild(const ChildList& list, std::uint8_t character, Node& child) const {
+  std::uint64_t offset = list.offset;
+  for (std::uint32_t i = 0; i < list.count; ++i) {
+    std::uint32_t index = list.single;
+    if (!list.direct && !ReadLinkRef(offset, index)) return false;
+    if (NodeAt(index, child) && child.Character() == character) return true;
+  }
+  return false;
+}
+
+bool TMainDictionary::LookupWord(const AnsiString& word) {
+  if (!Mapped_) SetMapped(true);
+  if (!Mapped_) return false;
+  // Deliberately never matched by its first 512 bytes alone.
+  if (DictCodePage_ == kCodePageAnsi && word.size() > kMaxWordBytes) return false;
+  char buffer[kWalkBufferSize];
+  const int written = TextToCodePage(static_cast<int>(DictCodePage_), buffer, sizeof buffer, word);
+  if (written <= 0) return false;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(buffer);
+  const std::size_t length = static_cast<std::size_t>(written);
+
+  const std::uint8_t* entry = FirstLetterTable_.data() + 8 * bytes[0];
+  if (length == 1) return entry[0] != 0;
+  ChildList list;
+  list.count = entry[1];
+  const std::uint32_t ref = entry[4] | (entry[5] << 8) | (entry[6] << 16) |
+                            (static_cast<std::uint32_t>(entry[7]) << 24);
+  list.direct = list.count == 1;
+  list.single = ref;
+  list.offset = ref;
+
+  std::size_t at = 1;
+  for (;;) {
+    if (list.count == 0) return false;
+    Node child;
+    if (!FindChild(list, bytes[at], child)) return false;
+    if (at == length - 1) return child.EndOfWord();
+    ++at;
+    // The word must run through the whole chain and go on after it.
+    for (std::uint32_t j = 0; j < child.chain_length; ++j, ++at)
+      if (at >= length || bytes[at] != child.chain[j]) return false;
+    if (at >= length) return false;
+    list = ChildrenOf(child);
+  }
+}
+
+void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map,
+                                             platform::TStrings& list) {
+  AnsiString current = word;
+  for (int pass = 0; pass < 2; ++pass) {
+    WalkWord_ = current;
+    WalkCode_ = map.EncodeWord(current);
+    WalkCodeLength_ = static_cast<std::int32_t>(WalkCode_.size());
+    if (WalkCodeLength_ < 2) break;
+    WalkList_ = &list;
+    WalkMap_ = &map;
+    WalkFromPrefix(current);
+    // A lower-case word is walked once more capitalised, so that names can match.
+    if (pass == 1 || current.empty() || current != platform::AnsiLowerCase(current)) break;
+    const char upper = platform::AnsiUpperChar(current[0]);
+    if (upper == current[0]) break;
+    current[0] = upper;
+  }
+  WalkList_ = nullptr;
+  WalkMap_ = nullptr;
+}
+
+void TMainDictionary::WalkFromPrefix(const AnsiString& word) {
+  const int depth = WalkMap_->Depth();
+  if (depth < 1 || word.size() <= static_cast<std::size_t>(depth)) return;
+  const AnsiString prefix = word.substr(0, static_cast<std::size_t>(depth));
+  const int written = TextToCodePage(static_cast<int>(DictCodePage_), WalkBuffer_, kWalkBufferSize, prefix);
+  DescendToPrefix(written > 0 ? static_cast<std::size_t>(written) : 0);
+}
+
+void TMainDictionary::DescendToPrefix(std::size_t length) {
+  if (!Mapped_) SetMapped(true);
+  if (!Mapped_ || length == 0) return;
+  const auto* prefix = reinterpret_cast<const std::uint8_t*>(WalkBuffer_);
+  struct Step {
+    Node node;
+    std::size_t position;  // of the node's character in the buffer
+  };
+  std::vector<Step> path;
+  Node node;
+  if (!NodeAt(0, node)) return;
+  path.push_back({node, 0});
+  std::size_t i = 0;
+  while (i < length) {
+    Node child;
+    if (!FindChild(ChildrenOf(node), prefix[i], child)) return;
+    path.push_back({child, i});
+    node = child;
+    const std::size_t k = child.chain_length, after = length - 1 - i;
+    if (k > 0 && after > k) {
+      if (std::memcmp(prefix + i + 1, child.chain, k) != 0) return;
+      i += k;
+    } else if (k > 0) {
+      // The prefix ends inside the chain or at its end; the byte facing the chain's last
+      // byte is deliberately not compared.
+      for (std::size_t j = 0; j < after; ++j)
+        if (j != k - 1 && prefix[i + 1 + j] != child.chain[j]) return;
+      path.pop_back();
+      while (!path.empty() && path.back().node.chain_length > 0) path.pop_back();
+      if (path.empty() || path.back().node.index == 0) return;
+      WalkVisits_ = 0;
+      EnumerateWords(path.back().node, path.back().position);
+      return;
+    }
+    if (ChildrenOf(child).count == 0) return;
+    ++i;
+  }
+  WalkVisits_ = 0;
+  EnumerateWords(path.back().node, path.back().position);
+}
+
+void TMainDictionary::EnumerateWords(const Node& node, std::size_t position) {
+  // A path longer than the buffer's 512 bytes is not enumerated.
+  if (++WalkVisits_ > kWalkVisitLimit || position + 1 >= kWalkBufferSize) return;
+  WalkBuffer_[position] = static_cast<char>(node.Character());
+  WalkBuffer_[position + 1] = 0;
+  if (node.EndOfWord() && EmitPhoneticCandidate()) return;
+  const std::size_t next = position + 1 + node.chain_length;
+  if (next >= kWalkBufferSize) return;
+  std::memcpy(WalkBuffer_ + position + 1, node.chain, node.chain_length);
+  WalkBuffer_[next] = 0;
+  const ChildList list = ChildrenOf(node);
+  std::uint64_t offset = list.offset;
+  for (std::uint32_t c = 0; c < list.count && WalkVisits_ <= kWalkVisitLimit; ++c) {
+    std::uint32_t index = list.single;
+    if (!list.direct && !ReadLinkRef(offset, index)) return;
+    Node child;
+    if (NodeAt(index, child)) EnumerateWords(child, next);
+  }
+}
+
+bool TMainDictionary::EmitPhoneticCandidate() {
+  const AnsiString candidate = CodePageToText(static_cast<int>(DictCodePage_), WalkBuffer_);
+  WalkMap_->EncodeWord(candidate, CandidateCode_);
+  const std::string_view code = CandidateCode_.View();
+  const int a = WordDistance(code, WalkCode_);
+  const int l = WalkCodeLength_;
+  const int code_length = static_cast<int>(code.size());
+  const bool similar = code == WalkCode_ || (l >= 3 && a <= l - 2) || (l == 2 && a == 1 && code_length > 2);
+  if (!similar) return code_length > l;
+  if (WalkList_->Count() > kWalkListLimit) return true;
+  if (WalkList_->IndexOf(candidate) >= 0) return false;
+  const int b = WordDistance(WalkWord_, candidate);
+  const int n = static_cast<int>(candidate.size());
+  const bool far = b >= n - 1 || (b >= 5 && n < 2 * b + 1) || (b == 4 && n <= 6 && a > 1) ||
+                   (b == 4 && a > 2) || (b == 3 && a > 3) || (l == 2 && b > 3);
+  if (!far) WalkList_->Add(candidate);
+  return false;
+}
+
+}  // namespace lexium

@@ -1,0 +1,119 @@
+// A main dictionary (.adm): the read-only, compressed letter graph of one language's words,
+// held in memory on demand; look-up, hit count, language, title and the phonetic walk.
+// custom_dictionary.h holds the user dictionaries, phonetics.h the map the walk encodes
+// with, code_page_conversion.h the conversions at the file boundary.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/code_page_conversion.h"
+#include "engine/phonetics.h"
+#include "platform/object.h"
+#include "platform/string_list.h"
+
+namespace lexium {
+
+// The banner a main dictionary of format version 4.0 (minor 0) or 4.1 (minor 1) starts with.
+AnsiString MainDictionaryBanner(int format_minor);
+
+class TMainDictionary : public platform::TObject {
+ public:
+  static constexpr std::size_t kWalkBufferSize = 513;  // 512 bytes and a zero
+
+  TMainDictionary();
+  ~TMainDictionary() override;
+  TMainDictionary(const TMainDictionary&) = delete;
+  TMainDictionary& operator=(const TMainDictionary&) = delete;
+
+  // Accepted exactly when FilePath() equals the path afterwards.
+  void OpenDictionaryFile(const AnsiString& path);
+  // True reads the file into memory (look-ups do it on demand); false releases it.
+  void SetMapped(bool flag);
+  bool ContainsWord(const AnsiString& word) { return LookupWord(word); }
+  void CountHit() { ++HitCount_; }
+  // Appends dictionary words that sound like the word to the list.
+  void CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map, platform::TStrings& list);
+
+  const AnsiString& FilePath() const { return FilePath_; }
+  const AnsiString& DictTitle() const { return DictTitle_; }
+  std::uint32_t Language() const { return Language_; }
+  std::uint32_t HitCount() const { return HitCount_; }
+  std::uint32_t WordTotal() const { return WordTotal_; }
+  std::uint32_t NodeTotal() const { return NodeTotal_; }
+  std::uint32_t DictCodePage() const { return DictCodePage_; }
+  int FormatMinor() const { return FormatMinor_; }
+  bool Mapped() const { return Mapped_; }
+
+  // What the header holds; compared again whenever the file is read anew.
+  struct Header {
+    int format_minor = 0;
+    std::u16string title;
+    std::uint32_t language = 0, word_total = 0, node_total = 0;
+    std::array<std::uint32_t, 9> counts{};
+    bool operator==(const Header&) const = default;
+  };
+  // Parses banner and header of the file's bytes; false when they are no main dictionary.
+  static bool ParseHeader(const std::string& data, Header& header);
+
+ private:
+  struct Node {
+    std::uint32_t index = 0;
+    std::uint32_t word = 0;
+    const std::uint8_t* chain = nullptr;
+    std::uint32_t chain_length = 0;
+    std::uint8_t Character() const { return static_cast<std::uint8_t>(word & 0xFF); }
+    bool EndOfWord() const { return (word & 0x80000000u) != 0; }
+  };
+  struct ChildList {
+    std::uint32_t count = 0;
+    bool direct = false;       // a single child given by its index
+    std::uint32_t single = 0;  // that index
+    std::uint64_t offset = 0;  // else the linkage offset of the first reference
+  };
+  class ChildCursor;
+
+  bool LookupWord(const AnsiString& word);
+  bool NodeAt(std::uint64_t index, Node& node) const;
+  bool ReadLinkRef(std::uint64_t& offset, std::uint32_t& index) const;
+  ChildList ChildrenOf(const Node& node) const;
+  bool FindChild(const ChildList& list, std::uint8_t character, Node& child) const;
+  bool Bind(std::string data);  // takes the file's bytes as the mapping
+  void Release();
+
+  void WalkFromPrefix(const AnsiString& word);
+  void DescendToPrefix(std::size_t length);
+  void EnumerateWords(const Node& node, std::size_t position);
+  bool EmitPhoneticCandidate();  // true: prune
+
+  char* WalkBuffer_ = nullptr;
+  platform::TStrings* WalkList_ = nullptr;
+  TPhoneticsMap* WalkMap_ = nullptr;
+  AnsiString WalkWord_;
+  AnsiString WalkCode_;
+  std::int32_t WalkCodeLength_ = 0;
+  std::uint64_t WalkVisits_ = 0;  // bounds a walk through a corrupt, heavily shared graph
+  TPhoneticCode CandidateCode_;   // reused for every candidate of a walk
+  int FormatMinor_ = 0;
+  std::uint32_t DictCodePage_ = kCodePageUtf8;
+  AnsiString FilePath_;
+  bool Mapped_ = false;
+  AnsiString DictTitle_;
+  std::uint32_t Language_ = 0;
+  std::uint32_t WordTotal_ = 0;
+  std::uint32_t NodeTotal_ = 0;
+  Header Header_;
+  std::string Data_;  // the whole file while mapped; never changed while in use
+  std::uint32_t LinkageLength_ = 0;
+  const std::uint8_t* Linkage_ = nullptr;
+  std::array<std::uint8_t, 2048> FirstLetterTable_{};
+  std::array<const std::uint8_t*, 9> NodeArrays_{};
+  std::array<std::uint32_t, 9> NodeClassCounts_{};
+  std::array<std::uint64_t, 10> NodeClassStart_{};
+  std::array<std::uint64_t, 10> NodeClassFirst_{};
+  std::uint32_t HitCount_ = 0;
+  std::array<char, kWalkBufferSize> WalkStorage_{};
+};
+
+}  // namespace lexium

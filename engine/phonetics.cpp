@@ -1,0 +1,277 @@
+#include "engine/phonetics.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace lexium {
+namespace {
+
+// One row of a rule set: blank-separated sources sharing an output and a consumed length.
+struct RuleRow {
+  const char* sources;
+  const char* output;
+  int consumed;
+};
+
+constexpr RuleRow kEnglishRules[] = {
+    {"b", "b", 1},
+    {"cia", "x", 1},
+    {"ch", "x", 2},
+    {"ci ce cy", "s", 1},
+    {"c", "k", 1},
+    {"dge dgy dgi", "j", 2},
+    {"d", "t", 1},
+    {"f", "f", 1},
+    {"gha ghe ghi gho ghu ghy", "k", 2},
+    {"gh", "", 2},
+    {"gn", "n", 2},
+    {"gi ge gy", "j", 1},
+    {"g", "k", 1},
+    {"h", "h", 1},
+    {"aha ahe ahi aho ahu eha ehe ehi eho ehu iha ihe ihi iho ihu "
+     "oha ohe ohi oho ohu uha uhe uhi uho uhu", "h", 2},
+    {"ah eh ih oh uh", "", 2},
+    {"j", "j", 1},
+    {"ck", "k", 2},
+    {"k", "k", 1},
+    {"lly", "ly", 3},
+    {"ly", "ly", 2},
+    {"l", "l", 1},
+    {"m", "m", 1},
+    {"n", "n", 1},
+    {"ph", "f", 2},
+    {"p", "p", 1},
+    {"q", "k", 1},
+    {"r", "r", 1},
+    {"sh", "x", 2},
+    {"sio sia", "x", 1},
+    {"s", "s", 1},
+    {"tia tio", "x", 1},
+    {"th", "0", 2},
+    {"tch", "x", 3},
+    {"t", "t", 1},
+    {"v", "f", 1},
+    {"wa we wi wo wu wy", "w", 1},
+    {"x", "ks", 1},
+    {"ya ye yi yo yu", "y", 1},
+    {"yy", "y", 2},
+    {"z", "s", 1},
+};
+
+// Letters of code page 1251.
+constexpr RuleRow kRussianRules[] = {
+    {"\xE1", "\xE1\xFC", 1},          // б -> бь
+    {"\xE2", "\xE2\xFC", 1},          // в -> вь
+    {"\xE3", "\xE3\xFC", 1},          // г -> гь
+    {"\xE4", "\xF2", 1},              // д -> т
+    {"\xE7", "\xF1", 1},              // з -> с
+    {"\xEA", "\xE3", 1},              // к -> г
+    {"\xEB", "\xEB\xFC", 1},          // л -> ль
+    {"\xEC", "\xEC\xFC", 1},          // м -> мь
+    {"\xED", "\xED\xFC", 1},          // н -> нь
+    {"\xEF", "\xEF\xFC", 1},          // п -> пь
+    {"\xF0", "\xF0\xFC", 1},          // р -> рь
+    {"\xF1", "\xF1\xFC", 1},          // с -> сь
+    {"\xF2", "\xF2\xFC", 1},          // т -> ть
+    {"\xE6", "\xF8", 1},              // ж -> ш
+    {"\xEE", "\xE0", 1},              // о -> а
+    {"\xEE\xF0\xEE", "\xEE\xF0\xE0", 3},  // оро -> ора
+    {"\xEE\xEB\xEE", "\xEE\xEB\xE0", 3},  // оло -> ола
+    {"\xED\xED", "\xED", 2},          // нн -> н
+    {"\xF1\xF1", "\xF1", 2},          // сс -> с
+    {"\xE5\xE5", "\xE5", 2},          // ее -> е
+    {"\xE6\xE8", "\xE6\xFB", 2},      // жи -> жы
+    {"\xF8\xE8", "\xF8\xFB", 2},      // ши -> шы
+    {"\xF9", "\xF8\xFC", 1},          // щ -> шь
+    {"\xF9\xF3", "\xF8\xFE", 2},      // щу -> шю
+    {"\xF1\xF7", "\xF9", 2},          // сч -> щ
+    {"\xF1\xF8", "\xF8", 1},          // сш -> ш
+};
+
+constexpr RuleRow kFrenchRules[] = {
+    {"b p", "b", 1}, {"c k q", "c", 1}, {"d t", "d", 1}, {"l", "l", 1}, {"m n", "m", 1},
+    {"r", "r", 1},   {"g j", "g", 1},   {"x z s", "x", 1}, {"f v", "f", 1},
+};
+
+constexpr RuleRow kClassMapRules[] = {
+    {"b f p v", "b", 1}, {"c g j k q s x z", "k", 1}, {"d t", "d", 1},
+    {"l", "l", 1},       {"m n", "m", 1},             {"r", "r", 1},
+};
+
+constexpr int kLangEnglish = 9;
+constexpr int kLangFrench = 12;
+constexpr int kLangRussian = 25;
+
+// Words up to this length are lower-cased on the stack.
+constexpr std::size_t kWordBufferSize = 512;
+
+}  // namespace
+
+void TPhoneticCode::Append(std::string_view text) {
+  if (!spilled_ && length_ + text.size() <= kBufferSize) {
+    if (!text.empty()) std::memcpy(buffer_ + length_, text.data(), text.size());
+  } else {
+    if (!spilled_) {
+      heap_.assign(buffer_, length_);
+      spilled_ = true;
+    }
+    heap_.append(text);
+  }
+  length_ += text.size();
+}
+
+TReplaceNode::~TReplaceNode() { TReplaceNode::ClearRules(); }
+
+bool TReplaceNode::Match(std::string_view Text, int Position, std::string_view& Output,
+                         int& Consumed) const {
+  // The deepest node on the path that ends a rule: the longest source wins.
+  const TReplaceNode* found = nullptr;
+  const TReplaceNode* node = this;
+  std::size_t index = Position >= 1 ? static_cast<std::size_t>(Position - 1) : Text.size();
+  for (;;) {
+    if (node->HasRuleOutput_) found = node;
+    if (index >= Text.size()) break;
+    const TReplaceNode* child = node->ChildTable_[static_cast<unsigned char>(Text[index])].get();
+    if (child == nullptr) break;
+    node = child;
+    ++index;
+  }
+  if (found == nullptr) return false;
+  Output = found->RuleOutput_;
+  Consumed = found->ConsumedLength_;
+  return true;
+}
+
+std::unique_ptr<TReplaceNode> TReplaceNode::Create() const {
+  return std::make_unique<TReplaceNode>();
+}
+
+void TReplaceNode::ClearRules() {
+  // Children are taken apart one level at a time, so a long source cannot exhaust the stack.
+  std::vector<std::unique_ptr<TReplaceNode>> pending;
+  auto detach = [&pending](TReplaceNode& node) {
+    if (!node.HasChildren_) return;
+    for (auto& child : node.ChildTable_)
+      if (child) pending.push_back(std::move(child));
+    node.HasChildren_ = false;
+  };
+  detach(*this);
+  while (!pending.empty()) {
+    std::unique_ptr<TReplaceNode> node = std::move(pending.back());
+    pending.pop_back();
+    detach(*node);
+  }
+  // The node's own rule goes too, or a rule for the empty source would outlive a reload.
+  HasRuleOutput_ = false;
+  RuleOutput_.clear();
+  ConsumedLength_ = 1;
+}
+
+void TReplaceNode::AddRule(std::string_view Source, std::string_view Output, int Consumed) {
+  TReplaceNode* node = this;
+  for (const char c : Source) {
+    node->HasChildren_ = true;
+    std::unique_ptr<TReplaceNode>& child = node->ChildTable_[static_cast<unsigned char>(c)];
+    if (!child) child = node->Create();
+    node = child.get();
+  }
+  node->HasRuleOutput_ = true;
+  node->RuleOutput_.assign(Output);
+  node->ConsumedLength_ = std::max(Consumed, 1);
+}
+
+void TPhoneticsMap::LoadLanguageRules(int LANGID) {
+  if (LANGID == RuleLanguage_) return;
+  RuleLanguage_ = LANGID;
+  ClearRules();
+  const RuleRow* begin;
+  const RuleRow* end;
+  switch (LANGID & 0xFF) {
+    case kLangEnglish:
+      begin = std::begin(kEnglishRules), end = std::end(kEnglishRules);
+      break;
+    case kLangRussian:
+      begin = std::begin(kRussianRules), end = std::end(kRussianRules);
+      break;
+    case kLangFrench:
+      begin = std::begin(kFrenchRules), end = std::end(kFrenchRules);
+      break;
+    default:
+      begin = std::begin(kClassMapRules), end = std::end(kClassMapRules);
+      break;
+  }
+  for (const RuleRow* row = begin; row != end; ++row) {
+    std::string_view sources = row->sources;
+    while (!sources.empty()) {
+      const std::size_t blank = std::min(sources.find(' '), sources.size());
+      AddRule(sources.substr(0, blank), row->output, row->consumed);
+      sources.remove_prefix(std::min(blank + 1, sources.size()));
+    }
+  }
+}
+
+void TPhoneticsMap::SetDepth(int N) {
+  if (N >= 1) Depth_ = N;
+}
+
+void TPhoneticsMap::EncodeWord(std::string_view Word, TPhoneticCode& Code) const {
+  Code.Clear();
+  if (Word.empty()) return;
+
+  char stack_buffer[kWordBufferSize];
+  AnsiString heap_buffer;
+  char* lowered = stack_buffer;
+  if (Word.size() > kWordBufferSize) {
+    heap_buffer.assign(Word);
+    lowered = heap_buffer.data();
+  } else {
+    std::memcpy(stack_buffer, Word.data(), Word.size());
+  }
+  platform::CharLowerBuffA(lowered, Word.size());
+  std::string_view w(lowered, Word.size());
+
+  const std::size_t prefix = std::min(w.size(), static_cast<std::size_t>(std::max(Depth_, 0)));
+  Code.Append(w.substr(0, prefix));
+  w.remove_prefix(prefix);
+
+  const bool english = (RuleLanguage_ & 0xFF) == kLangEnglish;
+  int budget = CodeLimit_;
+  bool previous_unmatched = false;
+  while (!w.empty()) {
+    std::string_view output;
+    int consumed = 1;
+    if (Match(w, 1, output, consumed)) {
+      const bool duplicate = RemoveDuplicates_ && !Code.Empty() && consumed == 1 &&
+                             !previous_unmatched && !output.empty() &&
+                             Code.Last() == output.front();
+      if (!duplicate) {
+        Code.Append(output);
+        budget -= static_cast<int>(output.size());
+        if (budget <= 0) return;
+      }
+      previous_unmatched = false;
+      // A rule added from outside may claim more than is left.
+      w.remove_prefix(std::min(static_cast<std::size_t>(std::max(consumed, 1)), w.size()));
+    } else {
+      previous_unmatched = true;
+      // A lone final "y" is kept in English, outside the budget.
+      if (w.size() == 1 && w.front() == 'y' && english) Code.Append("y");
+      w.remove_prefix(1);
+    }
+  }
+}
+
+AnsiString TPhoneticsMap::EncodeWord(std::string_view Word) const {
+  TPhoneticCode code;
+  EncodeWord(Word, code);
+  return code.Text();
+}
+
+bool TPhoneticsMap::DistanceAllowed(std::string_view Word, int Distance) const {
+  const long long divisor = Divisor_ < 1 ? 1 : Divisor_;
+  const long long limit = static_cast<long long>(Word.size()) / divisor;
+  return Distance <= limit && Distance <= MaxDistance_;
+}
+
+}  // namespace lexium

@@ -1,0 +1,120 @@
+// The phonetic map: replacement rules in a trie keyed by the bytes of their source, a
+// built-in rule set per language, and the encoder that turns a word into a short code.
+// The phonetic walk in main_dictionary.h compares these codes; spell_base.h owns the map.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "platform/code_page.h"
+#include "platform/object.h"
+
+namespace lexium {
+
+using platform::AnsiString;
+
+// A code built in a fixed buffer, so that encoding a word allocates nothing; only a code
+// longer than the buffer (odd settings or rules) moves to the heap. Reuse one per walk.
+class TPhoneticCode {
+ public:
+  static constexpr std::size_t kBufferSize = 128;
+
+  void Clear() {
+    length_ = 0;
+    spilled_ = false;
+    heap_.clear();
+  }
+  void Append(std::string_view text);
+  std::size_t Length() const { return length_; }
+  bool Empty() const { return length_ == 0; }
+  char Last() const { return View()[length_ - 1]; }
+  std::string_view View() const {
+    return spilled_ ? std::string_view(heap_) : std::string_view(buffer_, length_);
+  }
+  AnsiString Text() const { return AnsiString(View()); }
+  friend bool operator==(const TPhoneticCode& a, const TPhoneticCode& b) {
+    return a.View() == b.View();
+  }
+
+ private:
+  char buffer_[kBufferSize];
+  std::size_t length_ = 0;
+  bool spilled_ = false;
+  AnsiString heap_;
+};
+
+// One node of the rule trie; a node owns its children.
+class TReplaceNode : public platform::TObject {
+ public:
+  TReplaceNode() = default;
+  ~TReplaceNode() override;
+  TReplaceNode(const TReplaceNode&) = delete;
+  TReplaceNode& operator=(const TReplaceNode&) = delete;
+
+  // The rule with the longest source that is a prefix of Text from Position (counted
+  // from 1). Output views the rule's own text: valid until the rules change.
+  virtual bool Match(std::string_view Text, int Position, std::string_view& Output,
+                     int& Consumed) const;
+  // Makes the nodes of the trie below this one.
+  virtual std::unique_ptr<TReplaceNode> Create() const;
+  // Frees every rule below this node and this node's own rule.
+  virtual void ClearRules();
+  // A later rule with the same source replaces the earlier one. A consumed length below
+  // 1 counts as 1, so that encoding always moves on.
+  virtual void AddRule(std::string_view Source, std::string_view Output, int Consumed);
+
+  bool HasChildren() const { return HasChildren_; }
+  const TReplaceNode* Child(unsigned char byte) const { return ChildTable_[byte].get(); }
+  bool HasRuleOutput() const { return HasRuleOutput_; }
+  const AnsiString& RuleOutput() const { return RuleOutput_; }
+  int ConsumedLength() const { return ConsumedLength_; }
+
+ protected:
+  bool HasChildren_ = false;
+  std::array<std::unique_ptr<TReplaceNode>, 256> ChildTable_;
+  bool HasRuleOutput_ = false;
+  AnsiString RuleOutput_;
+  int ConsumedLength_ = 1;
+};
+
+// The map is itself the root of the trie.
+class TPhoneticsMap : public TReplaceNode {
+ public:
+  TPhoneticsMap() = default;
+
+  // Chosen by the low byte: 9 English, 25 Russian, 12 French, anything else the class
+  // map. Asking for the LANGID already loaded keeps the rules as they are.
+  virtual void LoadLanguageRules(int LANGID);
+  // Values below 1 are ignored.
+  virtual void SetDepth(int N);
+  // The first Depth characters verbatim, then the rules' outputs within the budget.
+  virtual void EncodeWord(std::string_view Word, TPhoneticCode& Code) const;
+  AnsiString EncodeWord(std::string_view Word) const;
+  // Whether a phonetic match this far from Word stays among the suggestions.
+  virtual bool DistanceAllowed(std::string_view Word, int Distance) const;
+
+  int Depth() const { return Depth_; }
+  bool RemoveDuplicates() const { return RemoveDuplicates_; }
+  void SetRemoveDuplicates(bool value) { RemoveDuplicates_ = value; }
+  int CodeLimit() const { return CodeLimit_; }
+  void SetCodeLimit(int value) { CodeLimit_ = value; }
+  // -1 until a rule set was loaded.
+  int RuleLanguage() const { return RuleLanguage_; }
+  // Stored as given; DistanceAllowed treats a divisor below 1 as 1.
+  int Divisor() const { return Divisor_; }
+  void SetDivisor(int value) { Divisor_ = value; }
+  int MaxDistance() const { return MaxDistance_; }
+  void SetMaxDistance(int value) { MaxDistance_ = value; }
+
+ protected:
+  int Depth_ = 1;
+  bool RemoveDuplicates_ = true;
+  int CodeLimit_ = 6;
+  int RuleLanguage_ = -1;
+  int Divisor_ = 2;
+  int MaxDistance_ = 4;
+};
+
+}  // namespace lexium

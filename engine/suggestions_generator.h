@@ -1,0 +1,98 @@
+// The near-miss generator: every text one edit away from a misspelt word (a letter
+// inserted, deleted, replaced, two letters swapped, the word split in two), put to a
+// callback that says whether it is a word. spell_base.h owns one and supplies the callback.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "platform/code_page.h"
+#include "platform/object.h"
+#include "platform/string_list.h"
+
+namespace lexium {
+
+using platform::AnsiString;
+using platform::TStringList;
+
+// Says whether Candidate (zero-terminated, engine code page) is a word by setting Exists.
+// The spelling component hands its own CandidateIsWord, called through its virtual table.
+using TExistsCallback = std::function<void(const char* Candidate, bool& Exists)>;
+
+// Bits of TSuggestionsGenerator::EditKinds.
+enum TEditKind : std::uint8_t {
+  ekInsertion = 1,      // a letter inserted
+  ekTransposition = 2,  // two letters exchanged, neighbours or one apart
+  ekDeletion = 4,       // a letter removed
+  ekSubstitution = 8,   // a letter replaced
+  ekSplit = 16,         // the word split in two words
+  ekAll = 31,
+};
+
+class TSuggestionsGenerator : public platform::TObject {
+ public:
+  // Candidates are built in fixed buffers: a word of 250 characters with a letter or two
+  // blanks added, and the terminating zero.
+  static constexpr int kMaxWordSize = 250;
+  static constexpr std::size_t kCandidateBufferSize = 256;
+
+  TSuggestionsGenerator();
+
+  // Appends the language's extra letters to both letter sets, each letter only once.
+  virtual void SetLanguage(int LANGID);
+  virtual void SetDefaultEditKinds(bool UseDefaults);
+  // Explicit kinds: later language changes keep them.
+  virtual void SetEditKinds(std::uint8_t Kinds);
+  // False when the list already holds Text byte for byte (as its first entry equal
+  // ignoring case).
+  virtual bool AddSuggestion(std::string_view Text);
+  // Each answers true as soon as the limit was exceeded.
+  virtual bool TryCandidate(const char* Candidate);
+  virtual bool TryInsertions();
+  // Distance 1 swaps neighbours, 2 swaps letters one apart.
+  virtual bool TryTranspositions(int Distance);
+  virtual bool TryDeletions();
+  virtual bool TrySubstitutions();
+  virtual bool TrySplits();
+  // A Limit of -1 means no limit; the list may end with Limit + 1 entries.
+  virtual void Generate(const AnsiString& Word, int Limit, const TExistsCallback& Callback,
+                        TStringList* CandidateList);
+  // Generate, then again for the capitalised or lower-case form of a mixed-case word.
+  virtual void GenerateCaseVariants(const AnsiString& Word, int Limit,
+                                    const TExistsCallback& Callback,
+                                    TStringList* CandidateList);
+
+  int GeneratorLanguage() const { return GeneratorLanguage_; }
+  const AnsiString& UsageLetters() const { return UsageLetters_; }
+  const AnsiString& StartLetters() const { return StartLetters_; }
+  bool UseDefaultEditKinds() const { return UseDefaultEditKinds_; }
+  std::uint8_t EditKinds() const { return EditKinds_; }
+
+ protected:
+  // Asks the callback about Text, which must be zero-terminated.
+  bool IsWord(const char* Text) const;
+  bool LimitExceeded() const { return CandidateList_->Count() > CandidateLimit_; }
+
+  AnsiString SourceWord_;
+  int WordSize_ = 0;
+  TStringList* CandidateList_ = nullptr;
+  TExistsCallback ExistsCallback_;
+  int GeneratorLanguage_ = 0;
+  AnsiString UsageLetters_;
+  AnsiString StartLetters_;
+  int CandidateLimit_ = 0;
+  bool UseDefaultEditKinds_ = true;
+  std::uint8_t EditKinds_ = ekAll;
+
+ private:
+  // WordSize_, bounded by the word kept and the buffers.
+  std::size_t RunSize() const;
+  // Hands the candidate in buffer_ to TryCandidate, one letter at a time at index.
+  bool TryLetters(std::size_t index, const AnsiString& letters);
+
+  char buffer_[kCandidateBufferSize];
+  char lowered_[kCandidateBufferSize];
+};
+
+}  // namespace lexium

@@ -1,0 +1,48 @@
+// The engine's shared utilities: macros in path and name settings ("%AppDir%\Spell.cfg"),
+// the file-system routines the dictionaries and the configuration store use, the version
+// text and small integer helpers. event_list.h holds the listener lists; the operating
+// system is reached through platform/system_services.h and platform/file_services.h.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/code_page.h"
+
+namespace lexium {
+
+using platform::AnsiString;
+
+// The first occurrence of token in text replaced by value; the value is not searched again.
+AnsiString ReplaceMacroOnce(const AnsiString& token, const AnsiString& value, const AnsiString& text);
+// "%ModuleName%", "%AppName%", "%UserName%".
+AnsiString ExpandNameMacros(const AnsiString& text);
+// "%ModuleDir%", "%AppDir%", "%AppData%", "%CommonDocuments%", "%CommonAppData%",
+// "%MyDocuments%", then environment variables.
+AnsiString ExpandFolderMacros(const AnsiString& text);
+// The name macros, then the folder macros. Each macro is replaced once, at its first place.
+AnsiString ExpandMacros(const AnsiString& text);
+
+// Full path of this library.
+AnsiString ModuleFileName();
+// A shell folder (platform::CSIDL_APPDATA ...) without trailing backslash; empty when
+// the system has none.
+AnsiString SpecialFolderPath(std::int32_t folder);
+AnsiString StripTrailingDelimiter(const AnsiString& text);
+
+// Creates the folder and its missing parents, outermost first; failures are ignored.
+void ForceFolders(const AnsiString& folder);
+// Whether the file can be opened for writing. A missing file is created for the test and,
+// with probe, removed again; a file that existed before is never removed or changed.
+bool CanCreateFile(const AnsiString& file_name, bool probe);
+// Moves the file to the recycle bin; true only when it has left its place.
+bool RecycleFile(const AnsiString& file_name, bool confirm);
+
+std::int32_t MinOf(std::int32_t a, std::int32_t b);
+std::int32_t MaxOf(std::int32_t a, std::int32_t b);
+
+// The version both components report: "4.10.2063 Pro".
+AnsiString VersionText();
+// Called at the end of both component constructors; it has nothing to do.
+void ComponentCreatedHook();
+
+}  // namespace lexium

@@ -1,0 +1,258 @@
+#include "platform/registry.h"
+
+#include <cstdio>
+
+#include "platform/file_services.h"
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+
+namespace platform {
+namespace {
+
+// A root key file: one section per key (its path from the root), one entry per value,
+// the value's type before a colon.
+constexpr std::string_view kString = "sz:";
+constexpr std::string_view kInteger = "dword:";
+
+AnsiString g_registry_dir;
+
+AnsiString NormalizeKey(std::string_view path) {
+  AnsiString out;
+  std::size_t pos = 0;
+  while (pos <= path.size()) {
+    std::size_t end = path.find('\\', pos);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > pos) {
+      if (!out.empty()) out += '\\';
+      out.append(path.substr(pos, end - pos));
+    }
+    pos = end + 1;
+  }
+  return out;
+}
+
+bool HasPrefix(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && AnsiSameText(s.substr(0, prefix.size()), prefix);
+}
+
+const char* RootName(HKEY root) {
+  if (root == HKEY_CURRENT_USER) return "HKCU";
+  if (root == HKEY_LOCAL_MACHINE) return "HKLM";
+  return nullptr;
+}
+
+AnsiString HiveFile(HKEY root) {
+  const AnsiString dir = RegistryDir();
+  const char* name = RootName(root);
+  if (dir.empty() || !name) return AnsiString();
+  return IncludeTrailingBackslash(dir) + name + ".reg";
+}
+
+FileReadResult LoadHive(HKEY root, TIniData& data) {
+  data.Clear();
+  const AnsiString file = HiveFile(root);
+  if (file.empty()) return FileReadResult::Missing;
+  std::string text;
+  const FileReadResult r = Files().ReadFile(file, text);
+  if (r == FileReadResult::Ok) data.Parse(text);
+  return r;
+}
+
+bool ForceDir(const AnsiString& dir) {
+  if (dir.empty() || Files().DirectoryExists(dir)) return !dir.empty();
+  const AnsiString parent = ExtractFileDir(ExcludeTrailingBackslash(dir));
+  if (parent.size() < dir.size() && !parent.empty() && !ForceDir(parent)) return false;
+  return Files().CreateDir(dir) || Files().DirectoryExists(dir);
+}
+
+// Reads the root key file, applies the change and writes the file back. Only
+// HKEY_CURRENT_USER is written; a file that cannot be read is left alone.
+template <class Change>
+bool ChangeHive(HKEY root, Change change) {
+  TIniData data;
+  if (root != HKEY_CURRENT_USER || LoadHive(root, data) == FileReadResult::Unreadable) return false;
+  if (!change(data)) return false;
+  const AnsiString file = HiveFile(root);
+  if (file.empty() || !ForceDir(ExtractFileDir(file))) return false;
+  const std::string text = "; QuorSpell registry: HKEY_CURRENT_USER\r\n\r\n" + data.Format();
+  return Files().WriteFileAtomic(file, text);
+}
+
+bool KeyExistsIn(const TIniData& data, const AnsiString& path) {
+  if (path.empty() || data.SectionExists(path)) return true;
+  for (const AnsiString& s : data.SectionNames())
+    if (HasPrefix(s, path + '\\')) return true;
+  return false;
+}
+
+// The stored entry of a value, or null.
+const AnsiString* FindValue(HKEY root, const AnsiString& path, std::string_view name, TIniData& data) {
+  LoadHive(root, data);
+  return data.Find(path, name);
+}
+
+}  // namespace
+
+AnsiString RegistryDir() { return g_registry_dir.empty() ? DefaultRegistryDir() : g_registry_dir; }
+void SetRegistryDir(const AnsiString& dir) { g_registry_dir = dir; }
+
+void TRegistry::SetRootKey(HKEY root) {
+  CloseKey();
+  root_ = root;
+}
+
+AnsiString TRegistry::Resolve(std::string_view key) const {
+  if (!key.empty() && key.front() == '\\') return NormalizeKey(key);
+  return NormalizeKey(current_ + '\\' + AnsiString(key));
+}
+
+bool TRegistry::Writable() const { return !read_only_ && root_ == HKEY_CURRENT_USER; }
+
+bool TRegistry::OpenKey(std::string_view key, bool can_create) {
+  const AnsiString path = Resolve(key);
+  TIniData data;
+  LoadHive(root_, data);
+  if (!KeyExistsIn(data, path)) {
+    if (!can_create) return false;
+    if (!ChangeHive(root_, [&](TIniData& d) {
+          d.AddSection(path);
+          return true;
+        }))
+      return false;
+  }
+  current_ = path;
+  open_ = true;
+  read_only_ = false;
+  return true;
+}
+
+bool TRegistry::OpenKeyReadOnly(std::string_view key) {
+  if (!OpenKey(key, false)) return false;
+  read_only_ = true;
+  return true;
+}
+
+void TRegistry::CloseKey() {
+  current_.clear();
+  open_ = false;
+  read_only_ = false;
+}
+
+bool TRegistry::KeyExists(std::string_view key) {
+  TIniData data;
+  LoadHive(root_, data);
+  return KeyExistsIn(data, Resolve(key));
+}
+
+bool TRegistry::CreateKey(std::string_view key) {
+  const AnsiString path = Resolve(key);
+  return !read_only_ && ChangeHive(root_, [&](TIniData& d) {
+    if (!KeyExistsIn(d, path)) d.AddSection(path);
+    return true;
+  });
+}
+
+bool TRegistry::DeleteKey(std::string_view key) {
+  const AnsiString path = Resolve(key);
+  return !path.empty() && !read_only_ && ChangeHive(root_, [&](TIniData& d) {
+    if (!KeyExistsIn(d, path)) return false;
+    for (const AnsiString& s : d.SectionNames())
+      if (AnsiSameText(s, path) || HasPrefix(s, path + '\\')) d.EraseSection(s);
+    return true;
+  });
+}
+
+void TRegistry::GetKeyNames(TStringList& names) {
+  names.Clear();
+  TIniData data;
+  LoadHive(root_, data);
+  const AnsiString prefix = current_.empty() ? AnsiString() : current_ + '\\';
+  for (const AnsiString& s : data.SectionNames()) {
+    if (s.size() <= prefix.size() || !HasPrefix(s, prefix)) continue;
+    const AnsiString child = s.substr(prefix.size(), s.find('\\', prefix.size()) - prefix.size());
+    if (names.IndexOf(child) < 0) names.Add(child);
+  }
+}
+
+void TRegistry::GetValueNames(TStringList& names) {
+  names.Clear();
+  TIniData data;
+  LoadHive(root_, data);
+  for (const AnsiString& k : data.KeyNames(current_)) names.Add(k);
+}
+
+bool TRegistry::ValueExists(std::string_view name) {
+  TIniData data;
+  return FindValue(root_, current_, name, data) != nullptr;
+}
+
+TRegDataType TRegistry::GetDataType(std::string_view name) {
+  TIniData data;
+  const AnsiString* v = FindValue(root_, current_, name, data);
+  if (v && HasPrefix(*v, kString)) return rdString;
+  if (v && HasPrefix(*v, kInteger)) return rdInteger;
+  return rdUnknown;
+}
+
+AnsiString TRegistry::ReadString(std::string_view name) {
+  TIniData data;
+  const AnsiString* v = FindValue(root_, current_, name, data);
+  return v && HasPrefix(*v, kString) ? v->substr(kString.size()) : AnsiString();
+}
+
+int TRegistry::ReadInteger(std::string_view name, int def) {
+  TIniData data;
+  const AnsiString* v = FindValue(root_, current_, name, data);
+  if (!v || !HasPrefix(*v, kInteger)) return def;
+  AnsiString hex = "$";
+  hex.append(*v, kInteger.size());
+  int value = def;
+  return TryStrToInt(hex, value) ? value : def;
+}
+
+bool TRegistry::WriteString(std::string_view name, std::string_view value) {
+  return Writable() && ChangeHive(root_, [&](TIniData& d) {
+    d.Set(current_, name, AnsiString(kString) + AnsiString(value));
+    return true;
+  });
+}
+
+bool TRegistry::WriteInteger(std::string_view name, int value) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(value));
+  return Writable() && ChangeHive(root_, [&](TIniData& d) {
+    d.Set(current_, name, AnsiString(kInteger) + hex);
+    return true;
+  });
+}
+
+bool TRegistry::DeleteValue(std::string_view name) {
+  return Writable() && ChangeHive(root_, [&](TIniData& d) { return d.DeleteKey(current_, name); });
+}
+
+TRegIniFile::TRegIniFile(std::string_view key, HKEY root) : key_(NormalizeKey(key)) {
+  registry_.SetRootKey(root);
+  opened_ = registry_.OpenKey('\\' + key_, true);
+}
+
+bool TRegIniFile::OpenSection(std::string_view section, bool can_create) {
+  return registry_.OpenKey('\\' + key_ + '\\' + AnsiString(section), can_create);
+}
+
+AnsiString TRegIniFile::ReadString(std::string_view section, std::string_view ident, std::string_view def) {
+  if (!OpenSection(section, false) || registry_.GetDataType(ident) != rdString) return AnsiString(def);
+  return registry_.ReadString(ident);
+}
+
+bool TRegIniFile::WriteString(std::string_view section, std::string_view ident, std::string_view value) {
+  return OpenSection(section, true) && registry_.WriteString(ident, value);
+}
+
+void TRegIniFile::ReadSection(std::string_view section, TStringList& names) {
+  if (OpenSection(section, false))
+    registry_.GetValueNames(names);
+  else
+    names.Clear();
+}
+
+}  // namespace platform

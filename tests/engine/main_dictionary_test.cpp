@@ -1,0 +1,570 @@
+#include "engine/main_dictionary.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <set>
+
+#include "engine/phonetics.h"
+#include "platform/code_page.h"
+#include "platform/fake_file_services.h"
+#include "platform/paths.h"
+#include "tools/writers/main_dictionary_writer.h"
+
+namespace lexium {
+namespace {
+
+using writers::BuildMainDictionary;
+using writers::ChildListForm;
+using writers::MainDictionaryImage;
+using writers::MainDictionaryOptions;
+
+const char kPath[] = "C:\\dict\\Test.adm";
+
+// UTF-8 words; "quixotic" shares no suffix, so it is folded into a chain.
+const std::vector<std::string> kWords = {
+    "a", "I", "at", "cat", "cats", "car", "cart", "carts", "dog", "dogs", "do",
+    "quixotic", "caf\xC3\xA9", "na\xC3\xAFve", "Zo\xC3\xAB", "\xC3\xA9t\xC3\xA9", "Ab", "x"};
+
+struct Query {
+  const char* word;  // engine code page
+  bool found;
+} const kQueries[] = {
+    {"a", true},        {"I", true},         {"x", true},     {"b", false},   // first-letter flags
+    {"i", false},       {"A", false},        {"cat", true},   {"cats", true},
+    {"ca", false},      {"c", false},        {"catss", false}, {"Cat", false}, // prefix, extension, case
+    {"CAT", false},     {"cart", true},      {"carts", true}, {"cars", false},
+    {"do", true},       {"dog", true},       {"dogs", true},  {"dogsa", false},
+    {"quixotic", true}, {"qu", false},       {"quix", false}, {"quixoti", false},  // inside the chain
+    {"quixotica", false}, {"quixotix", false}, {"q", false},  {"caf\xE9", true},
+    {"cafe", false},    {"CAF\xC9", false},  {"na\xEFve", true}, {"Zo\xEB", true},
+    {"\xE9t\xE9", true}, {"\xE9", false},    {"Ab", true},    {"ab", false},
+    {"", false},        {"at", true},        {"zz", false},   {"\xFF\xFF", false},
+};
+
+// Options with one or two choices changed.
+MainDictionaryOptions Minor(int minor) {
+  MainDictionaryOptions o;
+  o.format_minor = minor;
+  return o;
+}
+MainDictionaryOptions Padded(std::uint32_t node_total, bool short_wide_refs = true) {
+  MainDictionaryOptions o;
+  o.min_node_total = node_total;
+  o.short_wide_refs = short_wide_refs;
+  return o;
+}
+
+std::string Build(const MainDictionaryOptions& options, const std::vector<std::string>& words = kWords) {
+  return BuildMainDictionary(words, options).Serialize();
+}
+
+class MainDictionaryTest : public ::testing::Test {
+ protected:
+  void Put(const std::string& data, const char* path = kPath) { files_.fake.files[path] = data; }
+  platform::ScopedFakeFiles files_;
+};
+
+TEST_F(MainDictionaryTest, EveryEncodingChoiceGivesTheSameAnswers) {
+  int variants = 0;
+  for (int minor : {0, 1})
+    for (bool chains : {true, false})
+      for (ChildListForm form : {ChildListForm::kCompact, ChildListForm::kCountByte, ChildListForm::kAllInLinkage})
+        for (bool share : {true, false})
+          for (std::uint32_t pad : {0u, 65534u, 65535u})
+            for (bool short_refs : {true, false}) {
+              if (pad < 65535 && !short_refs) continue;  // only the wide mode has the choice
+              MainDictionaryOptions o;
+              o.format_minor = minor;
+              o.chains = chains;
+              o.child_lists = form;
+              o.share_lists = share;
+              o.min_node_total = pad;
+              o.short_wide_refs = short_refs;
+              Put(Build(o));
+              TMainDictionary dict;
+              dict.OpenDictionaryFile(kPath);
+              ASSERT_EQ(dict.FilePath(), kPath);
+              EXPECT_EQ(dict.DictCodePage(), minor ? 65001u : 0u);
+              if (pad) {
+                EXPECT_EQ(dict.NodeTotal(), pad);
+              }
+              const std::string variant = "minor " + std::to_string(minor) + " chains " +
+                                          std::to_string(chains) + " form " +
+                                          std::to_string(static_cast<int>(form)) + " share " +
+                                          std::to_string(share) + " pad " + std::to_string(pad) +
+                                          " short " + std::to_string(short_refs);
+              for (const Query& q : kQueries)
+                EXPECT_EQ(dict.ContainsWord(q.word), q.found) << q.word << " / " << variant;
+              ++variants;
+            }
+  EXPECT_EQ(variants, 2 * 2 * 3 * 2 * 4);
+}
+
+TEST_F(MainDictionaryTest, HeaderFields) {
+  MainDictionaryOptions o;
+  o.title = "Fran\xC3\xA7" "ais";
+  o.language = 0x040C;
+  Put(Build(o));
+  TMainDictionary dict;
+  EXPECT_EQ(dict.DictCodePage(), 65001u);
+  EXPECT_FALSE(dict.Mapped());
+  dict.OpenDictionaryFile(kPath);
+  EXPECT_EQ(dict.FilePath(), kPath);
+  EXPECT_EQ(dict.DictTitle(), "Fran\xE7" "ais");
+  EXPECT_EQ(dict.Language(), 0x040Cu);
+  EXPECT_EQ(dict.WordTotal(), kWords.size());
+  EXPECT_EQ(dict.FormatMinor(), 1);
+  EXPECT_FALSE(dict.Mapped());  // mapped only on demand
+  EXPECT_TRUE(dict.ContainsWord("cat"));
+  EXPECT_TRUE(dict.Mapped());
+}
+
+TEST_F(MainDictionaryTest, RejectedFilesLeaveTheDictionaryAsItWas) {
+  const std::string good = Build({});
+  std::string v42 = good;
+  v42[38] = '2';
+  std::string lower = good;
+  lower[0] = 'l';
+  std::string zero_in_banner = good;
+  zero_in_banner[100] = '\0';
+  std::string v40 = Build(Minor(0));
+  v40[38] = '1';  // 4.1 first line over 4.0 lines
+  const struct {
+    const char* name;
+    std::string data;
+  } rejected[] = {
+      {"1024 bytes", good.substr(0, 1024)},
+      {"empty", ""},
+      {"version 4.2", v42},
+      {"lower case", lower},
+      {"zero inside the banner", zero_in_banner},
+      {"4.0 lines as 4.1", v40},
+      {"header cut short", good.substr(0, 1074)},
+  };
+  for (const auto& r : rejected) {
+    Put(r.data);
+    TMainDictionary fresh;
+    fresh.OpenDictionaryFile(kPath);
+    EXPECT_EQ(fresh.FilePath(), "") << r.name;
+    EXPECT_FALSE(fresh.ContainsWord("cat")) << r.name;
+
+    // An open dictionary keeps its file; its count starts again and it is released.
+    Put(good, "C:\\dict\\Good.adm");
+    TMainDictionary dict;
+    dict.OpenDictionaryFile("C:\\dict\\Good.adm");
+    ASSERT_TRUE(dict.ContainsWord("cat"));
+    dict.CountHit();
+    dict.OpenDictionaryFile(kPath);
+    EXPECT_EQ(dict.FilePath(), "C:\\dict\\Good.adm") << r.name;
+    EXPECT_EQ(dict.HitCount(), 0u) << r.name;
+    EXPECT_FALSE(dict.Mapped()) << r.name;
+    EXPECT_TRUE(dict.ContainsWord("cat")) << r.name;
+  }
+}
+
+TEST_F(MainDictionaryTest, MissingOrUnreadableFileChangesNothing) {
+  Put(Build({}));
+  TMainDictionary dict;
+  dict.OpenDictionaryFile(kPath);
+  ASSERT_TRUE(dict.ContainsWord("cat"));
+  dict.CountHit();
+  dict.CountHit();
+  dict.OpenDictionaryFile("C:\\dict\\Missing.adm");
+  files_.fake.files["C:\\dict\\Locked.adm"] = Build({});
+  files_.fake.unreadable.insert("C:\\dict\\Locked.adm");
+  dict.OpenDictionaryFile("C:\\dict\\Locked.adm");
+  EXPECT_EQ(dict.FilePath(), kPath);
+  EXPECT_EQ(dict.HitCount(), 2u);
+  EXPECT_TRUE(dict.Mapped());
+}
+
+TEST_F(MainDictionaryTest, VersionsAndCodePages) {
+  Put(Build(Minor(0)));
+  TMainDictionary dict;
+  dict.OpenDictionaryFile(kPath);
+  EXPECT_EQ(dict.DictCodePage(), 0u);
+  EXPECT_EQ(dict.FormatMinor(), 0);
+  EXPECT_TRUE(dict.ContainsWord("caf\xE9"));
+  Put(Build(Minor(1)));
+  dict.OpenDictionaryFile(kPath);
+  EXPECT_EQ(dict.DictCodePage(), 65001u);
+  EXPECT_EQ(dict.FormatMinor(), 1);
+  EXPECT_TRUE(dict.ContainsWord("caf\xE9"));
+}
+
+TEST_F(MainDictionaryTest, MappingOnDemandAndRelease) {
+  Put(Build({}));
+  TMainDictionary dict;
+  dict.SetMapped(true);  // nothing to map before a file is accepted
+  EXPECT_FALSE(dict.Mapped());
+  dict.OpenDictionaryFile(kPath);
+  EXPECT_TRUE(dict.ContainsWord("dog"));
+  dict.SetMapped(false);
+  EXPECT_FALSE(dict.Mapped());
+  files_.fake.files.erase(kPath);
+  EXPECT_FALSE(dict.ContainsWord("dog"));  // removed after it was opened
+  EXPECT_FALSE(dict.Mapped());
+  Put(Build({}));
+  EXPECT_TRUE(dict.ContainsWord("dog"));  // tried again at the next look-up
+
+  // Reopened while mapped: mapped again at once.
+  dict.OpenDictionaryFile(kPath);
+  EXPECT_TRUE(dict.Mapped());
+}
+
+TEST_F(MainDictionaryTest, HeaderIsCheckedAgainWhenTheFileIsReadAnew) {
+  Put(Build({}));
+  TMainDictionary dict;
+  dict.OpenDictionaryFile(kPath);
+  MainDictionaryOptions other;
+  other.title = "Other";
+  Put(Build(other));  // another dictionary under the same name
+  EXPECT_FALSE(dict.ContainsWord("cat"));
+  Put(Build(Minor(0)));
+  EXPECT_FALSE(dict.ContainsWord("cat"));
+  Put(Build({}, {"cat", "dog"}));  // same title, other counts
+  EXPECT_FALSE(dict.ContainsWord("cat"));
+  Put(Build({}));
+  EXPECT_TRUE(dict.ContainsWord("cat"));
+}
+
+TEST_F(MainDictionaryTest, HitCount) {
+  Put(Build({}));
+  TMainDictionary dict;
+  EXPECT_EQ(dict.HitCount(), 0u);
+  dict.OpenDictionaryFile(kPath);
+  for (int i = 0; i < 3; ++i) dict.CountHit();
+  EXPECT_EQ(dict.HitCount(), 3u);
+  dict.ContainsWord("cat");  // look-ups alone do not count
+  EXPECT_EQ(dict.HitCount(), 3u);
+  dict.OpenDictionaryFile(kPath);
+  EXPECT_EQ(dict.HitCount(), 0u);
+}
+
+TEST_F(MainDictionaryTest, LongWords) {
+  const std::string a512(512, 'a'), a513(513, 'a');
+  std::string e256;  // 256 bytes here, 512 in UTF-8
+  for (int i = 0; i < 256; ++i) e256 += "\xC3\xA9";
+  for (int minor : {0, 1}) {
+    Put(Build(Minor(minor), {a512, e256, "b"}));
+    TMainDictionary dict;
+    dict.OpenDictionaryFile(kPath);
+    EXPECT_TRUE(dict.ContainsWord(a512)) << minor;
+    EXPECT_FALSE(dict.ContainsWord(a513)) << minor;  // never by its first 512 bytes
+    EXPECT_FALSE(dict.ContainsWord(a513 + "a")) << minor;
+    EXPECT_TRUE(dict.ContainsWord(std::string(256, '\xE9'))) << minor;
+    EXPECT_FALSE(dict.ContainsWord(std::string(257, '\xE9'))) << minor;
+  }
+}
+
+// A map where every consonant stands for itself and vowels vanish: "cat", "cot" and "coat"
+// all give "ct".
+class ConsonantMap : public TPhoneticsMap {
+ public:
+  ConsonantMap() {
+    for (char c : std::string("bcdfghjklmnpqrstvwxz")) AddRule(std::string(1, c), std::string(1, c), 1);
+  }
+};
+
+class PhoneticWalkTest : public MainDictionaryTest {
+ protected:
+  std::vector<std::string> Walk(const std::vector<std::string>& words, const AnsiString& word,
+                                int depth = 1, platform::TStringList* prefilled = nullptr) {
+    Put(Build({}, words));
+    TMainDictionary dict;
+    dict.OpenDictionaryFile(kPath);
+    map_.SetDepth(depth);
+    platform::TStringList own;
+    platform::TStringList& list = prefilled ? *prefilled : own;
+    dict.CollectPhoneticMatches(word, map_, list);
+    std::vector<std::string> out;
+    for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
+    return out;
+  }
+  using List = std::vector<std::string>;
+  ConsonantMap map_;
+};
+
+TEST_F(PhoneticWalkTest, FindsWordsThatSoundAlike) {
+  const List words = {"cat", "cot", "coat", "cattle", "cut", "dog", "Cotton", "cast"};
+  // "cattle" and "Cotton" code one letter longer, but are too far from the word itself.
+  EXPECT_EQ(Walk(words, "cit"), (List{"cast", "cat", "coat", "cot", "cut"}));
+  EXPECT_EQ(Walk(words, "dig"), (List{"dog"}));
+  EXPECT_EQ(Walk(words, "cxz"), (List{}));  // codes two apart are not alike
+}
+
+TEST_F(PhoneticWalkTest, NothingForShortCodesOrShortWords) {
+  const List words = {"cat", "cot", "coat"};
+  EXPECT_EQ(Walk(words, "caaa"), (List{}));  // code "c": below 2 bytes
+  EXPECT_EQ(Walk(words, "cit", 3), (List{}));  // no longer than the depth
+  EXPECT_EQ(Walk(words, "coit", 3), (List{}));  // prefix "coi" is in no word
+  EXPECT_EQ(Walk(words, "coxt", 2), (List{"coat", "cot"}));
+}
+
+TEST_F(PhoneticWalkTest, LowerCaseWordsAreWalkedCapitalisedToo) {
+  const List words = {"Cott", "cot", "Kott"};
+  EXPECT_EQ(Walk(words, "cott"), (List{"cot", "Cott"}));
+  EXPECT_EQ(Walk(words, "coTt"), (List{"cot"}));  // an upper-case letter: one pass
+  EXPECT_EQ(Walk(words, "Cott"), (List{"Cott"}));
+}
+
+TEST_F(PhoneticWalkTest, ListLimitAndCaseInsensitiveDuplicates) {
+  const List words = {"cat", "cot", "cut"};
+  platform::TStringList list;
+  list.Add("COT");
+  EXPECT_EQ(Walk(words, "cit", 1, &list), (List{"COT", "cat", "cut"}));
+  for (int filled : {2500, 2501}) {
+    platform::TStringList full;
+    for (int i = 0; i < filled; ++i) full.Add("w" + std::to_string(i));
+    const List out = Walk(words, "cit", 1, &full);
+    EXPECT_EQ(out.size(), 2501u) << filled;  // 2500 entries still take one more
+    EXPECT_EQ(out.back(), filled == 2500 ? "cat" : "w2500");
+  }
+}
+
+TEST_F(PhoneticWalkTest, FirstLevelLeafFindsNothing) {
+  // With depth 1 the walk needs the first byte's node to have children.
+  EXPECT_EQ(Walk({"x", "yat"}, "xit"), (List{}));
+  EXPECT_EQ(Walk({"x", "xat"}, "xit"), (List{"xat"}));
+}
+
+TEST_F(PhoneticWalkTest, PrefixEndingInAChain) {
+  // u carries the chain "ixoti"; the walk then starts from q above it.
+  const List words = {"quixotic"};
+  TPhoneticsMap verbatim;  // no rules: a code is the word's first Depth letters
+  auto walk = [&](const AnsiString& word, int depth) {
+    Put(Build({}, words));
+    TMainDictionary dict;
+    dict.OpenDictionaryFile(kPath);
+    verbatim.SetDepth(depth);
+    platform::TStringList list;
+    dict.CollectPhoneticMatches(word, verbatim, list);
+    return list.Count();
+  };
+  EXPECT_EQ(walk("quixotxk", 7), 1);  // the byte facing the chain's last byte is not compared
+  EXPECT_EQ(walk("quixptik", 7), 0);  // a byte facing the chain differs
+  EXPECT_EQ(walk("quiksotik", 3), 1); // ends inside the chain
+  EXPECT_EQ(walk("quixotick", 8), 0); // ends at a node without children
+  EXPECT_EQ(walk("qu", 1), 0);        // code "q" is too short
+
+  // A first-level node with a chain finds nothing.
+  MainDictionaryImage image;
+  image.nodes.resize(3);
+  image.nodes[0].word = writers::MakeNodeWord(0, 2, 1, false);
+  image.nodes[1].word = writers::MakeNodeWord('c', writers::kNoChildren, 0, true);
+  image.nodes[2].word = writers::MakeNodeWord('q', 1, 1, false);
+  image.nodes[2].chain = "uixoti";
+  image.node_total = 3;
+  Put(image.Serialize());
+  TMainDictionary dict;
+  dict.OpenDictionaryFile(kPath);
+  verbatim.SetDepth(2);
+  platform::TStringList list;
+  dict.CollectPhoneticMatches("quixotik", verbatim, list);
+  EXPECT_EQ(list.Count(), 0);
+}
+
+// Files cut, bent and flipped: every look-up answers, none reads outside the data.
+class CorruptMainDictionaryTest : public MainDictionaryTest {
+ protected:
+  // Opens the data and looks every word up; answers whether the file was accepted.
+  bool Probe(const std::string& data) {
+    Put(data);
+    TMainDictionary dict;
+    dict.OpenDictionaryFile(kPath);
+    for (const Query& q : kQueries) dict.ContainsWord(q.word);
+    dict.ContainsWord(std::string(600, 'a'));
+    platform::TStringList list;
+    for (const char* w : {"cit", "dgo", "quiksotik", "aaaa"}) dict.CollectPhoneticMatches(w, map_, list);
+    map_.SetDepth(3);
+    dict.CollectPhoneticMatches("quiksotik", map_, list);
+    map_.SetDepth(1);
+    return dict.FilePath() == kPath;
+  }
+  ConsonantMap map_;
+  bool Finds(const std::string& data, const char* word) {
+    Put(data);
+    TMainDictionary dict;
+    dict.OpenDictionaryFile(kPath);
+    return dict.ContainsWord(word);
+  }
+};
+
+TEST_F(CorruptMainDictionaryTest, CutAtEverySectionBoundary) {
+  for (std::uint32_t pad : {0u, 65535u}) {
+    MainDictionaryImage image = BuildMainDictionary(kWords, Padded(pad));
+    const std::string data = image.Serialize();
+    const writers::MainDictionaryLayout l = image.Layout();
+    ASSERT_EQ(l.size, data.size());
+    for (std::uint64_t boundary : {std::uint64_t{1024}, std::uint64_t{1025}, l.node_counts, l.node_arrays,
+                                   l.class_start[1], l.linkage_length, l.linkage, l.first_letters,
+                                   l.tail, l.size - 1})
+      for (std::uint64_t cut : {boundary - 1, boundary, boundary + 1}) {
+        if (cut >= data.size()) continue;
+        const bool accepted = Probe(data.substr(0, cut));
+        EXPECT_EQ(accepted, cut >= l.node_arrays) << cut;
+        EXPECT_FALSE(Finds(data.substr(0, cut), "cat")) << cut;
+      }
+    EXPECT_TRUE(Finds(data, "cat"));
+  }
+}
+
+void PutU32(std::string& data, std::uint64_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) data[at + static_cast<std::uint64_t>(i)] = static_cast<char>(v >> (8 * i));
+}
+
+TEST_F(CorruptMainDictionaryTest, CountsThatOverflow) {
+  MainDictionaryImage image = BuildMainDictionary(kWords, {});
+  const std::string data = image.Serialize();
+  const writers::MainDictionaryLayout l = image.Layout();
+  const std::uint32_t count0 = static_cast<std::uint32_t>(l.class_start[1] - l.node_arrays) / 4;
+  // 2^30 more class-0 records wrap a 32-bit end of the node arrays back onto the true one.
+  std::string wrapped = data;
+  PutU32(wrapped, l.node_counts, count0 + 0x40000000u);
+  EXPECT_TRUE(Probe(wrapped));
+  EXPECT_FALSE(Finds(wrapped, "cat"));
+  for (std::size_t k = 0; k < 9; ++k) {
+    std::string huge = data;
+    PutU32(huge, l.node_counts + 4 * k, 0xFFFFFFFFu);
+    EXPECT_FALSE(Finds(huge, "cat")) << k;
+  }
+  std::string linkage = data;
+  PutU32(linkage, l.linkage_length, 0xFFFFFFFFu);
+  EXPECT_FALSE(Finds(linkage, "cat"));
+  // A node total that disagrees with the class counts.
+  for (std::uint32_t total : {0u, 1u, 65535u, 0xFFFFFFFFu}) {
+    std::string nodes = data;
+    PutU32(nodes, l.node_counts - 4, total);
+    Probe(nodes);
+  }
+}
+
+TEST_F(CorruptMainDictionaryTest, ReferencesOutOfRange) {
+  MainDictionaryOptions no_chains;
+  no_chains.chains = false;
+  MainDictionaryImage base = BuildMainDictionary(kWords, no_chains);
+  // Every node in turn points beyond the nodes, beyond the linkage area, at its end.
+  for (std::size_t i = 0; i < base.nodes.size(); ++i)
+    for (std::uint32_t ref : {0xFFFFEu, 0x7FFFFu, static_cast<std::uint32_t>(base.linkage.size()),
+                              static_cast<std::uint32_t>(base.linkage.size() - 1)})
+      for (unsigned count : {0u, 1u, 7u}) {
+        MainDictionaryImage image = base;
+        const std::uint32_t w = image.nodes[i].word;
+        image.nodes[i].word = writers::MakeNodeWord(w & 0xFF, ref, count, (w >> 31) != 0);
+        Probe(image.Serialize());
+      }
+  for (std::uint32_t ref : {0xFFFFFFFFu, 0x100000u, 60000u}) {
+    MainDictionaryImage image = base;
+    for (auto& e : image.first_letters) e.ref = ref;
+    Probe(image.Serialize());
+    for (auto& e : image.first_letters) e.count = 255;
+    Probe(image.Serialize());
+  }
+  // Wide references that run past the end of the linkage area.
+  MainDictionaryImage wide = BuildMainDictionary(kWords, Padded(70000, false));
+  wide.linkage.back() = '\x7F';
+  wide.linkage += '\x7F';
+  Probe(wide.Serialize());
+}
+
+// A graph with a cycle, and one whose paths double at every level.
+TEST_F(CorruptMainDictionaryTest, CyclesAndExplodingPaths) {
+  MainDictionaryImage image;
+  image.node_total = 42;
+  image.nodes.resize(42);
+  image.nodes[0].word = writers::MakeNodeWord(0, 1, 1, false);
+  for (std::uint32_t i = 1; i < 41; ++i) {
+    image.nodes[i].word = writers::MakeNodeWord('a', static_cast<std::uint32_t>(image.linkage.size()), 2, i % 3 == 0);
+    image.linkage += writers::EncodeChildRef(i + 1, 42, true);
+    image.linkage += writers::EncodeChildRef(i + 1, 42, true);
+  }
+  image.nodes[41].word = writers::MakeNodeWord('a', 0, 1, true);  // back to the root
+  image.first_letters['a'] = {1, 1, 2};
+  const std::string data = image.Serialize();
+  EXPECT_TRUE(Finds(data, "a"));
+  EXPECT_TRUE(Finds(data, "aaa"));
+  EXPECT_FALSE(Finds(data, "aaaa"));
+  Probe(data);
+  EXPECT_FALSE(Finds(data, std::string(512, 'a').c_str()));
+  image.nodes[41].word = writers::MakeNodeWord('a', 41, 1, false);  // to itself
+  EXPECT_FALSE(Finds(image.Serialize(), std::string(500, 'a').c_str()));
+  Probe(image.Serialize());
+
+  // No word ends anywhere: the walk meets 2^40 paths and must still end.
+  for (std::uint32_t i = 1; i < 41; ++i) image.nodes[i].word &= 0x7FFFFFFFu;
+  TPhoneticsMap a_as_b;
+  a_as_b.AddRule("a", "b", 1);
+  a_as_b.SetRemoveDuplicates(false);
+  Put(image.Serialize());
+  TMainDictionary dict;
+  dict.OpenDictionaryFile(kPath);
+  platform::TStringList list;
+  dict.CollectPhoneticMatches("aaaa", a_as_b, list);
+  EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(CorruptMainDictionaryTest, RandomByteFlips) {
+  const std::string data = Build({});
+  const std::string wide = Build(Padded(65535));
+  std::mt19937 rng(7);
+  for (const std::string* source : {&data, &wide}) {
+    const std::size_t header_end = 1024 + 64;
+    for (int round = 0; round < 300; ++round) {
+      std::string bent = *source;
+      const int flips = 1 + static_cast<int>(rng() % 8);
+      for (int f = 0; f < flips; ++f) {
+        // Mostly inside the graph, where the damage is hardest to see.
+        const std::size_t at = rng() % 4 ? header_end + rng() % (bent.size() - header_end) : rng() % bent.size();
+        bent[at] = static_cast<char>(bent[at] ^ (1 << (rng() % 8)));
+      }
+      Probe(bent);
+    }
+  }
+}
+
+// The shipped dictionary holds exactly the committed list.
+TEST(AmericanDictionary, HoldsExactlyTheWordList) {
+  std::ifstream in(std::string(QS_SOURCE_DIR) + "/data/american/american-english", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::set<std::string> words;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) words.insert(platform::Utf8ToAnsi(line));
+  ASSERT_GT(words.size(), 100000u);
+
+  TMainDictionary dict;
+  const AnsiString path = platform::FromNativePath(std::string(QS_DICT_DIR) + "/American.adm");
+  dict.OpenDictionaryFile(path);
+  ASSERT_EQ(dict.FilePath(), path);
+  EXPECT_EQ(dict.DictCodePage(), 65001u);
+  EXPECT_EQ(dict.Language() & 0xFF, 9u);
+  EXPECT_EQ(dict.DictTitle(), "American English");
+  std::size_t checked = 0;
+  for (const std::string& w : words) {
+    ASSERT_TRUE(dict.ContainsWord(w)) << w;
+    // Neighbours of the word are found exactly when the list holds them.
+    for (const std::string& v : {w.substr(0, w.size() - 1), w + "s", w + "q", platform::AnsiUpperCase(w),
+                                 platform::AnsiLowerCase(w), w.substr(1)}) {
+      EXPECT_EQ(dict.ContainsWord(v), words.count(v) != 0) << v;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 600000u);
+
+  TPhoneticsMap english;
+  english.LoadLanguageRules(0x0409);
+  const struct {
+    const char* word;
+    const char* expected;
+  } walks[] = {{"recieve", "receive"}, {"tomorow", "tomorrow"}, {"jonsen", "Johnson"}, {"wensday", "Wednesday"}};
+  for (const auto& w : walks) {
+    platform::TStringList list;
+    dict.CollectPhoneticMatches(w.word, english, list);
+    EXPECT_GE(list.IndexOf(w.expected), 0) << w.word << ": " << list.CommaText();
+    EXPECT_LT(list.IndexOf(w.word), 0) << w.word;
+  }
+}
+
+}  // namespace
+}  // namespace lexium

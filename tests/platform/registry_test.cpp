@@ -1,0 +1,219 @@
+#include "platform/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "platform/fake_file_services.h"
+#include "platform/paths.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(QS_BINARY_DIR) / "test_tmp" /
+           ("registry_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    // The folder itself is left to the first write to create.
+    SetRegistryDir(FromNativePath((dir_ / "reg").string()));
+  }
+  void TearDown() override {
+    SetRegistryDir("");
+    fs::remove_all(dir_);
+  }
+  std::string ReadNative(const char* name) {
+    std::ifstream in(dir_ / "reg" / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void WriteNative(const char* name, const std::string& text) {
+    fs::create_directories(dir_ / "reg");
+    std::ofstream(dir_ / "reg" / name, std::ios::binary) << text;
+  }
+  fs::path dir_;
+};
+
+TEST_F(RegistryTest, NamesKeepTheirCaseAndCompareWithoutIt) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("\\Software\\Lexium Software\\quor\\Alice", true));
+  EXPECT_EQ(reg.CurrentPath(), "Software\\Lexium Software\\quor\\Alice");
+  EXPECT_TRUE(reg.WriteString("_FirstRun", "+"));
+  EXPECT_TRUE(reg.WriteString("_FIRSTRUN", "-"));  // the same value
+  EXPECT_TRUE(reg.WriteInteger("Count", -2));
+
+  TRegistry other;
+  ASSERT_TRUE(other.OpenKeyReadOnly("software\\LEXIUM SOFTWARE\\Quor\\alice\\"));
+  EXPECT_EQ(other.ReadString("_firstrun"), "-");
+  EXPECT_EQ(other.ReadInteger("count"), -2);
+  TStringList names;
+  other.GetValueNames(names);
+  EXPECT_EQ(names.CommaText(), "_FirstRun,Count");
+  EXPECT_TRUE(other.OpenKey("\\SOFTWARE", false));
+  other.GetKeyNames(names);
+  EXPECT_EQ(names.CommaText(), "\"Lexium Software\"");
+  EXPECT_TRUE(other.OpenKey("lexium software", false));  // relative to the open key
+  EXPECT_EQ(other.CurrentPath(), "SOFTWARE\\lexium software");  // as the caller spelt it
+  EXPECT_TRUE(other.KeyExists("Quor\\ALICE"));
+  EXPECT_FALSE(other.KeyExists("Quor\\Bob"));
+  EXPECT_FALSE(other.OpenKey("Quor\\Bob", false));
+  // The parent keys of a created key exist without being written.
+  EXPECT_NE(ReadNative("HKCU.reg").find("[Software\\Lexium Software\\quor\\Alice]\r\n"), std::string::npos);
+}
+
+TEST_F(RegistryTest, ValuesAreTyped) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("\\K", true));
+  EXPECT_TRUE(reg.WriteInteger("N", 0x7fffffff));
+  EXPECT_TRUE(reg.WriteString("S", "12"));
+  struct Case {
+    const char* name;
+    TRegDataType type;
+    const char* text;
+    int number;
+  } cases[] = {
+      {"N", rdInteger, "", 0x7fffffff},
+      {"S", rdString, "12", 99},
+      {"missing", rdUnknown, "", 99},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(reg.GetDataType(c.name), c.type) << c.name;
+    EXPECT_EQ(reg.ReadString(c.name), c.text) << c.name;
+    EXPECT_EQ(reg.ReadInteger(c.name, 99), c.number) << c.name;
+    EXPECT_EQ(reg.ValueExists(c.name), c.type != rdUnknown) << c.name;
+  }
+  EXPECT_TRUE(reg.DeleteValue("S"));
+  EXPECT_FALSE(reg.DeleteValue("S"));
+  EXPECT_FALSE(reg.ValueExists("S"));
+}
+
+TEST_F(RegistryTest, StoredTextsCannotMakeKeysOrValues) {
+  const std::string evil = "x\r\n[K\\Evil]\r\nInjected=sz:1\r\n";
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("\\K", true));
+  EXPECT_TRUE(reg.WriteString("V", evil));
+  EXPECT_TRUE(reg.WriteString("a=b", "[c]"));
+  EXPECT_EQ(reg.ReadString("V"), evil);
+  EXPECT_EQ(reg.ReadString("a=b"), "[c]");
+  EXPECT_FALSE(reg.KeyExists("\\K\\Evil"));
+  TStringList names;
+  reg.GetValueNames(names);
+  EXPECT_EQ(names.Count(), 2);
+}
+
+TEST_F(RegistryTest, DeleteKeyTakesTheWholeTree) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.CreateKey("\\A\\B\\C"));
+  ASSERT_TRUE(reg.OpenKey("\\A\\B", false));
+  EXPECT_TRUE(reg.WriteString("v", "1"));
+  ASSERT_TRUE(reg.OpenKey("\\AB", true));  // a sibling whose name starts alike
+  EXPECT_TRUE(reg.DeleteKey("\\a\\b"));
+  EXPECT_FALSE(reg.KeyExists("\\A\\B\\C"));
+  EXPECT_FALSE(reg.KeyExists("\\A\\B"));
+  EXPECT_TRUE(reg.KeyExists("\\AB"));
+  EXPECT_FALSE(reg.DeleteKey("\\A\\B"));
+  EXPECT_FALSE(reg.DeleteKey("\\"));
+}
+
+TEST_F(RegistryTest, LocalMachineIsReadOnly) {
+  const std::string hklm =
+      "[Software\\Microsoft\\Shared Tools\\Proofing Tools\\1.0\\Custom Dictionaries]\r\n"
+      "1=sz:C:\\Users\\me\\CUSTOM.DIC\r\n2=dword:00000002\r\n";
+  WriteNative("HKLM.reg", hklm);
+  TRegistry reg;
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  ASSERT_TRUE(reg.OpenKeyReadOnly("Software\\Microsoft\\Shared Tools\\Proofing Tools\\1.0\\Custom Dictionaries"));
+  EXPECT_EQ(reg.ReadString("1"), "C:\\Users\\me\\CUSTOM.DIC");
+  EXPECT_EQ(reg.ReadString("2"), "");
+  EXPECT_FALSE(reg.WriteString("3", "x"));
+  ASSERT_TRUE(reg.OpenKey("\\Software", false));
+  EXPECT_FALSE(reg.WriteString("3", "x"));
+  EXPECT_FALSE(reg.OpenKey("\\New", true));
+  EXPECT_FALSE(reg.CreateKey("\\New"));
+  EXPECT_FALSE(reg.DeleteKey("\\Software"));
+  EXPECT_EQ(ReadNative("HKLM.reg"), hklm);
+  EXPECT_FALSE(fs::exists(dir_ / "reg" / "HKCU.reg"));
+}
+
+TEST_F(RegistryTest, RegIniFileSectionsAreSubkeys) {
+  TRegIniFile ini("Software\\Lexium Software\\quor");
+  EXPECT_TRUE(ini.Opened());  // created when missing
+  TRegistry reg;
+  EXPECT_TRUE(reg.KeyExists("\\Software\\Lexium Software\\quor"));
+  EXPECT_EQ(ini.ReadString("alice", "_FirstRun", "-"), "-");
+  EXPECT_FALSE(reg.KeyExists("\\Software\\Lexium Software\\quor\\alice"));  // reads create nothing
+  EXPECT_TRUE(ini.WriteString("alice", "_FirstRun", "+"));
+  EXPECT_EQ(ini.ReadString("ALICE", "_firstrun", "-"), "+");
+  ASSERT_TRUE(reg.OpenKey("\\Software\\Lexium Software\\quor\\alice", false));
+  EXPECT_EQ(reg.ReadString("_FirstRun"), "+");
+  EXPECT_TRUE(reg.WriteInteger("N", 5));
+  EXPECT_EQ(ini.ReadString("alice", "N", "default"), "default");  // not a text
+}
+
+TEST_F(RegistryTest, ChangesNeverDamageTheStoredFile) {
+  ScopedFakeFiles files;
+  SetRegistryDir("reg");
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("\\K", true));
+  ASSERT_TRUE(reg.WriteString("v", "old"));
+  const std::string before = files.fake.files["reg\\HKCU.reg"];
+  files.fake.fail_writes = true;
+  EXPECT_FALSE(reg.WriteString("v", "new"));
+  EXPECT_FALSE(reg.OpenKey("\\Other", true));
+  EXPECT_EQ(files.fake.files["reg\\HKCU.reg"], before);
+  files.fake.fail_writes = false;
+  files.fake.unreadable.insert("reg\\HKCU.reg");
+  const int writes = files.fake.writes;
+  EXPECT_FALSE(reg.WriteString("v", "new"));
+  EXPECT_EQ(reg.ReadString("v"), "");
+  EXPECT_EQ(files.fake.writes, writes);
+  TRegIniFile ini("K");
+  EXPECT_FALSE(ini.Opened());
+  EXPECT_FALSE(ini.WriteString("S", "v", "1"));
+}
+
+TEST(RegistryDir, FollowsTheEnvironment) {
+  struct Env {
+    const char* name;
+    std::optional<std::string> saved;
+  } env[] = {{"QUOR_REGISTRY_DIR", {}}, {"XDG_CONFIG_HOME", {}}, {"HOME", {}}};
+  for (Env& e : env)
+    if (const char* v = std::getenv(e.name)) e.saved = v;
+  struct Case {
+    const char *override_dir, *xdg, *home, *expected;
+  } cases[] = {
+      {"/tmp/r", "/x", "/h", "\\tmp\\r"},
+      {nullptr, "/x", "/h", "\\x\\quor\\registry"},
+      {nullptr, nullptr, "/h", "\\h\\.config\\quor\\registry"},
+      {nullptr, "relative", "/h", "\\h\\.config\\quor\\registry"},
+      {"", "", "/h", "\\h\\.config\\quor\\registry"},
+  };
+  auto set = [](const char* name, const char* value) {
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  };
+  for (const Case& c : cases) {
+    set("QUOR_REGISTRY_DIR", c.override_dir);
+    set("XDG_CONFIG_HOME", c.xdg);
+    set("HOME", c.home);
+    EXPECT_EQ(DefaultRegistryDir(), c.expected) << c.expected;
+    EXPECT_EQ(RegistryDir(), c.expected);
+  }
+  SetRegistryDir("\\set\\by\\test");
+  EXPECT_EQ(RegistryDir(), "\\set\\by\\test");
+  SetRegistryDir("");
+  for (const Env& e : env) set(e.name, e.saved ? e.saved->c_str() : nullptr);
+}
+
+}  // namespace
+}  // namespace platform

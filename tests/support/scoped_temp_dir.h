@@ -1,0 +1,41 @@
+// A fresh folder under the system's temporary folder for one test, removed with all it
+// holds when the test ends. Paths come in both the native and the backslash form.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/paths.h"
+
+namespace testing_support {
+
+class ScopedTempDir {
+ public:
+  ScopedTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qs_test_XXXXXX").string();
+    if (::mkdtemp(pattern.data())) native_ = pattern;
+  }
+  ~ScopedTempDir() {
+    std::error_code ec;
+    if (!native_.empty()) {
+      // Folders a test made read-only must not stop the clean-up.
+      for (auto& e : std::filesystem::recursive_directory_iterator(native_, ec))
+        if (e.is_directory(ec)) std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
+                                                              std::filesystem::perm_options::add, ec);
+      std::filesystem::remove_all(native_, ec);
+    }
+  }
+  ScopedTempDir(const ScopedTempDir&) = delete;
+  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+
+  bool ok() const { return !native_.empty(); }
+  // "/tmp/qs_test_ab12cd/name" and "\tmp\qs_test_ab12cd\name".
+  std::string Native(const std::string& name = "") const { return name.empty() ? native_ : native_ + "/" + name; }
+  std::string Path(const std::string& name = "") const { return platform::FromNativePath(Native(name)); }
+
+ private:
+  std::string native_;
+};
+
+}  // namespace testing_support

@@ -29,7 +29,7 @@ TEST_F(KadomTest, CommonWordsHaveTheirSynonyms) {
     int list;  // 0 nouns, 1 verbs, 2 adjectives, 3 adverbs
     const char* synonym;
   } cases[] = {
-      {"happy", 2, "glad"}, {"happy", 2, "cheerful"}, {"run", 1, "scat"},
+      {"happy", 2, "glad"}, {"happy", 2, "cheerful"},  {"run", 1, "scat"},
       {"car", 0, "auto"},   {"quickly", 3, "rapidly"}, {"house", 0, "home"},
   };
   for (const Case& c : cases) {

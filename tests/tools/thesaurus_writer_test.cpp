@@ -107,12 +107,13 @@ TEST(TextThesaurus, SelectsTheMostCommonHeadWordsThatFit) {
 
 TEST(TextThesaurus, RelatedLinksPreferTheFrontOfTheLists) {
   std::vector<TextThesaurusEntry> entries;
-  ASSERT_TRUE(ParseTextThesaurus("UTF-8\n"
-                                 "a|1\n(noun)|x|w\n"
-                                 "b|1\n(noun)|y|w\n"
-                                 "c|1\n(verb)|w\n"
-                                 "d|1\n(adv)|w\n",
-                                 entries, nullptr));
+  ASSERT_TRUE(
+      ParseTextThesaurus("UTF-8\n"
+                         "a|1\n(noun)|x|w\n"
+                         "b|1\n(noun)|y|w\n"
+                         "c|1\n(verb)|w\n"
+                         "d|1\n(adv)|w\n",
+                         entries, nullptr));
   SelectionOptions options;
   options.max_related = 2;
   ThesaurusSpec spec;
@@ -177,8 +178,8 @@ TEST(LexcAdt, BuildsDumpsAndReports) {
   ASSERT_EQ(std::system(dump.c_str()), 0);
   EXPECT_NE(ReadAll(dir + "/dump.txt").find("happy |1: |2: gladden |3: felicitous"),
             std::string::npos);
-  const std::string missing = "'" + lexc + "' adt '" + dir + "/none.txt' -o '" + dir +
-                              "/x.adt' 2> /dev/null";
+  const std::string missing =
+      "'" + lexc + "' adt '" + dir + "/none.txt' -o '" + dir + "/x.adt' 2> /dev/null";
   EXPECT_NE(std::system(missing.c_str()), 0);
 }
 

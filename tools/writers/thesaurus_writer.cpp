@@ -216,7 +216,8 @@ bool WriteThesaurus(const ThesaurusSpec& spec, std::string& out, AdtLayout* layo
   }
   for (std::size_t p = 0; p < pool.nodes.size(); ++p) {
     std::vector<int> children;
-    if (pool.nodes[p].next >= 0) children.push_back(static_cast<int>(pool_base) + pool.nodes[p].next);
+    if (pool.nodes[p].next >= 0)
+      children.push_back(static_cast<int>(pool_base) + pool.nodes[p].next);
     if (!place(pool_base + p, pool.nodes[p].letter, children, 0, nullptr, 0)) return false;
   }
 
@@ -463,7 +464,8 @@ bool SelectThesaurus(const std::vector<TextThesaurusEntry>& entries,
   report.kept = hi;
   report.nodes = layout.node_total;
   report.file_size = image.size();
-  for (std::size_t k = hi; k < ranked.size(); ++k) report.dropped.push_back(entries[ranked[k]].head);
+  for (std::size_t k = hi; k < ranked.size(); ++k)
+    report.dropped.push_back(entries[ranked[k]].head);
   return true;
 }
 

@@ -86,8 +86,8 @@ struct SelectionOptions {
 };
 
 struct SelectionReport {
-  std::size_t candidates = 0;    // head words a query can reach
-  std::size_t unreachable = 0;   // head words with capitals or blanks, never queried
+  std::size_t candidates = 0;   // head words a query can reach
+  std::size_t unreachable = 0;  // head words with capitals or blanks, never queried
   std::size_t kept = 0;
   std::vector<AnsiString> dropped;  // candidates left out, most common first
   std::uint32_t nodes = 0;

@@ -8,7 +8,6 @@
 #include "engine/word_hash.h"
 #include "platform/file_services.h"
 
-
 namespace lexium {
 namespace {
 
@@ -173,6 +172,7 @@ void TCustomDictionary::ResetBody() {
   ignore_index_.clear();
   exclude_index_.clear();
   auto_correct_index_.clear();
+  foreign_texts_ = false;
 }
 
 void TCustomDictionary::ClearChangeLists() {
@@ -255,14 +255,20 @@ bool TCustomDictionary::ValidEntry(std::int32_t ref) const {
 void TCustomDictionary::CheckLoadedTable() {
   bool repair = table_size_ > 0 && !IsTableSize(table_size_);
   std::int64_t live = 0;
-  for (std::int32_t i = 0; i < table_size_; ++i) {
-    std::int32_t& v = entry_table_[static_cast<std::size_t>(i)];
+  for (std::int32_t& v : entry_table_) {
     if (v == 0 || v == -1) continue;
     if (!ValidEntry(v)) {
       v = -1;  // keeps other probe runs through this slot intact
       repair = true;
       continue;
     }
+    std::string bytes;
+    if (!EncodeWord(EntryText(v), bytes) || !SameText(v, AnsiString(), bytes))
+      foreign_texts_ = true;
+  }
+  for (std::int32_t i = 0; i < table_size_; ++i) {
+    const std::int32_t v = entry_table_[static_cast<std::size_t>(i)];
+    if (v <= 0) continue;
     ++live;
     if (repair) continue;  // the table is placed anew anyway; no more long probe runs
     const AnsiString word = EntryText(v);
@@ -305,9 +311,11 @@ void TCustomDictionary::CheckLoadedTable() {
 
 std::int32_t TCustomDictionary::NextEntryText(std::int32_t offset) { return TextEnd(offset); }
 
-AnsiString TCustomDictionary::EntryText(std::int32_t offset) {
+AnsiString TCustomDictionary::EntryText(std::int32_t offset) { return DecodedText(offset); }
+
+AnsiString TCustomDictionary::DecodedText(std::int32_t offset) const {
   if (offset < 0 || offset >= pool_length_) return AnsiString();
-  const std::int32_t end = NextEntryText(offset);
+  const std::int32_t end = TextEnd(offset);
   const std::string bytes(entry_pool_.data() + offset,
                           static_cast<std::size_t>(end - offset) -
                               (entry_pool_[static_cast<std::size_t>(end - 1)] == 0 ? 1 : 0));
@@ -323,12 +331,14 @@ bool TCustomDictionary::EncodeWord(const AnsiString& word, std::string& bytes) c
   return true;
 }
 
-bool TCustomDictionary::SameText(std::int32_t ref, const std::string& bytes) const {
+bool TCustomDictionary::SameText(std::int32_t ref, const AnsiString& word,
+                                 const std::string& bytes) const {
   if (ref <= 0 || ref >= pool_length_) return false;
   const std::int64_t end = static_cast<std::int64_t>(ref) + static_cast<std::int64_t>(bytes.size());
-  if (end >= pool_length_) return false;
-  return entry_pool_[static_cast<std::size_t>(end)] == 0 &&
-         std::memcmp(entry_pool_.data() + ref, bytes.data(), bytes.size()) == 0;
+  if (end < pool_length_ && entry_pool_[static_cast<std::size_t>(end)] == 0 &&
+      std::memcmp(entry_pool_.data() + ref, bytes.data(), bytes.size()) == 0)
+    return true;
+  return foreign_texts_ && DecodedText(ref) == word;
 }
 
 bool TCustomDictionary::Probe(const std::vector<std::int32_t>& table, const AnsiString& word,
@@ -344,7 +354,7 @@ bool TCustomDictionary::Probe(const std::vector<std::int32_t>& table, const Ansi
     slot_index = i;
     slot_value = v;
     if (v == 0) return false;
-    if (v > 0 && SameText(v, bytes)) return true;
+    if (v > 0 && SameText(v, word, bytes)) return true;
     i = static_cast<std::int32_t>((static_cast<std::int64_t>(i) + step) % size);
   }
   slot_value = 1;  // tells the caller the run met no free slot

@@ -156,6 +156,9 @@ class TCustomDictionary : public platform::TObject {
   // The file's bytes as they were when the body was read; with FileDate it tells a change
   // made by another program, even one within the date's resolution.
   std::uint64_t file_fingerprint_ = 0;
+  // The pool holds texts another program wrote in a form of its own (malformed UTF-8, or
+  // characters the engine code page lacks); those compare by their converted text.
+  bool foreign_texts_ = false;
 
  private:
   void ResetBody();
@@ -166,10 +169,11 @@ class TCustomDictionary : public platform::TObject {
   // Probes for the bytes of a word whose engine text hashes as given.
   bool Probe(const std::vector<std::int32_t>& table, const AnsiString& word,
              const std::string& bytes, std::int32_t& slot_index, std::int32_t& slot_value) const;
-  bool SameText(std::int32_t ref, const std::string& bytes) const;
+  bool SameText(std::int32_t ref, const AnsiString& word, const std::string& bytes) const;
   bool ValidEntry(std::int32_t ref) const;
   // Offset just after the zero byte of the text at the offset (the pool's end without one).
   std::int32_t TextEnd(std::int32_t offset) const;
+  AnsiString DecodedText(std::int32_t offset) const;
   // Places every live entry of the table anew in a table of the size; false keeps the old.
   bool RebuildTable(std::int32_t size);
   void CheckLoadedTable();

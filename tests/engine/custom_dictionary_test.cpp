@@ -469,6 +469,26 @@ TEST_F(CustomDictionaryTest, MergeIntoAFileOfTheOtherVersionKeepsEachEncoding) {
   EXPECT_EQ(check->DictCodePage(), 0u);
 }
 
+// A word another program stored with a character the engine code page lacks is found,
+// refused again and removed by the text the engine sees, and kept byte for byte.
+TEST_F(CustomDictionaryTest, ForeignTextsAreFoundByTheirConvertedText) {
+  CustomDictionaryImage image = MakeCustomDictionaryImage({{'I', "abuk", ""}, {'I', "plain", ""}});
+  image.pool.replace(1, 2, "\xD0\x96");  // Cyrillic Zhe, no Windows-1252 form
+  File() = image.Bytes();
+  {
+    auto dict = Open();
+    EXPECT_TRUE(dict->HasIgnoreWord("?uk"));
+    EXPECT_FALSE(dict->AddIgnore("?uk"));
+    EXPECT_TRUE(dict->HasIgnoreWord("plain"));
+    ASSERT_TRUE(dict->AddIgnore("new"));
+  }
+  EXPECT_NE(File().find("I\xD0\x96uk"), std::string::npos);
+  auto dict = Open();
+  EXPECT_TRUE(dict->RemoveIgnore("?uk"));
+  EXPECT_FALSE(dict->HasIgnoreWord("?uk"));
+  EXPECT_TRUE(dict->HasIgnoreWord("new"));
+}
+
 // ---- files that must not be used or written over ----------------------------------------
 
 TEST_F(CustomDictionaryTest, RejectedFileLeavesTheDictionaryAsItWas) {
@@ -716,6 +736,37 @@ TEST_F(CustomDictionaryTest, CorruptFilesLoadEmptyOrPartialAndStayUntouched) {
       EXPECT_TRUE(check->HasIgnoreWord(w) || check->HasExcludeWord(w) ||
                   check->GetAutoCorrect(w, r))
           << w;
+  }
+}
+
+// Bytes changed at random all over a good file: every load must stay inside its data
+// (the sanitizers watch) and every word the dictionary then holds must be found.
+TEST_F(CustomDictionaryTest, RandomDamageNeverCrashesTheReader) {
+  std::vector<CustomDictionaryEntry> entries;
+  for (int i = 0; i < 80; ++i)
+    entries.push_back({"IEA"[i % 3], NumberedWord(i), i % 3 == 2 ? "fix" + std::to_string(i) : ""});
+  const std::string good = CustomDictionaryBytes(entries);
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (int round = 0; round < 400; ++round) {
+    std::string bad = good;
+    for (int flips = 1 + next() % 8; flips > 0; --flips)
+      bad[141 + next() % (bad.size() - 141)] = static_cast<char>(next());
+    if (round % 4 == 0) bad.resize(141 + next() % (bad.size() - 141));
+    File() = bad;
+    auto dict = Open();
+    ASSERT_EQ(dict->FilePath(), kPath);
+    AnsiString word, replacement;
+    for (int i = 0; i < dict->IgnoreEntryCount(); ++i) {
+      dict->GetIgnoreWord(i, word);
+      ASSERT_TRUE(dict->HasIgnoreWord(word)) << round << " " << word;
+    }
+    for (int i = 0; i < dict->AutoCorrectEntryCount(); ++i) {
+      dict->GetAutoCorrectPair(i, replacement, word);
+      ASSERT_TRUE(dict->GetAutoCorrect(word, replacement)) << round;
+    }
+    EXPECT_TRUE(dict->AddIgnore("new"));
+    EXPECT_TRUE(dict->HasIgnoreWord("new"));
   }
 }
 

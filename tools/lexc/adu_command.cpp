@@ -29,7 +29,10 @@ int BuildUserDictionary(const Args& arguments) {
   lexium::TCustomDictionary dict;  // in memory: nothing is written until the end
   std::string line;
   long added = 0, refused = 0;
+  bool first = true;
   while (std::getline(in, line)) {
+    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);  // byte-order mark
+    first = false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
     if (dict.AddIgnore(platform::Utf8ToAnsi(line)))

@@ -281,3 +281,36 @@ TEST(IgnoreRulesRebuild, NothingBeforeTheStoreIsLoaded) {
 
 }  // namespace
 }  // namespace lexium
+
+namespace lexium {
+namespace {
+
+// Texts made of the characters the rules look at: every run ends with fewer words than
+// characters, whatever the rules skip.
+TEST(IgnoreRulesRandomTexts, EveryRunEnds) {
+  const char alphabet[] = "<>!-%?&@:/\\w. \n\"'ae1>";
+  TLexiumSpellBase spell(nullptr);
+  LoadFirstRun(spell, 0x07FC);
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 2000; ++round) {
+    AnsiString text;
+    const int length = static_cast<int>(seed % 40);
+    for (int i = 0; i < length; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text += alphabet[(seed >> 16) % (sizeof(alphabet) - 1)];
+    }
+    TStringParser parser;
+    parser.AttachSource(&text);
+    spell.Tokenizer->StartParse(&parser, 2);
+    int words = 0;
+    for (AnsiString word;; ++words) {
+      spell.Tokenizer->NextWord(&parser, word);
+      if (word.empty() || words > length) break;
+      spell.IgnorePostWord(word, &parser);
+    }
+    EXPECT_LE(words, length) << text;
+  }
+}
+
+}  // namespace
+}  // namespace lexium

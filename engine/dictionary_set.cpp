@@ -122,6 +122,9 @@ TCustomDictionary* TLexiumSpellBase::OpenWordListDictionary(const AnsiString& fi
 }
 
 void TLexiumSpellBase::OpenConfiguredDictionaries() {
+  // The store's first use loads it, and that load opens the set; it must happen before the
+  // lists are emptied, or the set would be opened on top of that one.
+  EnsureConfigLoaded();
   EnglishPossessives = false;
   PromoteAfterWords = 100;
 

@@ -141,6 +141,14 @@ TEST_F(DictionarySetTest, ConfiguredSetFromTheStore) {
   EXPECT_EQ(spell->PromoteAfterWords, 100);
 }
 
+TEST_F(DictionarySetTest, OpeningBeforeTheStoreIsLoadedOpensEachMainDictionaryOnce) {
+  PutMain("C:\\a\\en.adm", {"cat"});
+  stored = {{"_FirstRun", "+"}, {"_Main_count", "1"}, {"_Main_0", "en.adm"}};
+  spell->OpenConfiguredDictionaries();  // the store loads on the way
+  EXPECT_TRUE(spell->ConfigStore->IsLoaded);
+  EXPECT_EQ(spell->MainDictionaries.Count(), 1);
+}
+
 TEST_F(DictionarySetTest, PromotionOfTheBusiestDictionary) {
   PutMain("C:\\a\\1.adm", {"x"}, 0x0409);
   PutMain("C:\\a\\2.adm", {"x"}, 0x040C);

@@ -238,7 +238,9 @@ TStringList* TLexiumSpellBase::ListMSWordCustomDictionaries() {
   return &AvailableMSWord;
 }
 
-void TLexiumSpellBase::UseCustomDictionary(const AnsiString& name, bool use) {
+void TLexiumSpellBase::UseCustomDictionary(const AnsiString& given_name, bool use) {
+  // A copy: the name may be an entry of the list it is deleted from.
+  const AnsiString name = given_name;
   TStringList* names = ConfigStore->GetCustomList();
   const int index = names->IndexOf(name);
   if (index >= 0) {

@@ -245,6 +245,15 @@ TEST_F(DictionarySetTest, UseCustomDictionaryMovesTheActiveName) {
   EXPECT_EQ(spell->WordListDictionaries.Count(), 0);
 }
 
+// The dialogs hand over entries of the listings, which these operations empty on the way.
+TEST_F(DictionarySetTest, NamesTakenFromTheListsTheyChange) {
+  StoreCustom({"personal-words.adu", "other-words.adu"}, "personal-words.adu");
+  Load();
+  spell->UseCustomDictionary((*spell->ConfigStore->GetCustomList())[0], false);
+  EXPECT_EQ(CustomNames(), (std::vector<AnsiString>{"other-words.adu"}));
+  EXPECT_EQ(spell->ConfigStore->GetActiveCustom(), "other-words.adu");
+}
+
 TEST_F(DictionarySetTest, NewCustomDictionaryInTheFirstFolder) {
   StoreCustom({}, "");
   Load();

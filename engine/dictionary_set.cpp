@@ -264,7 +264,9 @@ void TLexiumSpellBase::UseMSWordDictionary(const AnsiString& fileName, bool use)
   }
 }
 
-void TLexiumSpellBase::DeleteCustomDictionary(const AnsiString& name, bool confirm) {
+void TLexiumSpellBase::DeleteCustomDictionary(const AnsiString& given_name, bool confirm) {
+  // A copy: the name may be an entry of the listing emptied here.
+  const AnsiString name = given_name;
   AvailableCustom.Clear();
   std::unique_ptr<TCustomDictionary> dictionary(OpenCustomDictionary(name));
   if (!dictionary) return;

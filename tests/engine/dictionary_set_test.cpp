@@ -252,6 +252,14 @@ TEST_F(DictionarySetTest, NamesTakenFromTheListsTheyChange) {
   spell->UseCustomDictionary((*spell->ConfigStore->GetCustomList())[0], false);
   EXPECT_EQ(CustomNames(), (std::vector<AnsiString>{"other-words.adu"}));
   EXPECT_EQ(spell->ConfigStore->GetActiveCustom(), "other-words.adu");
+
+  spell->NewCustomDictionary("spare-words-list");
+  TStringList* listed = spell->ListCustomDictionaries();
+  const int spare = listed->IndexOf("spare-words-list.adu");
+  ASSERT_GE(spare, 0);
+  spell->DeleteCustomDictionary((*listed)[spare], false);
+  EXPECT_FALSE(files.fake.FileExists("C:\\a\\spare-words-list.adu"));
+  EXPECT_EQ(CustomNames(), (std::vector<AnsiString>{"other-words.adu"}));
 }
 
 TEST_F(DictionarySetTest, NewCustomDictionaryInTheFirstFolder) {

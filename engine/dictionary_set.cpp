@@ -291,8 +291,10 @@ void TLexiumSpellBase::NewCustomDictionary(const AnsiString& name) {
   AvailableCustom.Clear();
 }
 
-bool TLexiumSpellBase::RenameCustomDictionary(const AnsiString& oldName,
+bool TLexiumSpellBase::RenameCustomDictionary(const AnsiString& given_old_name,
                                               const AnsiString& newName) {
+  // A copy: the name may be an entry of the listing that the store's edits empty.
+  const AnsiString oldName = given_old_name;
   if (oldName == newName) return false;
   const TStringList* available = ListCustomDictionaries();
   const int listed = available->IndexOf(oldName);

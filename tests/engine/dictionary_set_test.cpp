@@ -247,11 +247,11 @@ TEST_F(DictionarySetTest, UseCustomDictionaryMovesTheActiveName) {
 
 // The dialogs hand over entries of the listings, which these operations empty on the way.
 TEST_F(DictionarySetTest, NamesTakenFromTheListsTheyChange) {
-  StoreCustom({"personal-words.adu", "other-words.adu"}, "personal-words.adu");
+  StoreCustom({"personal-words.adu", "other-word-list.adu"}, "personal-words.adu");
   Load();
   spell->UseCustomDictionary((*spell->ConfigStore->GetCustomList())[0], false);
-  EXPECT_EQ(CustomNames(), (std::vector<AnsiString>{"other-words.adu"}));
-  EXPECT_EQ(spell->ConfigStore->GetActiveCustom(), "other-words.adu");
+  EXPECT_EQ(CustomNames(), (std::vector<AnsiString>{"other-word-list.adu"}));
+  EXPECT_EQ(spell->ConfigStore->GetActiveCustom(), "other-word-list.adu");
 
   spell->NewCustomDictionary("spare-words-list");
   TStringList* listed = spell->ListCustomDictionaries();
@@ -259,7 +259,14 @@ TEST_F(DictionarySetTest, NamesTakenFromTheListsTheyChange) {
   ASSERT_GE(spare, 0);
   spell->DeleteCustomDictionary((*listed)[spare], false);
   EXPECT_FALSE(files.fake.FileExists("C:\\a\\spare-words-list.adu"));
-  EXPECT_EQ(CustomNames(), (std::vector<AnsiString>{"other-words.adu"}));
+  EXPECT_EQ(CustomNames(), (std::vector<AnsiString>{"other-word-list.adu"}));
+
+  listed = spell->ListCustomDictionaries();
+  const int other = listed->IndexOf("other-word-list.adu");
+  ASSERT_GE(other, 0);
+  EXPECT_TRUE(spell->RenameCustomDictionary((*listed)[other], "renamed-words"));
+  EXPECT_EQ(CustomNames(), (std::vector<AnsiString>{"renamed-words.adu"}));
+  EXPECT_EQ(spell->ConfigStore->GetActiveCustom(), "renamed-words.adu");
 }
 
 TEST_F(DictionarySetTest, NewCustomDictionaryInTheFirstFolder) {

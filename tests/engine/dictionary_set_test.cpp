@@ -5,6 +5,7 @@
 #include "engine/configuration.h"
 #include "engine/custom_dictionary.h"
 #include "engine/main_dictionary.h"
+#include "engine/parsing_engine.h"
 #include "engine/spell_base.h"
 #include "engine/suggestions_generator.h"
 #include "platform/paths.h"
@@ -181,6 +182,18 @@ TEST_F(DictionarySetTest, PromotionOfTheBusiestDictionary) {
   spell->PromoteBusiestDictionary();
   EXPECT_EQ(order(), (std::vector<AnsiString>{"1.adm", "2.adm", "3.adm"}));
   EXPECT_EQ(spell->SuggestionsGenerator->GeneratorLanguage(), 0x0409);
+}
+
+TEST_F(DictionarySetTest, OneMainDictionaryStillSetsTheLanguages) {
+  PutMain("C:\\a\\fr.adm", {"chat"}, 0x040C);
+  stored = {{"_FirstRun", "+"}, {"_Main_count", "1"}, {"_Main_0", "fr.adm"}};
+  Load();
+  auto* tokenizer = dynamic_cast<TMainParsingEngine*>(spell->Tokenizer);
+  ASSERT_NE(tokenizer, nullptr);
+  EXPECT_FALSE(tokenizer->FrenchRules());
+  spell->PromoteBusiestDictionary();
+  EXPECT_EQ(spell->SuggestionsGenerator->GeneratorLanguage(), 0x040C);
+  EXPECT_TRUE(tokenizer->FrenchRules());
 }
 
 TEST_F(DictionarySetTest, ListingsDropDuplicatesAndPutTheActiveNameFirst) {

@@ -233,6 +233,35 @@ TEST_F(DictionarySetTest, WordProcessorDictionariesFromTheRegistry) {
   platform::SetRegistryDir("");
 }
 
+TEST_F(DictionarySetTest, WordProcessorKeysAreReadInTheirOrder) {
+  platform::SetRegistryDir("C:\\reg");
+  system.special_folders[platform::CSIDL_APPDATA] = "C:\\appdata";
+  for (const char* file : {"Proof\\both.dic", "UProof\\both.dic", "Proof\\cu10.dic",
+                           "UProof\\lm.dic", "Proof\\lm10.dic"})
+    files.fake.files[AnsiString("C:\\appdata\\Microsoft\\") + file] = "w\r\n";
+  const AnsiString plain = "Software\\Microsoft\\Shared Tools\\Proofing Tools\\Custom Dictionaries";
+  const AnsiString versioned =
+      "Software\\Microsoft\\Shared Tools\\Proofing Tools\\1.0\\Custom Dictionaries";
+  auto write = [](const AnsiString& key, std::vector<const char*> values) {
+    platform::TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(key, true));
+    for (std::size_t i = 0; i < values.size(); ++i) reg.WriteString(std::to_string(i + 1), values[i]);
+  };
+  // The machine's keys are read only: written as the user's, then moved into its file.
+  write(plain, {"lm.dic"});
+  write(versioned, {"lm10.dic", "both.dic"});
+  files.fake.RenameFile("C:\\reg\\HKCU.reg", "C:\\reg\\HKLM.reg");
+  write(plain, {"both.dic"});
+  write(versioned, {"cu10.dic"});
+  EXPECT_EQ(Entries(*spell->ListMSWordCustomDictionaries()),
+            (std::vector<AnsiString>{"C:\\appdata\\Microsoft\\Proof\\both.dic",
+                                     "C:\\appdata\\Microsoft\\UProof\\both.dic",
+                                     "C:\\appdata\\Microsoft\\Proof\\cu10.dic",
+                                     "C:\\appdata\\Microsoft\\UProof\\lm.dic",
+                                     "C:\\appdata\\Microsoft\\Proof\\lm10.dic"}));
+  platform::SetRegistryDir("");
+}
+
 TEST_F(DictionarySetTest, UseCustomDictionaryMovesTheActiveName) {
   StoreCustom({"a1.adu", "a2.adu", "a3.adu"}, "a2.adu");
   Load();

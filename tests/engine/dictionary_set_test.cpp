@@ -359,6 +359,9 @@ TEST_F(DictionarySetTest, RenameCustomDictionary) {
   EXPECT_FALSE(spell->RenameCustomDictionary("a.adu", "a.adu"));
   EXPECT_FALSE(spell->RenameCustomDictionary("nothere.adu", "b"));
   EXPECT_FALSE(spell->RenameCustomDictionary("a.adu", "taken"));
+  EXPECT_FALSE(spell->RenameCustomDictionary("a.adu", ""));  // never an empty name
+  EXPECT_FALSE(spell->RenameCustomDictionary("a.adu", "C:\\x\\"));
+  EXPECT_FALSE(files.fake.FileExists("C:\\a\\.adu"));
 
   files.fake.fail_renames = true;  // a failed rename changes nothing
   EXPECT_FALSE(spell->RenameCustomDictionary("a.adu", "b"));

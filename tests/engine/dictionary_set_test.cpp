@@ -349,6 +349,13 @@ TEST_F(DictionarySetTest, DeleteGoesThroughTheRecycleBin) {
   EXPECT_EQ(system.recycled[0].first, "C:\\a\\a.adu");
   EXPECT_EQ(CustomNames(), (std::vector<AnsiString>{"b.adu"}));
   EXPECT_EQ(spell->ConfigStore->GetActiveCustom(), "b.adu");
+
+  ASSERT_FALSE(files.fake.FileExists("C:\\a\\b.adu"));  // no file: only dropped
+  spell->DeleteCustomDictionary("b.adu", true);
+  EXPECT_EQ(system.recycled.size(), 1u);
+  EXPECT_EQ(CustomNames(), (std::vector<AnsiString>{}));
+  EXPECT_EQ(spell->ConfigStore->GetActiveCustom(), "");
+  EXPECT_FALSE(files.fake.FileExists("C:\\a\\a.adu"));  // nothing wrote it back
 }
 
 TEST_F(DictionarySetTest, RenameCustomDictionary) {

@@ -72,9 +72,15 @@ TEST_F(DictionarySetTest, CustomNamesResolveAndCreateTheFoldersOnTheWay) {
   EXPECT_EQ(d->FilePath(), "C:\\a\\new.adu");  // a new file in the first folder
   EXPECT_TRUE(files.fake.DirectoryExists("C:\\c"));
 
+  {
+    TCustomDictionary writer;
+    writer.OpenCustomFile("C:\\b\\there.adu");
+    writer.AddIgnore("word");
+  }
   files.fake.folders.clear();
-  files.fake.files["C:\\b\\there.adu"] = "";
   d.reset(spell->OpenCustomDictionary("there.adu"));
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->FilePath(), "C:\\b\\there.adu");
   // Every folder up to the one holding the file exists now, none behind it.
   EXPECT_TRUE(files.fake.DirectoryExists("C:\\a"));
   EXPECT_FALSE(files.fake.DirectoryExists("C:\\c"));

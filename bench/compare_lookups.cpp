@@ -1,6 +1,6 @@
 // Side by side: the committed American word list and as many non-words checked by our
 // American.adm, by hunspell (en_US) and by aspell (en_US), in one run. Built and run by
-// compare_spellers.sh, which needs hunspell's and aspell's libraries and dictionaries.
+// compare_lookups.sh, which needs hunspell's and aspell's libraries and dictionaries.
 #include <aspell.h>
 #include <hunspell/hunspell.h>
 
@@ -45,7 +45,7 @@ Result Measure(const std::vector<std::string>& words, const std::vector<std::str
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: compare_spellers WORDLIST American.adm\n");
+    std::fprintf(stderr, "usage: compare_lookups WORDLIST American.adm\n");
     return 2;
   }
   std::vector<std::string> words, non_words;  // UTF-8
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   const double open_ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - open_start).count();
   if (!dict.Mapped()) {
-    std::fprintf(stderr, "compare_spellers: cannot open %s\n", argv[2]);
+    std::fprintf(stderr, "compare_lookups: cannot open %s\n", argv[2]);
     return 1;
   }
   Hunhandle* hun = Hunspell_create("/usr/share/hunspell/en_US.aff", "/usr/share/hunspell/en_US.dic");
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   AspellCanHaveError* made = new_aspell_speller(config);
   delete_aspell_config(config);
   if (aspell_error_number(made) != 0) {
-    std::fprintf(stderr, "compare_spellers: aspell: %s\n", aspell_error_message(made));
+    std::fprintf(stderr, "compare_lookups: aspell: %s\n", aspell_error_message(made));
     return 1;
   }
   AspellSpeller* asp = to_aspell_speller(made);

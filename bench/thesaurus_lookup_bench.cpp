@@ -1,4 +1,5 @@
-// Look-ups in the shipped thesaurus: a word with its contexts, and a miss. Run from the
+// Look-ups in the shipped thesaurus: the first (which loads it), a word with its contexts,
+// and a miss. Run from the
 // build folder (it reads dict/Kadom.adt) or set QS_DICT_DIR.
 #include <benchmark/benchmark.h>
 
@@ -10,14 +11,29 @@
 
 namespace {
 
+std::string KadomPath() {
+  const char* dir = std::getenv("QS_DICT_DIR");
+  return platform::FromNativePath(std::string(dir ? dir : "dict") + "/Kadom.adt");
+}
+
 lexium::TThesaurusFile& Kadom() {
   static lexium::TThesaurusFile file;
-  if (file.SourceFile().empty()) {
-    const char* dir = std::getenv("QS_DICT_DIR");
-    file.SetSourceFile(platform::FromNativePath(std::string(dir ? dir : "dict") + "/Kadom.adt"));
-  }
+  if (file.SourceFile().empty()) file.SetSourceFile(KadomPath());
   return file;
 }
+
+// The first look-up, which reads the whole file.
+void FirstLookup(benchmark::State& state) {
+  for (auto _ : state) {
+    lexium::TThesaurusFile file;
+    file.SetSourceFile(KadomPath());
+    if (!file.LookupContexts("happy")) {
+      state.SkipWithError("dict/Kadom.adt not found");
+      return;
+    }
+  }
+}
+BENCHMARK(FirstLookup);
 
 void LookupContexts(benchmark::State& state, const char* word) {
   lexium::TThesaurusFile& file = Kadom();

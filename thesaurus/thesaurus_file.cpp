@@ -318,8 +318,7 @@ bool TThesaurusFile::BuildContext(const TEntry& entry, TThesaurusEntry& result) 
 void MatchQueryCase(const AnsiString& query, AnsiString& word) {
   if (query == platform::AnsiUpperCase(query)) {
     word = platform::AnsiUpperCase(word);
-  } else if (!query.empty() && !word.empty() &&
-             platform::AnsiUpperChar(query[0]) == query[0]) {
+  } else if (!query.empty() && !word.empty() && platform::AnsiUpperChar(query[0]) == query[0]) {
     word[0] = platform::AnsiUpperChar(word[0]);
   }
 }

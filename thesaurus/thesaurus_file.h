@@ -22,12 +22,12 @@ using platform::TStringList;
 using TMemoryBlock = std::vector<std::uint8_t>;
 
 // Bits of a node record.
-constexpr std::uint32_t kNodeLinkOffsetMask = 0xFFFFF;   // bits 0-19
-constexpr std::uint32_t kNodeSingleChild = 1u << 20;     // one child, no count byte
-constexpr std::uint32_t kNodeHasParent = 1u << 21;       // parent number after the children
-constexpr std::uint32_t kNodeHasTail = 1u << 22;         // the word goes on as a chain below
-constexpr std::uint32_t kNodeWordEnd = 1u << 23;         // a word ends here
-constexpr int kNodeLetterShift = 24;                     // bits 24-31
+constexpr std::uint32_t kNodeLinkOffsetMask = 0xFFFFF;  // bits 0-19
+constexpr std::uint32_t kNodeSingleChild = 1u << 20;    // one child, no count byte
+constexpr std::uint32_t kNodeHasParent = 1u << 21;      // parent number after the children
+constexpr std::uint32_t kNodeHasTail = 1u << 22;        // the word goes on as a chain below
+constexpr std::uint32_t kNodeWordEnd = 1u << 23;        // a word ends here
+constexpr int kNodeLetterShift = 24;                    // bits 24-31
 
 constexpr std::size_t kThesaurusHeaderSize = 165;
 constexpr std::size_t kContextRecordSize = 14;

@@ -29,18 +29,33 @@ TEST_F(KadomTest, CommonWordsHaveTheirSynonyms) {
     int list;  // 0 nouns, 1 verbs, 2 adjectives, 3 adverbs
     const char* synonym;
   } cases[] = {
-      {"happy", 2, "glad"}, {"happy", 2, "cheerful"}, {"run", 1, "scat"},
+      {"happy", 2, "glad"}, {"happy", 2, "cheerful"},  {"run", 1, "scat"},
       {"car", 0, "auto"},   {"quickly", 3, "rapidly"}, {"house", 0, "home"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(file_.LookupContexts(c.query)) << c.query;
-    ASSERT_EQ(file_.ContextList().Count(), 1) << c.query;
+    ASSERT_GE(file_.ContextList().Count(), 1) << c.query;  // its own context comes first
     const TThesaurusEntry& entry = *file_.ContextList()[0];
     EXPECT_EQ(entry.HeadWord, c.query);
     EXPECT_EQ(entry.KindIndex, 0);
     EXPECT_TRUE(Lists(entry, c.list, c.synonym)) << c.query << " " << c.synonym;
   }
   EXPECT_EQ(file_.KindTitles().Count(), 5);
+}
+
+TEST_F(KadomTest, ListedWordsFindTheHeadWordsTheyServe) {
+  ASSERT_TRUE(file_.LookupContexts("felicitous"));
+  bool happy = false;
+  for (int i = 0; i < file_.ContextList().Count(); ++i) {
+    const TThesaurusEntry& entry = *file_.ContextList()[i];
+    EXPECT_NE(entry.KindIndex, 0);
+    if (entry.HeadWord == "happy") {
+      happy = true;
+      EXPECT_EQ(entry.KindTitle, "adjective");
+      EXPECT_TRUE(Lists(entry, 2, "felicitous"));
+    }
+  }
+  EXPECT_TRUE(happy);
 }
 
 TEST_F(KadomTest, CaseAndMisses) {

@@ -27,8 +27,8 @@ ThesaurusSpec Fixture(bool use_tails) {
       {"car", {{{"auto", "card"}, {}, {}, {"fast"}}}},
       {"xyz", {{{}, {}, {}, {}}}},
   };
-  spec.links = {{"apple", 0, 0}, {"run", 1, 0}, {"dash", 1, 2},  {"Paris", 2, 0},
-                {"car", 3, 0},   {"card", 3, 1}, {"abc", 0, 0}, {"xyz", 4, 3}};
+  spec.links = {{"apple", 0, 0}, {"run", 1, 0},  {"dash", 1, 2}, {"Paris", 2, 0},
+                {"car", 3, 0},   {"card", 3, 1}, {"abc", 0, 0},  {"xyz", 4, 3}};
   spec.words = {"care", "cart", "carton"};
   spec.use_tails = use_tails;
   return spec;
@@ -138,7 +138,7 @@ TEST_F(ThesaurusFileTest, CaseRulesOfTheLookUp) {
       {"APPLE", true, "APPLE/0/synonyms[FRUIT,POME|||]"},
       {"aPPLE", true, "apple/0/synonyms[fruit,pome|||]"},
       {"DASH", true, "RUN/2/verb[DASH|DASH,SPRINT,DASH||]"},  // titles keep their case
-      {"Paris", true, "Paris/0/synonyms[city,capital|||]"},  // found as stored: unchanged
+      {"Paris", true, "Paris/0/synonyms[city,capital|||]"},   // found as stored: unchanged
       {"PARIS", false, ""},
       {"CARE", true, ""},
   };
@@ -155,10 +155,14 @@ TEST(MatchQueryCase, FollowsTheQuery) {
     const char* word;
     const char* result;
   } cases[] = {
-      {"ABC", "good day", "GOOD DAY"}, {"123", "good", "GOOD"},  // no letters: all capitals
-      {"Abc", "good day", "Good day"}, {"1bc", "good", "Good"},
-      {"aBC", "good", "good"},         {"\xE9t\xE9", "\xE9t\xE9", "\xE9t\xE9"},
-      {"\xC9T\xC9", "\xE9t\xE9", "\xC9T\xC9"}, {"Abc", "", ""},
+      {"ABC", "good day", "GOOD DAY"},
+      {"123", "good", "GOOD"},  // no letters: all capitals
+      {"Abc", "good day", "Good day"},
+      {"1bc", "good", "Good"},
+      {"aBC", "good", "good"},
+      {"\xE9t\xE9", "\xE9t\xE9", "\xE9t\xE9"},
+      {"\xC9T\xC9", "\xE9t\xE9", "\xC9T\xC9"},
+      {"Abc", "", ""},
   };
   for (const Case& c : cases) {
     AnsiString word = c.word;
@@ -298,8 +302,8 @@ class CorruptThesaurusTest : public ThesaurusFileTest {
     file_.UnloadData();
     files_.fake.files[kPath] = image;
     file_.SetSourceFile(kPath);
-    for (const char* word : {"apple", "run", "dash", "Paris", "car", "card", "abc", "xyz",
-                             "care", "carton", "APPLE", "xy", "zzz", ""}) {
+    for (const char* word : {"apple", "run", "dash", "Paris", "car", "card", "abc", "xyz", "care",
+                             "carton", "APPLE", "xy", "zzz", ""}) {
       const bool found = file_.LookupContexts(word);
       for (int i = 0; i < file_.ContextList().Count(); ++i) {
         const TThesaurusEntry& e = *file_.ContextList()[i];
@@ -374,17 +378,15 @@ TEST_F(CorruptThesaurusTest, ReferencesOutsideTheirSection) {
   const std::size_t context0 = layout_.context_table + 2;
   const Patch patches[] = {
       {"root child beyond the nodes",
-       [&](std::string& i) { PutU16At(i, layout_.link_area + 4 + 1, 0xFFFF); }, "apple", false,
-       ""},
+       [&](std::string& i) { PutU16At(i, layout_.link_area + 4 + 1, 0xFFFF); }, "apple", false, ""},
       {"link record beyond the link area",
        [&](std::string& i) { PutU32At(i, NodeRecord("car"), U32At(NodeRecord("car")) | 0xFFFFF); },
        "car", false, ""},
       {"context beyond the table",
-       [&](std::string& i) { PutU16At(i, AfterChildren("apple") + 2 + 1, 0xFFFF); }, "apple",
-       true, ""},
-      {"list word beyond the nodes",
-       [&](std::string& i) { PutU16At(i, layout_.word_list_area + 4, 0xFFFF); }, "apple", true,
+       [&](std::string& i) { PutU16At(i, AfterChildren("apple") + 2 + 1, 0xFFFF); }, "apple", true,
        ""},
+      {"list word beyond the nodes",
+       [&](std::string& i) { PutU16At(i, layout_.word_list_area + 4, 0xFFFF); }, "apple", true, ""},
       {"list offset beyond the area",
        [&](std::string& i) { PutU32At(i, context0 + 10, 0xFFFFFFF0); }, "apple", true, ""},
       {"head word beyond the nodes", [&](std::string& i) { PutU16At(i, context0, 0xFFFF); },
@@ -398,8 +400,8 @@ TEST_F(CorruptThesaurusTest, ReferencesOutsideTheirSection) {
              static_cast<std::uint8_t>(image_[LinkRecord("xyz")]) |
              (static_cast<std::uint8_t>(image_[LinkRecord("xyz") + 1]) << 8));
          const std::size_t y_link =
-             layout_.link_area + 4 + (U32At(layout_.node_table + 4 + 4 * std::size_t{y}) &
-                                      kNodeLinkOffsetMask);
+             layout_.link_area + 4 +
+             (U32At(layout_.node_table + 4 + 4 * std::size_t{y}) & kNodeLinkOffsetMask);
          PutU16At(i, y_link, y);  // y's only child is y
        },
        "xyz", false, ""},

@@ -87,7 +87,11 @@ TEST(TextThesaurus, SelectsTheMostCommonHeadWordsThatFit) {
   EXPECT_EQ(report.dropped, (std::vector<AnsiString>{"caf\xE9", "rare"}));
   EXPECT_EQ(kept[0].lists[2], (std::vector<AnsiString>{"felicitous", "glad"}));
   ASSERT_EQ(spec.contexts.size(), 2u);
-  EXPECT_EQ(spec.links.size(), 2u);
+  // Each head word's own context under kind 0, then each listed word's related links.
+  ASSERT_EQ(spec.links.size(), 7u);
+  EXPECT_EQ(spec.links[0].word + "/" + std::to_string(spec.links[0].kind), "happy/0");
+  EXPECT_EQ(spec.links[1].word + "/" + std::to_string(spec.links[1].kind), "run/0");
+  EXPECT_EQ(spec.links[2].word + "/" + std::to_string(spec.links[2].kind), "dash/1");
 
   // The kept text builds the same thesaurus again.
   std::vector<TextThesaurusEntry> again;
@@ -101,11 +105,32 @@ TEST(TextThesaurus, SelectsTheMostCommonHeadWordsThatFit) {
   EXPECT_EQ(a, b);
 }
 
+TEST(TextThesaurus, RelatedLinksPreferTheFrontOfTheLists) {
+  std::vector<TextThesaurusEntry> entries;
+  ASSERT_TRUE(
+      ParseTextThesaurus("UTF-8\n"
+                         "a|1\n(noun)|x|w\n"
+                         "b|1\n(noun)|y|w\n"
+                         "c|1\n(verb)|w\n"
+                         "d|1\n(adv)|w\n",
+                         entries, nullptr));
+  SelectionOptions options;
+  options.max_related = 2;
+  ThesaurusSpec spec;
+  std::vector<TextThesaurusEntry> kept;
+  SelectionReport report;
+  ASSERT_TRUE(SelectThesaurus(entries, options, spec, kept, report, nullptr));
+  std::string w;
+  for (const ThesaurusLinkSpec& l : spec.links)
+    if (l.word == "w") w += std::to_string(l.context) + "/" + std::to_string(l.kind) + " ";
+  EXPECT_EQ(w, "2/2 3/4 ");  // first in c and d; second in a and b
+}
+
 TEST(TextThesaurus, StopsWhereTheNodesRunOut) {
   // 300 head words, each listing a 300-letter word of its own, cannot fit 65,536 nodes.
   std::string text = "UTF-8\n";
   for (int i = 0; i < 300; ++i) {
-    std::string head = "w" + std::to_string(i);
+    const std::string head = std::to_string(i) + "w";
     text += head + "|1\n(noun)|" + head + std::string(300, 'x') + head + "\n";
   }
   std::vector<TextThesaurusEntry> entries;
@@ -144,13 +169,17 @@ TEST(LexcAdt, BuildsDumpsAndReports) {
   ASSERT_TRUE(file.LookupContexts("happy"));
   ASSERT_EQ(file.ContextList().Count(), 1);
   EXPECT_EQ(file.ContextList()[0]->WordLists[2].CommaText(), "felicitous,glad,cheerful,willing");
+  ASSERT_TRUE(file.LookupContexts("cheerful"));  // listed only: linked under "adjective"
+  ASSERT_EQ(file.ContextList().Count(), 1);
+  EXPECT_EQ(file.ContextList()[0]->HeadWord, "happy");
+  EXPECT_EQ(file.ContextList()[0]->KindTitle, "adjective");
 
   const std::string dump = "'" + lexc + "' dump '" + dir + "/t.adt' > '" + dir + "/dump.txt'";
   ASSERT_EQ(std::system(dump.c_str()), 0);
   EXPECT_NE(ReadAll(dir + "/dump.txt").find("happy |1: |2: gladden |3: felicitous"),
             std::string::npos);
-  const std::string missing = "'" + lexc + "' adt '" + dir + "/none.txt' -o '" + dir +
-                              "/x.adt' 2> /dev/null";
+  const std::string missing =
+      "'" + lexc + "' adt '" + dir + "/none.txt' -o '" + dir + "/x.adt' 2> /dev/null";
   EXPECT_NE(std::system(missing.c_str()), 0);
 }
 

@@ -167,8 +167,9 @@ int DumpAdt(const std::string& data, std::ostream& out) {
   return 0;
 }
 
-const RegisterCommand kAdt({"adt", "adt SOURCE... -o FILE [--kept TEXT] [--per-list N]"
-                                   "    text thesaurus to thesaurus data file",
+const RegisterCommand kAdt({"adt",
+                            "adt SOURCE... -o FILE [--kept TEXT] [--per-list N]"
+                            "    text thesaurus to thesaurus data file",
                             RunAdt});
 const RegisterDumper kAdtDumper({"thesaurus data file", RecognisesAdt, DumpAdt});
 

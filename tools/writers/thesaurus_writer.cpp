@@ -4,6 +4,7 @@
 #include <map>
 #include <numeric>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "thesaurus/thesaurus_file.h"
@@ -215,7 +216,8 @@ bool WriteThesaurus(const ThesaurusSpec& spec, std::string& out, AdtLayout* layo
   }
   for (std::size_t p = 0; p < pool.nodes.size(); ++p) {
     std::vector<int> children;
-    if (pool.nodes[p].next >= 0) children.push_back(static_cast<int>(pool_base) + pool.nodes[p].next);
+    if (pool.nodes[p].next >= 0)
+      children.push_back(static_cast<int>(pool_base) + pool.nodes[p].next);
     if (!place(pool_base + p, pool.nodes[p].letter, children, 0, nullptr, 0)) return false;
   }
 
@@ -363,7 +365,7 @@ bool Reachable(const AnsiString& head) {
 }
 
 void FillSpec(const std::vector<TextThesaurusEntry>& entries, const std::vector<bool>& chosen,
-              std::size_t max_per_list, ThesaurusSpec& spec,
+              const SelectionOptions& options, ThesaurusSpec& spec,
               std::vector<TextThesaurusEntry>& kept) {
   spec = ThesaurusSpec();
   spec.title = "English Thesaurus (WordNet)";
@@ -375,12 +377,34 @@ void FillSpec(const std::vector<TextThesaurusEntry>& entries, const std::vector<
     ThesaurusContextSpec context;
     context.head = entry.head;
     for (int l = 0; l < 4; ++l) {
-      if (entry.lists[l].size() > max_per_list) entry.lists[l].resize(max_per_list);
+      if (entry.lists[l].size() > options.max_per_list) entry.lists[l].resize(options.max_per_list);
       context.lists[l] = entry.lists[l];
     }
     spec.links.push_back({entry.head, static_cast<int>(spec.contexts.size()), 0});
     spec.contexts.push_back(std::move(context));
     kept.push_back(std::move(entry));
+  }
+  // Related links: (place in the list, context, list) of every listed word, nearest first.
+  struct Place {
+    std::size_t position;
+    int context;
+    int list;
+    bool operator<(const Place& o) const {
+      return std::tie(position, context, list) < std::tie(o.position, o.context, o.list);
+    }
+  };
+  std::map<AnsiString, std::vector<Place>> places;
+  for (std::size_t c = 0; c < spec.contexts.size(); ++c)
+    for (int l = 0; l < 4; ++l)
+      for (std::size_t p = 0; p < spec.contexts[c].lists[l].size(); ++p)
+        places[spec.contexts[c].lists[l][p]].push_back({p, static_cast<int>(c), l});
+  for (auto& [word, at] : places) {
+    std::sort(at.begin(), at.end());
+    std::set<int> linked;
+    for (const Place& p : at) {
+      if (linked.size() == options.max_related) break;
+      if (linked.insert(p.context).second) spec.links.push_back({word, p.context, p.list + 1});
+    }
   }
 }
 
@@ -424,7 +448,7 @@ bool SelectThesaurus(const std::vector<TextThesaurusEntry>& entries,
   auto fits = [&](std::size_t n, std::string* why) {
     std::vector<bool> chosen(entries.size(), false);
     for (std::size_t k = 0; k < n; ++k) chosen[ranked[k]] = true;
-    FillSpec(entries, chosen, options.max_per_list, spec, kept);
+    FillSpec(entries, chosen, options, spec, kept);
     return WriteThesaurus(spec, image, &layout, why);
   };
   std::size_t lo = 0, hi = std::min(ranked.size(), options.max_contexts);
@@ -440,7 +464,8 @@ bool SelectThesaurus(const std::vector<TextThesaurusEntry>& entries,
   report.kept = hi;
   report.nodes = layout.node_total;
   report.file_size = image.size();
-  for (std::size_t k = hi; k < ranked.size(); ++k) report.dropped.push_back(entries[ranked[k]].head);
+  for (std::size_t k = hi; k < ranked.size(); ++k)
+    report.dropped.push_back(entries[ranked[k]].head);
   return true;
 }
 

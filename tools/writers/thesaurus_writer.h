@@ -80,11 +80,14 @@ bool ParseTextThesaurus(std::string_view text, std::vector<TextThesaurusEntry>& 
 struct SelectionOptions {
   std::size_t max_contexts = kAdtMaxContexts;
   std::size_t max_per_list = 6;  // words kept of each list
+  // Contexts a listed word is also linked to under the list's kind (1 to 4), those that
+  // list it nearest their front first; it then finds the head words it is a synonym of.
+  std::size_t max_related = 3;
 };
 
 struct SelectionReport {
-  std::size_t candidates = 0;    // head words a query can reach
-  std::size_t unreachable = 0;   // head words with capitals or blanks, never queried
+  std::size_t candidates = 0;   // head words a query can reach
+  std::size_t unreachable = 0;  // head words with capitals or blanks, never queried
   std::size_t kept = 0;
   std::vector<AnsiString> dropped;  // candidates left out, most common first
   std::uint32_t nodes = 0;
@@ -93,7 +96,8 @@ struct SelectionReport {
 
 // Ranks the head words, most common first: by their number of senses (common words have
 // more), then by how many other entries list them, then shorter first. Keeps as many as
-// the format holds and builds the thesaurus of those, in the text's order.
+// the format holds and builds the thesaurus of those, in the text's order: one context
+// per head word, linked from it under kind 0, and the related links of the listed words.
 bool SelectThesaurus(const std::vector<TextThesaurusEntry>& entries,
                      const SelectionOptions& options, ThesaurusSpec& spec,
                      std::vector<TextThesaurusEntry>& kept, SelectionReport& report,

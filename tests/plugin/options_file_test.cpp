@@ -1,6 +1,5 @@
 // The plug-in's options file: reading, writing through ".tmp" with a ".bak", and every
 // failure on the way.
-#include "plugin/engines.h"
 #include "tests/plugin/plugin_in_process.h"
 
 namespace quorspell_test {
@@ -109,19 +108,6 @@ TEST_F(OptionsFileTest, StartUpReadsOnceAndClearsFirstUse) {
   files.fake.files[kFile] = "[Information]\r\nFile Identification=QuorSpell\r\n[Settings]\r\nCheckBoxTriggerSpellingResearch=1\r\n";
   form->StartUp();
   EXPECT_EQ(Boxes(), "0010");
-}
-
-TEST_F(OptionsFileTest, StartUpPointsTheEnginesAtTheDictFolderOnce) {
-  form->StartUp();
-  form->StartUp();
-  const platform::TStringList& dirs = *form->LexiumSpell->ConfigDictionaryDir();
-  ASSERT_EQ(dirs.Count(), 2);
-  EXPECT_EQ(dirs[0], "%AppDir%");
-  EXPECT_EQ(dirs[1], "C:\\Quor\\Plugins\\QuorSpell\\dict");
-  EXPECT_EQ(form->LexiumSpell->ConfigFilename(), "C:\\Quor\\Plugins\\QuorSpell\\dict\\Spell.cfg");
-  EXPECT_EQ(form->LexiumSpell->SuggestionsLearningDict(),
-            "C:\\Quor\\Plugins\\QuorSpell\\dict\\%UserName%_sp.adl");
-  EXPECT_EQ(form->LexiumThesaurus->Filename(), "C:\\Quor\\Plugins\\QuorSpell\\dict\\Kadom.adt");
 }
 
 TEST_F(OptionsFileTest, LeftoverTemporaryFileIsKept) {

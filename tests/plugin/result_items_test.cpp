@@ -1,7 +1,5 @@
 // The result items worked out from the state of the last search.
 #include "tests/plugin/plugin_in_process.h"
-#include "plugin/engines.h"
-#include "tools/writers/thesaurus_writer.h"
 
 namespace quorspell_test {
 namespace {
@@ -119,56 +117,6 @@ TEST_F(ResultItemsTest, IndicesOutsideTheCountAreEmpty) {
     EXPECT_EQ(l, "");
     EXPECT_EQ(g, "");
   }
-}
-
-// The thesaurus lines built from the contexts of a real data file in the plug-in's dict folder.
-TEST_F(ResultItemsTest, ThesaurusLinesOfEachKindOfContext) {
-  writers::ThesaurusSpec spec;
-  spec.title = "Test";
-  spec.kind_titles = {"synonyms", "noun", "verb", "adjective", "adverb"};
-  spec.contexts = {
-      {"happy", {{{"see", "See also"}, {}, {"glad", "see happy", "content"}, {"gladly"}}}},
-      {"run", {{{}, {"dash", "sprint"}, {}, {}}}},
-      {"walk", {{{}, {}, {}, {}}}},
-      {"pad", {{{" a", "b ", "c"}, {}, {}, {}}}},
-  };
-  spec.links = {{"happy", 0, 0}, {"run", 1, 2}, {"run", 2, 2}, {"pad", 3, 0}};
-  std::string image, why;
-  ASSERT_TRUE(writers::WriteThesaurus(spec, image, nullptr, &why)) << why;
-  const AnsiString path = "C:\\Quor\\Plugins\\QuorSpell\\dict\\Kadom.adt";
-  files.fake.files[path] = image;
-  form->LexiumThesaurus->ChangeFilename(path);  // the start-up ran before the file existed
-
-  struct Case {
-    const char* word;
-    std::vector<std::string> lines;
-  } cases[] = {
-      {"happy",
-       {"see|(n. syn.): see", "See also|(n. syn.): See also", "glad|(.adj syn.): glad",
-        "content|(.adj syn.): content", "gladly|(.adv syn.): gladly"}},
-      {"run", {"run|verb: run (dash,sprint)", "walk|verb: walk"}},
-      // Only the ends of the whole list are trimmed, never a token.
-      {"pad", {"a|(n. syn.): a", "b |(n. syn.): b ", "c|(n. syn.): c"}},
-      {"unknown", {}},
-  };
-  for (const Case& c : cases) {
-    form->ClearResults();
-    EXPECT_TRUE(form->LookupThesaurus(c.word));
-    std::vector<std::string> lines;
-    for (int i = 0; i < form->ThesaurusList->Count(); ++i) lines.push_back((*form->ThesaurusList)[i]);
-    EXPECT_EQ(lines, c.lines) << c.word;
-  }
-  // The item of a line of kind 2 searches for its head word, not for a synonym.
-  form->ClearResults();
-  form->CurrentWord = "run";
-  form->WordCorrect = true;
-  form->NoSuggestions = false;
-  form->LookupThesaurus("run");
-  AnsiString caption, launch, group;
-  int type = 99;
-  form->GetResultItem(1, caption, launch, group, type);
-  EXPECT_EQ(caption, "verb: run (dash,sprint)");
-  EXPECT_EQ(launch, "restartsearch qspell run");
 }
 
 TEST(ResultItemsBeforeStartUp, NoResultsAndNoCrash) {

@@ -53,13 +53,21 @@ bool HandleSpecialQuery(const AnsiString& text) {
 
 void RunSearch(const AnsiString& text) {
   SearchState = 1;
-  if (AdvConfigForm) AdvConfigForm->ClearResults();
-  ItemResultCount = 0;
-  if (AdvConfigForm && AdvConfigForm->CheckWord(text)) {
-    AdvConfigForm->LookupThesaurus(text);
-    SendCommand("setshowallmode", "");
+  try {
+    if (AdvConfigForm) AdvConfigForm->ClearResults();
+    ItemResultCount = 0;
+    if (AdvConfigForm && AdvConfigForm->CheckWord(text)) {
+      AdvConfigForm->LookupThesaurus(text);
+      SendCommand("setshowallmode", "");
+    }
+    ItemResultCount = AdvConfigForm ? AdvConfigForm->GetResultCount() : 0;
+  } catch (...) {
+    // A search that failed is over as well: never left running, and no items to fetch.
+    ItemResultCount = 0;
+    SearchState = 0;
+    NotifySearchState();
+    throw;
   }
-  ItemResultCount = AdvConfigForm ? AdvConfigForm->GetResultCount() : 0;
   SearchState = 0;
   NotifySearchState();
 }

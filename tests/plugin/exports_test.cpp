@@ -187,6 +187,7 @@ namespace {
 // Before DoInit there are no callbacks and no result lists: every call answers as if there
 // were no results, and nothing crashes.
 TEST(ExportsBeforeDoInit, AnswerAsIfThereWereNoResults) {
+  ScopedNoTerminal no_terminal;
   ScopedHome home;
   quor::PluginLibrary library;
   ASSERT_TRUE(library.Load(QS_PLUGIN_PATH)) << library.error();

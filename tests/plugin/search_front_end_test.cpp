@@ -1,5 +1,6 @@
 // The search front end through the loaded library: what each kind of search text makes
 // the plug-in say to the launcher, and in which order.
+#include "plugin/adv_config_form.h"
 #include "tests/plugin/plugin_fixture.h"
 
 namespace quorspell_test {
@@ -90,9 +91,15 @@ TEST_F(SearchFrontEndTest, UpperCaseLettersOfTheCodePageAreLowered) {
 }
 
 TEST_F(SearchFrontEndTest, BackQuoteAloneOpensTheOptionsWindow) {
+  // The library's own window, through its data export.
+  quorspell::TAdvConfigForm* window =
+      *static_cast<quorspell::TAdvConfigForm**>(launcher.exports().AdvConfigForm);
+  ASSERT_NE(window, nullptr);
   for (const char* text : {"`", "  `  "}) {
     launcher.notices.clear();
+    window->Visible = false;
     EXPECT_EQ(launcher.exports().Inform_SearchBeginsV2("", text, 0, 0, 0), 1) << text;
+    EXPECT_TRUE(window->Visible) << text;
     const auto commands = launcher.commands;
     EXPECT_EQ(TakeCommandNames(), (Names{"addmenu.statusbar", "setsearch"}));
     EXPECT_EQ(commands.back().value, "qspell ");
@@ -104,7 +111,9 @@ TEST_F(SearchFrontEndTest, BackQuoteAloneOpensTheOptionsWindow) {
   // Two back-quotes, or one with a word after it, are ordinary searches.
   for (const char* text : {"``", "` a"}) {
     launcher.commands.clear();
+    window->Visible = false;
     EXPECT_EQ(launcher.exports().Inform_SearchBeginsV2("", text, 0, 0, 0), 0) << text;
+    EXPECT_FALSE(window->Visible) << text;
   }
 }
 

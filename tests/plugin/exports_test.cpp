@@ -1,5 +1,10 @@
 // The plug-in's face to the launcher, through the loaded library.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/application.h"
 #include "plugin/adv_config_form.h"
@@ -235,6 +240,43 @@ TEST(EntryRoutine, TheLoadedLibraryExportsItsWindow) {
   quor::PluginLibrary library;
   ASSERT_TRUE(library.Load(QS_PLUGIN_PATH)) << library.error();
   EXPECT_NE(*static_cast<void**>(library.exports().AdvConfigForm), nullptr);
+}
+
+}  // namespace
+}  // namespace quorspell_test
+
+namespace quorspell_test {
+namespace {
+
+// A launcher that exits without unloading the library: the window and its engines are
+// released, and save what they keep, while the state they save through still exists.
+TEST(EntryRoutine, ExitWithoutUnloadReleasesTheWindowCleanly) {
+  ScopedNoTerminal no_terminal;
+  ScopedHome home;
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(fds[1], 2);
+    ::close(fds[0]);
+    auto* launcher = new quor::Launcher;  // never destroyed: the library stays loaded
+    launcher->user_data_dir = home.root() + "/userdata/";
+    if (!launcher->Start(QS_PLUGIN_PATH)) ::_exit(3);
+    launcher->Search("recieve");
+    launcher->Search("happy");
+    std::exit(0);
+  }
+  ::close(fds[1]);
+  std::string err;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) err.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+  EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
+  EXPECT_TRUE(std::filesystem::exists(home.root() + "/registry/HKCU.reg")) << err;
 }
 
 }  // namespace

@@ -52,9 +52,16 @@ TEST_F(SearchFrontEndTest, EmptyTextShowsTheAboutText) {
 TEST_F(SearchFrontEndTest, SpecialQueriesKeepThePreviousResults) {
   launcher.exports().Inform_SearchBeginsV2("", "xqzt", 0, 0, 0);
   ASSERT_EQ(launcher.exports().Ask_HowManyItemResultsAreReady(), 1);
-  launcher.exports().Inform_SearchBeginsV2("", "", 0, 0, 0);
-  EXPECT_EQ(launcher.exports().Ask_HowManyItemResultsAreReady(), 1);
-  EXPECT_EQ(launcher.exports().Ask_SearchState(), 0);
+  for (const char* special : {"", "`"}) {
+    launcher.exports().Inform_SearchBeginsV2("", special, 0, 0, 0);
+    EXPECT_EQ(launcher.exports().Ask_HowManyItemResultsAreReady(), 1) << special;
+    EXPECT_EQ(launcher.exports().Ask_SearchState(), 0) << special;
+  }
+  char caption[64] = "";
+  int index, zero, score, type;
+  launcher.exports().Request_ItemResultByIndex(0, nullptr, caption, nullptr, nullptr, &index, 64,
+                                               &zero, &score, &type);
+  EXPECT_STREQ(caption, "NOT FOUND (click for web search): xqzt");
 }
 
 TEST_F(SearchFrontEndTest, WordSearchOfAMisspeltWord) {

@@ -5,6 +5,7 @@
 #include "plugin/adv_config_form.h"
 #include "plugin/helper_funcs.h"
 #include "plugin/plugin_state.h"
+#include "plugin/triggers.h"
 
 namespace quorspell {
 
@@ -17,7 +18,7 @@ AnsiString StatusBarMenuText() {
   AnsiString menu;
   menu += "type=submenu|caption=QuorSpell|hint=QuorSpell Plugin|icon=" + IconFilename + "\n";
   menu += "type=item|caption=Configure QuorSpell|hint=Configure QuorSpell|launch=restartsearch ";
-  menu += AnsiString(AliasBuffer) + " `|icon=" + IconFilename + "\n";
+  menu += MenuSafe(AliasBuffer) + " `|icon=" + IconFilename + "\n";
   menu += "type=item|caption=View QuorSpell ReadMe|hint=View QuorSpell ReadMe|launch=";
   menu += AnsiString(PluginDir) + "README.TXT|icon=" + IconFilename + "\n";
   menu += "type=endmenu\n";

@@ -1,5 +1,7 @@
 // The search front end through the loaded library: what each kind of search text makes
 // the plug-in say to the launcher, and in which order.
+#include <algorithm>
+
 #include "plugin/adv_config_form.h"
 #include "tests/plugin/plugin_fixture.h"
 
@@ -29,6 +31,18 @@ TEST_F(SearchFrontEndTest, StatusBarMenuByteForByte) {
                 "type=item|caption=Configure QuorSpell|hint=Configure QuorSpell|launch=restartsearch sp `|icon=" +
                 icon + "\n" + "type=item|caption=View QuorSpell ReadMe|hint=View QuorSpell ReadMe|launch=" +
                 dir + "README.TXT|icon=" + icon + "\n" + "type=endmenu\n");
+}
+
+TEST_F(SearchFrontEndTest, AnAliasCannotAddStatusBarMenuFieldsOrLines) {
+  launcher.alias = "sp|launch=evil\nx\ry";
+  launcher.Search("xqzt");
+  ASSERT_FALSE(launcher.commands.empty());
+  const std::string& menu = launcher.commands[0].value;
+  EXPECT_EQ(std::count(menu.begin(), menu.end(), '\n'), 4) << menu;
+  EXPECT_EQ(menu.find('\r'), std::string::npos);
+  const auto entries = quor::Launcher::ParseMenu(menu);
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[1].launch, "restartsearch sp launch=evil x y `");
 }
 
 TEST_F(SearchFrontEndTest, EmptyTextShowsTheAboutText) {

@@ -30,7 +30,7 @@ std::int32_t I32At(const std::string& data, std::size_t offset) {
   return static_cast<std::int32_t>(u);
 }
 
-AnsiString NumberedWord(int i) { return "w" + std::to_string(i); }
+AnsiString NumberedWord(int i) { return AnsiString("w").append(std::to_string(i)); }
 
 class CustomDictionaryTest : public ::testing::Test {
  protected:
@@ -253,7 +253,7 @@ TEST_F(CustomDictionaryTest, LookUpsThatFindNothingLeaveTheirArgumentsAlone) {
   EXPECT_EQ(word, "");
   ASSERT_TRUE(dict.AddIgnore("one"));
   for (const std::int32_t index : {1, 2, -1}) {
-    word = "x";
+    word.assign(1, 'x');
     dict.GetIgnoreWord(index, word);
     EXPECT_EQ(word, "") << index;
   }

@@ -317,7 +317,7 @@ TEST_F(PhoneticWalkTest, ListLimitAndCaseInsensitiveDuplicates) {
   EXPECT_EQ(Walk(words, "cit", 1, &list), (List{"COT", "cat", "cut"}));
   for (int filled : {2500, 2501}) {
     platform::TStringList full;
-    for (int i = 0; i < filled; ++i) full.Add("w" + std::to_string(i));
+    for (int i = 0; i < filled; ++i) full.Add(std::string("w").append(std::to_string(i)));
     const List out = Walk(words, "cit", 1, &full);
     EXPECT_EQ(out.size(), 2501u) << filled;  // 2500 entries still take one more
     EXPECT_EQ(out.back(), filled == 2500 ? "cat" : "w2500");

@@ -7,7 +7,8 @@
 #   BUILD_DIR/compare/, runs speller_batch, "hunspell -d en_US -a" and
 #   "aspell -a --lang=en_US" over it and prints one table row per speller:
 #     words/s     words of the batch divided by the wall time of the whole run
-#                 (start-up and dictionary load included; "start s" is an empty run)
+#                 (start-up and dictionary load included; "1-word s" is the wall time
+#                 of a run over the one word "the": start-up, load, first look-up)
 #     mean/worst  milliseconds per word when the words are fed one at a time and each
 #                 answer is awaited (pipe round trip included, the same for all three)
 #     ok acc      share of correct words accepted
@@ -113,6 +114,7 @@ perl -e '
   for my $i (0 .. $#picked) { print $k "bad\t$bad[$i]\t$picked[$i]\n"; print $o "$bad[$i]\n"; }
 ' "$root/data/american/american-english" "$seed" "$sample" "$out/key.tsv" "$out/words.txt"
 sed 's/^/^/' "$out/words.txt" >"$out/words.ispell"   # "^": a line of words, never a command
+echo the >"$out/words.one"
 
 # --- the spellers ----------------------------------------------------------------------
 # name, protocol ("batch": one line per word; "ispell": the ispell pipe), command line.
@@ -139,7 +141,7 @@ for i in "${!names[@]}"; do
   name=${names[$i]} cmd=${commands[$i]}
   input=$out/words.txt
   [ "${protos[$i]}" = ispell ] && input=$out/words.ispell
-  t0=$(now); eval "$cmd" </dev/null >/dev/null; t1=$(now)
+  t0=$(now); eval "$cmd" <"$out/words.one" >/dev/null; t1=$(now)
   echo $(( t1 - t0 )) >"$out/$name.start_ns"
   t0=$(now); eval "$cmd" <"$input" >"$out/$name.out"; t1=$(now)
   echo $(( t1 - t0 )) >"$out/$name.batch_ns"
@@ -187,7 +189,7 @@ done | perl -e '
   open my $k, "<", "$out/key.tsv" or die;
   my @key = map { chomp; [split /\t/] } <$k>;
   printf "%-9s %9s %8s %8s %8s %7s %7s %6s %6s %6s\n",
-    "speller", "words/s", "start s", "mean ms", "worst ms", "ok acc", "bad rej", "top1", "top5", "top10";
+    "speller", "words/s", "1-word s", "mean ms", "worst ms", "ok acc", "bad rej", "top1", "top5", "top10";
   while (my $line = <STDIN>) {
     my ($name, $proto) = split " ", $line;
     open my $f, "<:raw", "$out/$name.out" or die;

@@ -1,6 +1,6 @@
-// Main dictionary speed on the shipped American.adm: open, mapping, look-up of every word of
-// the committed list and of as many non-words. Run from the build folder (it reads
-// dict/American.adm there) or set QS_DICT_DIR.
+// Main dictionary speed on the shipped American.adm: open, mapping, look-up of every word
+// of the committed list and of as many non-words, the phonetic walk. Run it from the build
+// folder (it reads dict/American.adm there) or set QS_DICT_DIR.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/main_dictionary.h"
+#include "engine/phonetics.h"
 #include "platform/code_page.h"
 #include "platform/paths.h"
 
@@ -81,8 +82,25 @@ void BM_OpenAndMap(benchmark::State& state) {
   }
 }
 
+// The phonetic walk over the primary dictionary, as a suggestion search runs it.
+void BM_PhoneticWalk(benchmark::State& state) {
+  TMainDictionary dict;
+  dict.OpenDictionaryFile(DictionaryPath());
+  lexium::TPhoneticsMap english;
+  english.LoadLanguageRules(0x0409);
+  const char* misspelt[] = {"recieve", "tomorow", "wensday", "seperate", "definately", "acommodate"};
+  for (auto _ : state)
+    for (const char* w : misspelt) {
+      platform::TStringList list;
+      dict.CollectPhoneticMatches(w, english, list);
+      benchmark::DoNotOptimize(list.Count());
+    }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * std::size(misspelt)));
+}
+
 BENCHMARK(BM_LookupWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupNonWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhoneticWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenAndMap)->Unit(benchmark::kMicrosecond);
 

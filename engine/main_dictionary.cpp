@@ -1,7 +1,9 @@
 #include "engine/main_dictionary.h"
 
 #include <cstring>
+#include <vector>
 
+#include "engine/word_distance.h"
 #include "platform/file_services.h"
 
 namespace lexium {
@@ -11,6 +13,10 @@ constexpr std::size_t kBannerBlock = 1024;
 constexpr std::uint64_t kHeaderFixed = 1075;  // header bytes up to the node arrays, title aside
 constexpr std::uint32_t kNoChildren = 0xFFFFF;
 constexpr std::uint64_t kMaxWordBytes = 512;
+constexpr int kWalkListLimit = 2500;
+// A real dictionary's walk visits at most every prefix of its words once; a corrupt graph
+// whose lists share nodes could double its paths at every level.
+constexpr std::uint64_t kWalkVisitLimit = std::uint64_t{1} << 22;
 
 const char kBanner41[] =
     "Lexium Dictionary Compiler, Version 4.1\r\n"
@@ -226,6 +232,115 @@ bool TMainDictionary::LookupWord(const AnsiString& word) {
     if (at >= length) return false;
     list = ChildrenOf(child);
   }
+}
+
+void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map,
+                                             platform::TStrings& list) {
+  AnsiString current = word;
+  for (int pass = 0; pass < 2; ++pass) {
+    WalkWord_ = current;
+    WalkCode_ = map.EncodeWord(current);
+    WalkCodeLength_ = static_cast<std::int32_t>(WalkCode_.size());
+    if (WalkCodeLength_ < 2) break;
+    WalkList_ = &list;
+    WalkMap_ = &map;
+    WalkFromPrefix(current);
+    // A lower-case word is walked once more capitalised, so that names can match.
+    if (pass == 1 || current.empty() || current != platform::AnsiLowerCase(current)) break;
+    const char upper = platform::AnsiUpperChar(current[0]);
+    if (upper == current[0]) break;
+    current[0] = upper;
+  }
+  WalkList_ = nullptr;
+  WalkMap_ = nullptr;
+}
+
+void TMainDictionary::WalkFromPrefix(const AnsiString& word) {
+  const int depth = WalkMap_->Depth();
+  if (depth < 1 || word.size() <= static_cast<std::size_t>(depth)) return;
+  const AnsiString prefix = word.substr(0, static_cast<std::size_t>(depth));
+  const int written = TextToCodePage(static_cast<int>(DictCodePage_), WalkBuffer_, kWalkBufferSize, prefix);
+  DescendToPrefix(written > 0 ? static_cast<std::size_t>(written) : 0);
+}
+
+void TMainDictionary::DescendToPrefix(std::size_t length) {
+  if (!Mapped_) SetMapped(true);
+  if (!Mapped_ || length == 0) return;
+  const auto* prefix = reinterpret_cast<const std::uint8_t*>(WalkBuffer_);
+  struct Step {
+    Node node;
+    std::size_t position;  // of the node's character in the buffer
+  };
+  std::vector<Step> path;
+  Node node;
+  if (!NodeAt(0, node)) return;
+  path.push_back({node, 0});
+  std::size_t i = 0;
+  while (i < length) {
+    Node child;
+    if (!FindChild(ChildrenOf(node), prefix[i], child)) return;
+    path.push_back({child, i});
+    node = child;
+    const std::size_t k = child.chain_length, after = length - 1 - i;
+    if (k > 0 && after > k) {
+      if (std::memcmp(prefix + i + 1, child.chain, k) != 0) return;
+      i += k;
+    } else if (k > 0) {
+      // The prefix ends inside the chain or at its end; the byte facing the chain's last
+      // byte is deliberately not compared.
+      for (std::size_t j = 0; j < after; ++j)
+        if (j != k - 1 && prefix[i + 1 + j] != child.chain[j]) return;
+      path.pop_back();
+      while (!path.empty() && path.back().node.chain_length > 0) path.pop_back();
+      if (path.empty() || path.back().node.index == 0) return;
+      WalkVisits_ = 0;
+      EnumerateWords(path.back().node, path.back().position);
+      return;
+    }
+    if (ChildrenOf(child).count == 0) return;
+    ++i;
+  }
+  WalkVisits_ = 0;
+  EnumerateWords(path.back().node, path.back().position);
+}
+
+void TMainDictionary::EnumerateWords(const Node& node, std::size_t position) {
+  // A path longer than the buffer's 512 bytes is not enumerated.
+  if (++WalkVisits_ > kWalkVisitLimit || position + 1 >= kWalkBufferSize) return;
+  WalkBuffer_[position] = static_cast<char>(node.Character());
+  WalkBuffer_[position + 1] = 0;
+  if (node.EndOfWord() && EmitPhoneticCandidate()) return;
+  const std::size_t next = position + 1 + node.chain_length;
+  if (next >= kWalkBufferSize) return;
+  std::memcpy(WalkBuffer_ + position + 1, node.chain, node.chain_length);
+  WalkBuffer_[next] = 0;
+  const ChildList list = ChildrenOf(node);
+  std::uint64_t offset = list.offset;
+  for (std::uint32_t c = 0; c < list.count && WalkVisits_ <= kWalkVisitLimit; ++c) {
+    std::uint32_t index = list.single;
+    if (!list.direct && !ReadLinkRef(offset, index)) return;
+    Node child;
+    if (NodeAt(index, child)) EnumerateWords(child, next);
+  }
+}
+
+bool TMainDictionary::EmitPhoneticCandidate() {
+  const AnsiString candidate = CodePageToText(static_cast<int>(DictCodePage_), WalkBuffer_);
+  WalkMap_->EncodeWord(candidate, CandidateCode_);
+  const std::string_view code = CandidateCode_.View();
+  const int a = WordDistance(code, WalkCode_);
+  const int l = WalkCodeLength_;
+  const int code_length = static_cast<int>(code.size());
+  const bool similar = code == WalkCode_ || (l >= 3 && a <= l - 2) || (l == 2 && a == 1 && code_length > 2);
+  if (!similar) return code_length > l;
+  if (WalkList_->Count() > kWalkListLimit) return true;
+  if (WalkList_->IndexOf(candidate) >= 0) return false;
+  const int b = WordDistance(WalkWord_, candidate);
+  const int n = static_cast<int>(candidate.size());
+  const bool far = b >= n - 1 || (b >= 5 && n < 2 * b + 1) || (b == 4 && n <= 6 && a > 1) ||
+                   (b == 4 && a > 2) || (b == 3 && a > 3) || (l == 2 && b > 3);
+  if (!far) WalkList_->Add(candidate);
+  return false;
 }
 
 }  // namespace lexium

@@ -9,12 +9,11 @@
 #include <string>
 
 #include "engine/code_page_conversion.h"
+#include "engine/phonetics.h"
 #include "platform/object.h"
 #include "platform/string_list.h"
 
 namespace lexium {
-
-class TPhoneticsMap;
 
 // The banner a main dictionary of format version 4.0 (minor 0) or 4.1 (minor 1) starts with.
 AnsiString MainDictionaryBanner(int format_minor);
@@ -95,6 +94,7 @@ class TMainDictionary : public platform::TObject {
   AnsiString WalkCode_;
   std::int32_t WalkCodeLength_ = 0;
   std::uint64_t WalkVisits_ = 0;  // bounds a walk through a corrupt, heavily shared graph
+  TPhoneticCode CandidateCode_;   // reused for every candidate of a walk
   int FormatMinor_ = 0;
   std::uint32_t DictCodePage_ = kCodePageUtf8;
   AnsiString FilePath_;

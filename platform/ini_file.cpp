@@ -1,6 +1,8 @@
 #include "platform/ini_file.h"
 
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace platform {
 namespace {
@@ -89,7 +91,10 @@ AnsiString TIniData::Unquote(std::string_view s) {
 
 void TIniData::Parse(std::string_view text) {
   sections_.clear();
-  Section* current = nullptr;
+  // Look-ups by folded name keep a large file linear to read.
+  std::unordered_map<AnsiString, std::size_t> section_index;
+  std::vector<std::unordered_set<AnsiString>> keys_seen;
+  std::size_t current = SIZE_MAX;
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t end = text.find_first_of("\r\n", pos);
@@ -101,17 +106,20 @@ void TIniData::Parse(std::string_view text) {
     if (line.empty() || line.front() == ';') continue;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
       const AnsiString name = Unquote(Trim(line.substr(1, line.size() - 2)));
-      AddSection(name);
-      current = FindSection(name);
+      const auto [it, added] = section_index.emplace(AnsiLowerCase(name), sections_.size());
+      if (added) {
+        sections_.push_back({name, {}});
+        keys_seen.emplace_back();
+      }
+      current = it->second;
       continue;
     }
     const std::size_t eq = line.find('=');
-    if (!current || eq == std::string_view::npos) continue;
+    if (current == SIZE_MAX || eq == std::string_view::npos) continue;
     const AnsiString key = Unquote(Trim(line.substr(0, eq)));
-    bool known = false;
-    for (const Pair& p : current->pairs) known = known || AnsiSameText(p.key, key);
     // The first of two equal keys is the one read, as the profile functions do.
-    if (!known) current->pairs.push_back({key, Unquote(Trim(line.substr(eq + 1)))});
+    if (keys_seen[current].insert(AnsiLowerCase(key)).second)
+      sections_[current].pairs.push_back({key, Unquote(Trim(line.substr(eq + 1)))});
   }
 }
 

@@ -248,4 +248,11 @@ bool TRegIniFile::WriteString(std::string_view section, std::string_view ident, 
   return OpenSection(section, true) && registry_.WriteString(ident, value);
 }
 
+void TRegIniFile::ReadSection(std::string_view section, TStringList& names) {
+  if (OpenSection(section, false))
+    registry_.GetValueNames(names);
+  else
+    names.Clear();
+}
+
 }  // namespace platform

@@ -90,6 +90,8 @@ class TRegIniFile : public TObject {
   AnsiString ReadString(std::string_view section, std::string_view ident, std::string_view def);
   // Creates the subkey when missing; false when the value could not be stored.
   bool WriteString(std::string_view section, std::string_view ident, std::string_view value);
+  // The value names of the subkey (the list is cleared first; empty when it is missing).
+  void ReadSection(std::string_view section, TStringList& names);
 
  private:
   bool OpenSection(std::string_view section, bool can_create);

@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 
+#include "engine/phonetics.h"
 #include "platform/code_page.h"
 #include "platform/fake_file_services.h"
 #include "platform/paths.h"
@@ -258,6 +259,113 @@ TEST_F(MainDictionaryTest, LongWords) {
   }
 }
 
+// A map where every consonant stands for itself and vowels vanish: "cat", "cot" and "coat"
+// all give "ct".
+class ConsonantMap : public TPhoneticsMap {
+ public:
+  ConsonantMap() {
+    for (char c : std::string("bcdfghjklmnpqrstvwxz")) AddRule(std::string(1, c), std::string(1, c), 1);
+  }
+};
+
+class PhoneticWalkTest : public MainDictionaryTest {
+ protected:
+  std::vector<std::string> Walk(const std::vector<std::string>& words, const AnsiString& word,
+                                int depth = 1, platform::TStringList* prefilled = nullptr) {
+    Put(Build({}, words));
+    TMainDictionary dict;
+    dict.OpenDictionaryFile(kPath);
+    map_.SetDepth(depth);
+    platform::TStringList own;
+    platform::TStringList& list = prefilled ? *prefilled : own;
+    dict.CollectPhoneticMatches(word, map_, list);
+    std::vector<std::string> out;
+    for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
+    return out;
+  }
+  using List = std::vector<std::string>;
+  ConsonantMap map_;
+};
+
+TEST_F(PhoneticWalkTest, FindsWordsThatSoundAlike) {
+  const List words = {"cat", "cot", "coat", "cattle", "cut", "dog", "Cotton", "cast"};
+  // "cattle" and "Cotton" code one letter longer, but are too far from the word itself.
+  EXPECT_EQ(Walk(words, "cit"), (List{"cast", "cat", "coat", "cot", "cut"}));
+  EXPECT_EQ(Walk(words, "dig"), (List{"dog"}));
+  EXPECT_EQ(Walk(words, "cxz"), (List{}));  // codes two apart are not alike
+}
+
+TEST_F(PhoneticWalkTest, NothingForShortCodesOrShortWords) {
+  const List words = {"cat", "cot", "coat"};
+  EXPECT_EQ(Walk(words, "caaa"), (List{}));  // code "c": below 2 bytes
+  EXPECT_EQ(Walk(words, "cit", 3), (List{}));  // no longer than the depth
+  EXPECT_EQ(Walk(words, "coit", 3), (List{}));  // prefix "coi" is in no word
+  EXPECT_EQ(Walk(words, "coxt", 2), (List{"coat", "cot"}));
+}
+
+TEST_F(PhoneticWalkTest, LowerCaseWordsAreWalkedCapitalisedToo) {
+  const List words = {"Cott", "cot", "Kott"};
+  EXPECT_EQ(Walk(words, "cott"), (List{"cot", "Cott"}));
+  EXPECT_EQ(Walk(words, "coTt"), (List{"cot"}));  // an upper-case letter: one pass
+  EXPECT_EQ(Walk(words, "Cott"), (List{"Cott"}));
+}
+
+TEST_F(PhoneticWalkTest, ListLimitAndCaseInsensitiveDuplicates) {
+  const List words = {"cat", "cot", "cut"};
+  platform::TStringList list;
+  list.Add("COT");
+  EXPECT_EQ(Walk(words, "cit", 1, &list), (List{"COT", "cat", "cut"}));
+  for (int filled : {2500, 2501}) {
+    platform::TStringList full;
+    for (int i = 0; i < filled; ++i) full.Add("w" + std::to_string(i));
+    const List out = Walk(words, "cit", 1, &full);
+    EXPECT_EQ(out.size(), 2501u) << filled;  // 2500 entries still take one more
+    EXPECT_EQ(out.back(), filled == 2500 ? "cat" : "w2500");
+  }
+}
+
+TEST_F(PhoneticWalkTest, FirstLevelLeafFindsNothing) {
+  // With depth 1 the walk needs the first byte's node to have children.
+  EXPECT_EQ(Walk({"x", "yat"}, "xit"), (List{}));
+  EXPECT_EQ(Walk({"x", "xat"}, "xit"), (List{"xat"}));
+}
+
+TEST_F(PhoneticWalkTest, PrefixEndingInAChain) {
+  // u carries the chain "ixoti"; the walk then starts from q above it.
+  const List words = {"quixotic"};
+  TPhoneticsMap verbatim;  // no rules: a code is the word's first Depth letters
+  auto walk = [&](const AnsiString& word, int depth) {
+    Put(Build({}, words));
+    TMainDictionary dict;
+    dict.OpenDictionaryFile(kPath);
+    verbatim.SetDepth(depth);
+    platform::TStringList list;
+    dict.CollectPhoneticMatches(word, verbatim, list);
+    return list.Count();
+  };
+  EXPECT_EQ(walk("quixotxk", 7), 1);  // the byte facing the chain's last byte is not compared
+  EXPECT_EQ(walk("quixptik", 7), 0);  // a byte facing the chain differs
+  EXPECT_EQ(walk("quiksotik", 3), 1); // ends inside the chain
+  EXPECT_EQ(walk("quixotick", 8), 0); // ends at a node without children
+  EXPECT_EQ(walk("qu", 1), 0);        // code "q" is too short
+
+  // A first-level node with a chain finds nothing.
+  MainDictionaryImage image;
+  image.nodes.resize(3);
+  image.nodes[0].word = writers::MakeNodeWord(0, 2, 1, false);
+  image.nodes[1].word = writers::MakeNodeWord('c', writers::kNoChildren, 0, true);
+  image.nodes[2].word = writers::MakeNodeWord('q', 1, 1, false);
+  image.nodes[2].chain = "uixoti";
+  image.node_total = 3;
+  Put(image.Serialize());
+  TMainDictionary dict;
+  dict.OpenDictionaryFile(kPath);
+  verbatim.SetDepth(2);
+  platform::TStringList list;
+  dict.CollectPhoneticMatches("quixotik", verbatim, list);
+  EXPECT_EQ(list.Count(), 0);
+}
+
 // Files cut, bent and flipped: every look-up answers, none reads outside the data.
 class CorruptMainDictionaryTest : public MainDictionaryTest {
  protected:
@@ -268,8 +376,14 @@ class CorruptMainDictionaryTest : public MainDictionaryTest {
     dict.OpenDictionaryFile(kPath);
     for (const Query& q : kQueries) dict.ContainsWord(q.word);
     dict.ContainsWord(std::string(600, 'a'));
+    platform::TStringList list;
+    for (const char* w : {"cit", "dgo", "quiksotik", "aaaa"}) dict.CollectPhoneticMatches(w, map_, list);
+    map_.SetDepth(3);
+    dict.CollectPhoneticMatches("quiksotik", map_, list);
+    map_.SetDepth(1);
     return dict.FilePath() == kPath;
   }
+  ConsonantMap map_;
   bool Finds(const std::string& data, const char* word) {
     Put(data);
     TMainDictionary dict;
@@ -376,6 +490,19 @@ TEST_F(CorruptMainDictionaryTest, CyclesAndExplodingPaths) {
   EXPECT_FALSE(Finds(data, std::string(512, 'a').c_str()));
   image.nodes[41].word = writers::MakeNodeWord('a', 41, 1, false);  // to itself
   EXPECT_FALSE(Finds(image.Serialize(), std::string(500, 'a').c_str()));
+  Probe(image.Serialize());
+
+  // No word ends anywhere: the walk meets 2^40 paths and must still end.
+  for (std::uint32_t i = 1; i < 41; ++i) image.nodes[i].word &= 0x7FFFFFFFu;
+  TPhoneticsMap a_as_b;
+  a_as_b.AddRule("a", "b", 1);
+  a_as_b.SetRemoveDuplicates(false);
+  Put(image.Serialize());
+  TMainDictionary dict;
+  dict.OpenDictionaryFile(kPath);
+  platform::TStringList list;
+  dict.CollectPhoneticMatches("aaaa", a_as_b, list);
+  EXPECT_EQ(list.Count(), 0);
 }
 
 TEST_F(CorruptMainDictionaryTest, RandomByteFlips) {
@@ -424,6 +551,19 @@ TEST(AmericanDictionary, HoldsExactlyTheWordList) {
     }
   }
   EXPECT_GT(checked, 600000u);
+
+  TPhoneticsMap english;
+  english.LoadLanguageRules(0x0409);
+  const struct {
+    const char* word;
+    const char* expected;
+  } walks[] = {{"recieve", "receive"}, {"tomorow", "tomorrow"}, {"jonsen", "Johnson"}, {"wensday", "Wednesday"}};
+  for (const auto& w : walks) {
+    platform::TStringList list;
+    dict.CollectPhoneticMatches(w.word, english, list);
+    EXPECT_GE(list.IndexOf(w.expected), 0) << w.word << ": " << list.CommaText();
+    EXPECT_LT(list.IndexOf(w.word), 0) << w.word;
+  }
 }
 
 }  // namespace

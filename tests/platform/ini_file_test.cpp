@@ -103,6 +103,27 @@ TEST(IniData, QuotingKeepsOrdinaryTextsAndStopsInjection) {
   EXPECT_EQ(TIniData::Unquote("\"a\\\""), "a\\");
 }
 
+TEST(IniData, AnyTextReadsAndWritesBackStably) {
+  // Random texts over the bytes that matter to the format: whatever a file holds, what is
+  // read is written back in a form that reads back the same.
+  const char alphabet[] = {'[', ']', '=', ';', '"', '\\', 'x', '\r', '\n', ' ', '\t', '\0', 'a', '\x7F', '\xE9'};
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(seed % 60);
+    for (int i = 0; i < length; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text += alphabet[(seed >> 16) % sizeof alphabet];
+    }
+    seed = seed * 1103515245u + 12345u;
+    TIniData first, second;
+    first.Parse(text);
+    const std::string written = first.Format();
+    second.Parse(written);
+    ASSERT_EQ(second.Format(), written) << round;
+  }
+}
+
 TEST(IniFile, IntegerAndBoolConversions) {
   struct Case {
     const char* stored;

@@ -1,0 +1,132 @@
+// The suggestion list: ranked corrections for a misspelt word from the mapping dictionary,
+// the near-miss generator, the phonetic walk of the primary main dictionary and the
+// learning dictionary. Members of TLexiumSpellBase (spell_base.h).
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/custom_dictionary.h"
+#include "engine/main_dictionary.h"
+#include "engine/phonetics.h"
+#include "engine/spell_base.h"
+#include "engine/suggestions_generator.h"
+#include "engine/word_distance.h"
+
+namespace lexium {
+
+namespace {
+
+
+struct Entry {
+  AnsiString text;
+  std::int32_t rank;
+};
+
+// The fixed exchange sort: the order it leaves among equal values is part of the behaviour
+// (values 2, 2, 1 end as the third, the second, the first).
+void ExchangeSort(std::vector<Entry>& entries) {
+  const std::size_t n = entries.size();
+  for (std::size_t j = 0; j + 1 < n; ++j)
+    for (std::size_t k = j + 1; k < n; ++k)
+      if (entries[k].rank < entries[j].rank) std::swap(entries[j], entries[k]);
+}
+
+}  // namespace
+
+void TLexiumSpellBase::GetSuggestions(const AnsiString& Word, TStringList& List) {
+  EnsureConfigLoaded();
+  BuildSuggestionList(Word, FMaxSuggestions, List);
+}
+
+void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStringList& List) {
+  if (MappingDictionary) {
+    AnsiString mapped;
+    if (MappingDictionary->GetAutoCorrect(Word, mapped)) {
+      List.Add(mapped);
+      return;
+    }
+  }
+
+  TStringList work;
+  std::vector<Entry> entries;
+  bool ranked = false;  // from the ranking on, the entries live in the vector
+  // The caller's list receives what was gathered, also when a step fails.
+  auto hand_over = [&] {
+    if (ranked) {
+      work.Clear();
+      for (const Entry& e : entries) work.AddObject(e.text, e.rank);
+    }
+    List.Assign(work);
+  };
+  try {
+    SuggestionsGenerator->GenerateCaseVariants(
+        Word, Max, [this](const char* candidate, bool& exists) { CandidateIsWord(candidate, exists); },
+        &work);
+    const int generated = work.Count();
+
+    if (FPhoneticSuggestions && MainDictionaries.Count() > 0) {
+      TMainDictionary* primary = MainDictionaries[0];
+      const int language = static_cast<int>(primary->Language());
+      if (SoundMap->RuleLanguage() != language) {
+        SoundMap->LoadLanguageRules(language);
+        if (OnAdjustPhoneticsMap) OnAdjustPhoneticsMap(this);
+      }
+      primary->CollectPhoneticMatches(Word, *SoundMap, work);
+      if ((SoundMap->RuleLanguage() & 0xFF) == 9 && work.Count() < 20 && ClassMapFollowUp) {
+        SoundMap->LoadLanguageRules(0);  // the class map
+        if (OnAdjustPhoneticsMap) OnAdjustPhoneticsMap(this);
+        primary->CollectPhoneticMatches(Word, *SoundMap, work);
+      }
+    }
+
+    entries.reserve(work.Count() + 1);
+    for (int i = 0; i < work.Count(); ++i) {
+      const std::int32_t distance = WordDistance(Word, work[i]);
+      // Phonetic matches too far from the word are dropped; generated ones never are.
+      if (i >= generated && !SoundMap->DistanceAllowed(Word, distance)) continue;
+      entries.push_back({work[i], distance});
+    }
+    ranked = true;
+
+    if (LearningDictionary) {
+      AnsiString learned;
+      if (LearningDictionary->GetAutoCorrect(Word, learned)) {
+        Entry* same = nullptr;
+        for (Entry& e : entries) {
+          if (platform::AnsiSameText(e.text, learned)) {
+            same = &e;
+            break;
+          }
+        }
+        if (same && same->text == learned)
+          same->rank = 0;
+        else if (AcceptsWord(learned))
+          entries.insert(entries.begin(), Entry{learned, 0});
+      }
+      for (Entry& e : entries)
+        e.rank = LearningDictionary->HasIgnoreWord(e.text) ? 2 * e.rank - 1 : 2 * e.rank;
+    }
+
+    ExchangeSort(entries);
+    // The misspelt word is never its own suggestion.
+    std::erase_if(entries, [&](const Entry& e) { return e.text == Word; });
+    if (Max >= 0 && entries.size() > static_cast<std::size_t>(Max)) entries.resize(Max);
+  } catch (...) {
+    hand_over();
+    throw;
+  }
+  hand_over();
+}
+
+void TLexiumSpellBase::CandidateIsWord(const char* Candidate, bool& Exists) {
+  const AnsiString candidate(Candidate ? Candidate : "");
+  if (MainOnlyLookup) {
+    Exists = FindInMainDictionaries(candidate) ||
+             FindInMainDictionaries(ApplyAllowedCases(candidate));
+  } else {
+    Exists = FindInAnyDictionary(candidate) || FindInAnyDictionary(ApplyAllowedCases(candidate));
+  }
+  if (!Exists && EnglishPossessives) Exists = IsPossessiveOfKnownWord(candidate);
+}
+
+}  // namespace lexium

@@ -1,0 +1,208 @@
+// Word acceptance: whether a single word is spelled correctly, excluded, or has an
+// automatic correction. Members of TLexiumSpellBase (spell_base.h).
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/custom_dictionary.h"
+#include "engine/main_dictionary.h"
+#include "engine/spell_base.h"
+#include "platform/format_settings.h"
+
+namespace lexium {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsAllLower(const AnsiString& s) { return platform::AnsiLowerCase(s) == s; }
+bool IsAllUpper(const AnsiString& s) { return platform::AnsiUpperCase(s) == s; }
+
+bool HasCase(char c) { return platform::AnsiLowerChar(c) != platform::AnsiUpperChar(c); }
+
+bool IsEnglish(std::int32_t langid) { return (langid & 0xFF) == 9; }
+
+}  // namespace
+
+// The run-time library's text-to-float form under the current decimal separator: blanks,
+// sign, digits with at most one separator, an exponent, blanks; an overflow is no number.
+bool ReadsAsNumber(const AnsiString& text) {
+  const char separator = platform::DecimalSeparator();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && text[i] == ' ') ++i;
+  std::string normal;
+  if (i < n && (text[i] == '+' || text[i] == '-')) normal += text[i++];
+  int digits = 0;
+  bool seen_separator = false;
+  for (; i < n; ++i) {
+    if (IsDigit(text[i])) {
+      normal += text[i];
+      ++digits;
+    } else if (text[i] == separator && !seen_separator) {
+      seen_separator = true;
+      normal += '.';
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    normal += 'e';
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) normal += text[i++];
+    int exponent_digits = 0;
+    for (; i < n && IsDigit(text[i]); ++i, ++exponent_digits) normal += text[i];
+    if (exponent_digits == 0) return false;
+  }
+  while (i < n && text[i] == ' ') ++i;
+  if (i != n) return false;
+  // Extended precision, as the run-time library converts.
+  const long double value = std::strtold(normal.c_str(), nullptr);
+  return !std::isinf(value);
+}
+
+bool TLexiumSpellBase::SearchMainDictionaries(const AnsiString& Word) {
+  for (int i = 0; i < MainDictionaries.Count(); ++i) {
+    if (MainDictionaries[i]->ContainsWord(Word)) {
+      MainDictionaries[i]->CountHit();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TLexiumSpellBase::FindInMainDictionaries(const AnsiString& Word) {
+  EnsureConfigLoaded();
+  return SearchMainDictionaries(Word);
+}
+
+bool TLexiumSpellBase::FindInAnyDictionary(const AnsiString& Word) {
+  EnsureConfigLoaded();
+  if (SearchMainDictionaries(Word)) return true;
+  if (ActiveUserDictionary && ActiveUserDictionary->HasIgnoreWord(Word)) return true;
+  for (int i = 0; i < CustomDictionaries.Count(); ++i)
+    if (CustomDictionaries[i]->HasIgnoreWord(Word)) return true;
+  for (int i = 0; i < WordListDictionaries.Count(); ++i)
+    if (WordListDictionaries[i]->HasIgnoreWord(Word)) return true;
+  return SessionWordList && SessionWordList->HasIgnoreWord(Word);
+}
+
+bool TLexiumSpellBase::AcceptsWord(const AnsiString& Word) {
+  if (FindInAnyDictionary(Word)) return !(FUseExcludeWords && IsExcludedWord(Word));
+  const AnsiString folded = ApplyAllowedCases(Word);
+  if (FindInAnyDictionary(folded)) return !(FUseExcludeWords && IsExcludedWord(folded));
+  if (EnglishPossessives && IsPossessiveOfKnownWord(Word)) return true;
+  if (ReadsAsNumber(Word)) return true;
+  if (Word.size() == 1) return true;
+  return IgnorePostWord(Word, CurrentParser);
+}
+
+bool TLexiumSpellBase::IsExcludedWord(const AnsiString& Word) {
+  EnsureConfigLoaded();
+  if (ActiveUserDictionary && ActiveUserDictionary->HasExcludeWord(Word)) return true;
+  for (int i = 0; i < CustomDictionaries.Count(); ++i)
+    if (CustomDictionaries[i]->HasExcludeWord(Word)) return true;
+  // A mapped word counts as excluded: its preferred spelling is the replacement.
+  AnsiString replacement;
+  return MappingDictionary && MappingDictionary->GetAutoCorrect(Word, replacement);
+}
+
+bool TLexiumSpellBase::LookupAutoCorrection(const AnsiString& Word, AnsiString& Replacement) {
+  EnsureConfigLoaded();
+  if (ActiveUserDictionary && ActiveUserDictionary->GetAutoCorrect(Word, Replacement)) return true;
+  if (SessionWordList && SessionWordList->GetAutoCorrect(Word, Replacement)) return true;
+  for (int i = 0; i < CustomDictionaries.Count(); ++i)
+    if (CustomDictionaries[i]->GetAutoCorrect(Word, Replacement)) return true;
+  if (MappingDictionary && FMappingAutoReplace &&
+      MappingDictionary->GetAutoCorrect(Word, Replacement))
+    return true;
+  if (LearningDictionary && FSuggestionsAutoReplace &&
+      LearningDictionary->GetAutoCorrect(Word, Replacement)) {
+    if (AcceptsWord(Replacement)) return true;
+    Replacement.clear();
+  }
+  if (DUalCapsCheck && Word.size() > 2 && IsAllLower(Word.substr(2)) &&
+      IsAllUpper(Word.substr(0, 2))) {
+    Replacement = Word;
+    Replacement[1] = platform::AnsiLowerChar(Word[1]);
+    if (Replacement != Word && HasCase(Word[0]) && HasCase(Replacement[1]) &&
+        AcceptsWord(Replacement))
+      return true;
+  }
+  return false;
+}
+
+bool TLexiumSpellBase::ClassifyWord(TObject* Sender, const AnsiString& Word,
+                                    AnsiString& Replacement) {
+  TWordCheckType state = wcDenied;
+  if (AcceptsWord(Word)) state = (FUseExcludeWords && IsExcludedWord(Word)) ? wcExcluded : wcAccepted;
+  // The handler sees a replacement only when a correction was found.
+  Replacement.clear();
+  if (state != wcAccepted || FUseAutoCorrectFirst) {
+    AnsiString found;
+    if (LookupAutoCorrection(Word, found)) {
+      state = wcCorrected;
+      Replacement = found;
+    }
+  }
+  DoWordCheck(Sender, Word, state, Replacement);
+  if (state != wcCorrected) Replacement.clear();
+  return state == wcAccepted;
+}
+
+bool TLexiumSpellBase::IsPossessiveOfKnownWord(const AnsiString& Word) {
+  static const char* const kEndings[] = {"'s", "'S", "\x92s", "\x92S"};
+  if (Word.size() < 2) return false;
+  bool qualifies = false;
+  for (const char* ending : kEndings) {
+    // Only the first occurrence of an ending counts.
+    if (Word.find(ending) == Word.size() - 2) {
+      qualifies = true;
+      break;
+    }
+  }
+  if (!qualifies) return false;
+  const AnsiString stem = Word.substr(0, Word.size() - 2);
+  if (stem.empty()) return false;
+  const AnsiString folded = ApplyAllowedCases(stem);
+  for (int i = 0; i < MainDictionaries.Count(); ++i) {
+    TMainDictionary* dictionary = MainDictionaries[i];
+    if (!IsEnglish(dictionary->Language())) continue;
+    if (dictionary->ContainsWord(folded) || dictionary->ContainsWord(stem)) return true;
+  }
+  return false;
+}
+
+AnsiString TLexiumSpellBase::ApplyAllowedCases(const AnsiString& Word) {
+  AnsiString result = Word;
+  if (result.empty()) return result;
+  switch (FAllowedCases) {
+    case cmNone:
+      break;
+    case cmInitialCaps:
+      result[0] = platform::AnsiLowerChar(result[0]);
+      break;
+    case cmInitialCapsOrUpcase:
+      if (IsAllUpper(result))
+        result = platform::AnsiLowerCase(result);
+      else
+        result[0] = platform::AnsiLowerChar(result[0]);
+      break;
+    case cmAnyCase:
+      result = platform::AnsiLowerCase(result);
+      break;
+    case cmCustom:
+      if (OnCaseModification) OnCaseModification(this, result);
+      break;
+  }
+  return result;
+}
+
+void TLexiumSpellBase::LearnCorrection(const AnsiString& Misspelled,
+                                       const AnsiString& Replacement) {
+  if (!LearningDictionary) return;
+  LearningDictionary->AddAutoCorrect(Misspelled, Replacement);
+  LearningDictionary->AddIgnore(Replacement);
+}
+
+}  // namespace lexium

@@ -1,0 +1,231 @@
+// The suggestion list: sources, ranking with its fixed exchange sort, the cut, the
+// learning boost, the English follow-up, hit counting and partial results; and the shipped
+// American dictionary end to end.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/configuration.h"
+#include "engine/custom_dictionary.h"
+#include "engine/main_dictionary.h"
+#include "engine/phonetics.h"
+#include "engine/spell_base.h"
+#include "engine/suggestions_generator.h"
+#include "platform/paths.h"
+#include "tests/support/spell_fixture.h"
+
+namespace lexium {
+namespace {
+
+using platform::TStringList;
+
+const auto Texts = testing_support::Entries;
+
+// A generator that hands out fixed candidates, and fails after them when asked to.
+class FixedGenerator : public TSuggestionsGenerator {
+ public:
+  void GenerateCaseVariants(const AnsiString&, int, const TExistsCallback&,
+                            TStringList* list) override {
+    for (const AnsiString& e : entries) list->Add(e);
+    if (fail) throw std::runtime_error("generator failed");
+  }
+  std::vector<AnsiString> entries;
+  bool fail = false;
+};
+
+// A phonetic map that allows no phonetic match at any distance.
+class StrictMap : public TPhoneticsMap {
+ public:
+  bool DistanceAllowed(std::string_view, int) const override { return false; }
+};
+
+class SuggestionTest : public testing_support::SpellTest<> {
+ protected:
+  void SetUp() override {
+    LoadWith({"receive", "deceive", "recipe", "relieve", "believe", "the", "then", "they",
+              "hello", "dog"});
+    ASSERT_EQ(spell->MainDictionaries.Count(), 1);
+  }
+  std::vector<AnsiString> Suggest(const AnsiString& word, int max = -1) {
+    TStringList list;
+    spell->BuildSuggestionList(word, max, list);
+    return Texts(list);
+  }
+  FixedGenerator* UseFixed(std::vector<AnsiString> entries) {
+    auto* g = new FixedGenerator();
+    g->entries = std::move(entries);
+    spell->SetSuggestionsGenerator(g);
+    spell->SetPhoneticSuggestions(false);
+    return g;
+  }
+};
+
+TEST_F(SuggestionTest, ExchangeSortDecidesTies) {
+  // Distances from "abc": axy 2, xyc 2, abx 1.
+  UseFixed({"axy", "xyc", "abx"});
+  EXPECT_EQ(Suggest("abc"), (std::vector<AnsiString>{"abx", "xyc", "axy"}));
+  UseFixed({"abx", "axy", "abz"});  // 1, 2, 1
+  EXPECT_EQ(Suggest("abc"), (std::vector<AnsiString>{"abx", "abz", "axy"}));
+  TStringList list;
+  spell->BuildSuggestionList("abc", -1, list);
+  EXPECT_EQ(list.Objects(0), 2);  // twice the distance: a learning dictionary is open
+  EXPECT_EQ(list.Objects(2), 4);
+}
+
+TEST_F(SuggestionTest, MappingShortCutAppends) {
+  spell->ChangeMappingDictionaryName("map.adu");
+  ASSERT_NE(spell->MappingDictionary, nullptr);
+  spell->MappingDictionary->AddAutoCorrect("colr", "colour-not-checked");
+  TStringList list;
+  list.Add("one");
+  list.Add("two");
+  spell->BuildSuggestionList("colr", 0, list);
+  EXPECT_EQ(Texts(list), (std::vector<AnsiString>{"one", "two", "colour-not-checked"}));
+}
+
+TEST_F(SuggestionTest, TheCutKeepsTheBest) {
+  UseFixed({"axy", "abx", "xyz", "abz"});
+  EXPECT_EQ(Suggest("abc", 3), (std::vector<AnsiString>{"abx", "abz", "axy"}));
+  EXPECT_TRUE(Suggest("abc", 0).empty());
+  EXPECT_EQ(Suggest("abc", -1).size(), 4u);
+  EXPECT_EQ(Suggest("abc", -2).size(), 4u);  // below -1: no cut either
+}
+
+TEST_F(SuggestionTest, MaximumsWithTheRealGenerator) {
+  EXPECT_TRUE(Suggest("recieve", 0).empty());
+  const auto all = Suggest("recieve");
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all[0], "receive");
+  EXPECT_EQ(Suggest("recieve", 1), (std::vector<AnsiString>{"receive"}));
+  // -2: the generator makes nothing, the phonetic matches stay uncut.
+  const auto phonetic = Suggest("recieve", -2);
+  EXPECT_NE(std::find(phonetic.begin(), phonetic.end(), "receive"), phonetic.end());
+}
+
+TEST_F(SuggestionTest, PhoneticFilterStartsBehindTheGeneratorsEntries) {
+  auto* g = UseFixed({"zzzzzzzzz"});
+  spell->SetPhoneticSuggestions(true);
+  const auto normal = Suggest("recieve");
+  EXPECT_EQ(normal.back(), "zzzzzzzzz");  // far, but the generator's entries stay
+  EXPECT_NE(std::find(normal.begin(), normal.end(), "receive"), normal.end());
+  spell->SetPhoneticsMap(new StrictMap());
+  EXPECT_EQ(Suggest("recieve"), (std::vector<AnsiString>{"zzzzzzzzz"}));
+  (void)g;
+}
+
+TEST_F(SuggestionTest, LearningBoost) {
+  ASSERT_NE(spell->LearningDictionary, nullptr);
+  UseFixed({"relieve", "deceive"});
+  spell->LearnCorrection("recieve", "receive");  // an 'A' entry and an 'I' entry
+  TStringList list;
+  spell->BuildSuggestionList("recieve", -1, list);
+  EXPECT_EQ(Texts(list), (std::vector<AnsiString>{"receive", "relieve", "deceive"}));
+  EXPECT_EQ(list.Objects(0), -1);  // inserted with 0, then 2 * 0 - 1
+  EXPECT_EQ(list.Objects(1), 2);   // twice its distance
+
+  UseFixed({"relieve", "receive"});  // found byte for byte: its value becomes 0
+  spell->BuildSuggestionList("recieve", -1, list);
+  EXPECT_EQ(Texts(list), (std::vector<AnsiString>{"receive", "relieve"}));
+  EXPECT_EQ(list.Objects(0), -1);
+
+  UseFixed({"Receive"});  // found only in another case: inserted in front
+  EXPECT_EQ(Suggest("recieve"), (std::vector<AnsiString>{"receive", "Receive"}));
+
+  spell->LearningDictionary->AddAutoCorrect("blah", "notaword");  // not acceptable
+  UseFixed({"blab"});
+  EXPECT_EQ(Suggest("blah"), (std::vector<AnsiString>{"blab"}));
+}
+
+TEST_F(SuggestionTest, EnglishFollowUpWithTheClassMap) {
+  int adjusted = 0;
+  spell->OnAdjustPhoneticsMap = [&](TObject* sender) {
+    EXPECT_EQ(sender, spell);
+    ++adjusted;
+  };
+  Suggest("recieve");  // English rules, then fewer than 20 entries: the class map
+  EXPECT_EQ(adjusted, 2);
+  EXPECT_EQ(spell->SoundMap->RuleLanguage(), 0);
+  Suggest("recieve");
+  EXPECT_EQ(adjusted, 4);
+
+  std::vector<AnsiString> many;
+  for (char c = 'a'; c <= 'v'; ++c) many.push_back(AnsiString("x") + c);
+  UseFixed(many);
+  spell->SetPhoneticSuggestions(true);
+  adjusted = 0;
+  Suggest("recieve");
+  EXPECT_EQ(adjusted, 1);  // 20 or more entries: the English rules stay
+  EXPECT_EQ(spell->SoundMap->RuleLanguage(), 0x0409);
+  Suggest("recieve");
+  EXPECT_EQ(adjusted, 1);
+}
+
+TEST_F(SuggestionTest, CandidatesCountHits) {
+  TMainDictionary* main = spell->MainDictionaries[0];
+  const auto before = main->HitCount();
+  bool exists = false;
+  spell->CandidateIsWord("receive", exists);
+  EXPECT_TRUE(exists);
+  spell->CandidateIsWord("Hello", exists);  // through its fold
+  EXPECT_TRUE(exists);
+  spell->CandidateIsWord("dog's", exists);  // a possessive counts no hit
+  EXPECT_TRUE(exists);
+  spell->CandidateIsWord("zzz", exists);
+  EXPECT_FALSE(exists);
+  EXPECT_EQ(main->HitCount(), before + 2);
+  spell->ActiveUserDictionary->AddIgnore("myword");
+  spell->CandidateIsWord("myword", exists);
+  EXPECT_TRUE(exists);
+  spell->MainOnlyLookup = true;
+  spell->CandidateIsWord("myword", exists);
+  EXPECT_FALSE(exists);
+}
+
+TEST_F(SuggestionTest, PartialResultsWhenAStepFails) {
+  FixedGenerator* g = UseFixed({"abd", "abe"});
+  g->fail = true;
+  TStringList list;
+  list.Add("old");
+  EXPECT_THROW(spell->BuildSuggestionList("abc", -1, list), std::runtime_error);
+  EXPECT_EQ(Texts(list), (std::vector<AnsiString>{"abd", "abe"}));
+}
+
+TEST_F(SuggestionTest, TheWordIsNeverItsOwnSuggestion) {
+  UseFixed({"abc", "abd"});
+  EXPECT_EQ(Suggest("abc"), (std::vector<AnsiString>{"abd"}));
+}
+
+TEST_F(SuggestionTest, OddWords) {
+  EXPECT_TRUE(Suggest("").empty());
+  const AnsiString longer(260, 'r');
+  EXPECT_NO_FATAL_FAILURE(Suggest(longer));
+  const AnsiString at250(250, 'e');
+  EXPECT_NO_FATAL_FAILURE(Suggest(at250));
+  spell->SetMaxSuggestions(2);
+  TStringList list;
+  spell->GetSuggestions("recieve", list);
+  EXPECT_LE(list.Count(), 2);
+}
+
+// The shipped dictionary through a component that writes nothing.
+TEST(SuggestionShipped, AmericanDictionaryEndToEnd) {
+  const AnsiString dict = platform::FromNativePath(QS_DICT_DIR);
+  TLexiumSpellBase spell(nullptr);
+  spell.ChangeSuggestionsLearning(false);
+  spell.ChangeConfigStorage(csNone);
+  spell.ChangeConfigDefaultCustom(TStringList());
+  spell.SetConfigDefaultActiveCustom("");
+  TStringList folders;
+  folders.Add(dict);
+  spell.ChangeConfigDictionaryDir(folders);
+  EXPECT_TRUE(spell.AcceptsWord("receive"));
+  EXPECT_FALSE(spell.AcceptsWord("recieve"));
+  TStringList list;
+  spell.GetSuggestions("recieve", list);
+  const auto texts = Texts(list);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "receive"), texts.end());
+  EXPECT_EQ(texts.front(), "receive");
+}
+
+}  // namespace
+}  // namespace lexium

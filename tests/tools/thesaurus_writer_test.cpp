@@ -1,0 +1,187 @@
+#include "tools/writers/thesaurus_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/fake_file_services.h"
+#include "thesaurus/thesaurus_file.h"
+
+namespace writers {
+namespace {
+
+const char kText[] =
+    "UTF-8\n"
+    "happy|3\n"
+    "(adj)|felicitous|glad (similar term)|cheerful (related term)|unhappy (antonym)\n"
+    "(adj)|glad|willing (similar term)|happy\n"
+    "(verb)|gladden\n"
+    "caf\xC3\xA9|1\n"
+    "(noun)|coffee shop|coffeehouse|restaurant (generic term)\n"
+    "Paris|1\n"
+    "(noun)|capital of France|French capital\n"
+    "run|2\r\n"
+    "(noun)|dash\r\n"
+    "(adv)|quickly (related term)\r\n"
+    "ice cream|1\n"
+    "(noun)|frozen dessert (generic term)\n"
+    "rare|1\n"
+    "(conj)|seldom\n";
+
+TEST(TextThesaurus, MergesSensesIntoFourLists) {
+  std::vector<TextThesaurusEntry> entries;
+  std::string why;
+  ASSERT_TRUE(ParseTextThesaurus(kText, entries, &why)) << why;
+  ASSERT_EQ(entries.size(), 6u);
+  const TextThesaurusEntry& happy = entries[0];
+  EXPECT_EQ(happy.head, "happy");
+  EXPECT_EQ(happy.senses, 3);
+  // Plain synonyms first, then related, similar and generic terms; no antonyms, no
+  // repeats, never the head word itself.
+  EXPECT_EQ(happy.lists[2], (std::vector<AnsiString>{"felicitous", "glad", "cheerful", "willing"}));
+  EXPECT_EQ(happy.lists[1], std::vector<AnsiString>{"gladden"});
+  EXPECT_TRUE(happy.lists[0].empty());
+  EXPECT_EQ(entries[1].head, "caf\xE9");  // UTF-8 read into the engine code page
+  EXPECT_EQ(entries[1].lists[0],
+            (std::vector<AnsiString>{"coffee shop", "coffeehouse", "restaurant"}));
+  EXPECT_EQ(entries[3].lists[3], std::vector<AnsiString>{"quickly"});  // CR LF lines
+  EXPECT_TRUE(entries[5].lists[0].empty());  // an unknown part of speech is left out
+}
+
+TEST(TextThesaurus, MalformedTextIsRefused) {
+  const char* const texts[] = {
+      "",
+      "UTF-8\nhappy\n(adj)|glad\n",
+      "UTF-8\nhappy|x\n(adj)|glad\n",
+      "UTF-8\nhappy|2\n(adj)|glad\n",
+      "UTF-8\nhappy|1\nglad\n",
+  };
+  for (const char* text : texts) {
+    std::vector<TextThesaurusEntry> entries;
+    std::string why;
+    EXPECT_FALSE(ParseTextThesaurus(text, entries, &why)) << text;
+    EXPECT_FALSE(why.empty()) << text;
+  }
+}
+
+TEST(TextThesaurus, SelectsTheMostCommonHeadWordsThatFit) {
+  std::vector<TextThesaurusEntry> entries;
+  ASSERT_TRUE(ParseTextThesaurus(kText, entries, nullptr));
+  SelectionOptions options;
+  options.max_contexts = 2;
+  options.max_per_list = 2;
+  ThesaurusSpec spec;
+  std::vector<TextThesaurusEntry> kept;
+  SelectionReport report;
+  ASSERT_TRUE(SelectThesaurus(entries, options, spec, kept, report, nullptr));
+  EXPECT_EQ(report.unreachable, 2u);  // "Paris" and "ice cream"
+  EXPECT_EQ(report.candidates, 4u);
+  EXPECT_EQ(report.kept, 2u);
+  // happy (3 senses) and run (2) are kept, in the text's order; the one-sense words tie
+  // (nobody lists them, same length) and keep the text's order among the dropped.
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].head, "happy");
+  EXPECT_EQ(kept[1].head, "run");
+  EXPECT_EQ(report.dropped, (std::vector<AnsiString>{"caf\xE9", "rare"}));
+  EXPECT_EQ(kept[0].lists[2], (std::vector<AnsiString>{"felicitous", "glad"}));
+  ASSERT_EQ(spec.contexts.size(), 2u);
+  // Each head word's own context under kind 0, then each listed word's related links.
+  ASSERT_EQ(spec.links.size(), 7u);
+  EXPECT_EQ(spec.links[0].word + "/" + std::to_string(spec.links[0].kind), "happy/0");
+  EXPECT_EQ(spec.links[1].word + "/" + std::to_string(spec.links[1].kind), "run/0");
+  EXPECT_EQ(spec.links[2].word + "/" + std::to_string(spec.links[2].kind), "dash/1");
+
+  // The kept text builds the same thesaurus again.
+  std::vector<TextThesaurusEntry> again;
+  ASSERT_TRUE(ParseTextThesaurus(FormatTextThesaurus(kept), again, nullptr));
+  ThesaurusSpec spec_again;
+  std::vector<TextThesaurusEntry> kept_again;
+  ASSERT_TRUE(SelectThesaurus(again, options, spec_again, kept_again, report, nullptr));
+  std::string a, b;
+  ASSERT_TRUE(WriteThesaurus(spec, a, nullptr, nullptr));
+  ASSERT_TRUE(WriteThesaurus(spec_again, b, nullptr, nullptr));
+  EXPECT_EQ(a, b);
+}
+
+TEST(TextThesaurus, RelatedLinksPreferTheFrontOfTheLists) {
+  std::vector<TextThesaurusEntry> entries;
+  ASSERT_TRUE(
+      ParseTextThesaurus("UTF-8\n"
+                         "a|1\n(noun)|x|w\n"
+                         "b|1\n(noun)|y|w\n"
+                         "c|1\n(verb)|w\n"
+                         "d|1\n(adv)|w\n",
+                         entries, nullptr));
+  SelectionOptions options;
+  options.max_related = 2;
+  ThesaurusSpec spec;
+  std::vector<TextThesaurusEntry> kept;
+  SelectionReport report;
+  ASSERT_TRUE(SelectThesaurus(entries, options, spec, kept, report, nullptr));
+  std::string w;
+  for (const ThesaurusLinkSpec& l : spec.links)
+    if (l.word == "w") w += std::to_string(l.context) + "/" + std::to_string(l.kind) + " ";
+  EXPECT_EQ(w, "2/2 3/4 ");  // first in c and d; second in a and b
+}
+
+TEST(TextThesaurus, StopsWhereTheNodesRunOut) {
+  // 300 head words, each listing a 300-letter word of its own, cannot fit 65,536 nodes.
+  std::string text = "UTF-8\n";
+  for (int i = 0; i < 300; ++i) {
+    const std::string head = std::to_string(i) + "w";
+    text += head + "|1\n(noun)|" + head + std::string(300, 'x') + head + "\n";
+  }
+  std::vector<TextThesaurusEntry> entries;
+  ASSERT_TRUE(ParseTextThesaurus(text, entries, nullptr));
+  ThesaurusSpec spec;
+  std::vector<TextThesaurusEntry> kept;
+  SelectionReport report;
+  ASSERT_TRUE(SelectThesaurus(entries, SelectionOptions(), spec, kept, report, nullptr));
+  EXPECT_GT(report.kept, 100u);
+  EXPECT_LT(report.kept, 300u);
+  EXPECT_EQ(report.kept + report.dropped.size(), 300u);
+  EXPECT_LE(report.nodes, kAdtMaxNodes);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(LexcAdt, BuildsDumpsAndReports) {
+  const std::string dir = QS_BINARY_DIR "/lexc_adt_test";
+  ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+  std::ofstream(dir + "/th.txt", std::ios::binary) << kText;
+  const std::string lexc = QS_LEXC_PATH;
+  const std::string build = "'" + lexc + "' adt '" + dir + "/th.txt' -o '" + dir +
+                            "/t.adt' --kept '" + dir + "/kept.txt' > '" + dir + "/report.txt'";
+  ASSERT_EQ(std::system(build.c_str()), 0);
+  EXPECT_NE(ReadAll(dir + "/report.txt").find("kept 4 of 4 head words"), std::string::npos);
+  EXPECT_NE(ReadAll(dir + "/report.txt").find("skipped 2 head words"), std::string::npos);
+  EXPECT_NE(ReadAll(dir + "/kept.txt").find("happy|2\n"), std::string::npos);
+
+  platform::ScopedFakeFiles files;
+  files.fake.files["t.adt"] = ReadAll(dir + "/t.adt");
+  lexium::TThesaurusFile file;
+  file.SetSourceFile("t.adt");
+  ASSERT_TRUE(file.LookupContexts("happy"));
+  ASSERT_EQ(file.ContextList().Count(), 1);
+  EXPECT_EQ(file.ContextList()[0]->WordLists[2].CommaText(), "felicitous,glad,cheerful,willing");
+  ASSERT_TRUE(file.LookupContexts("cheerful"));  // listed only: linked under "adjective"
+  ASSERT_EQ(file.ContextList().Count(), 1);
+  EXPECT_EQ(file.ContextList()[0]->HeadWord, "happy");
+  EXPECT_EQ(file.ContextList()[0]->KindTitle, "adjective");
+
+  const std::string dump = "'" + lexc + "' dump '" + dir + "/t.adt' > '" + dir + "/dump.txt'";
+  ASSERT_EQ(std::system(dump.c_str()), 0);
+  EXPECT_NE(ReadAll(dir + "/dump.txt").find("happy |1: |2: gladden |3: felicitous"),
+            std::string::npos);
+  const std::string missing =
+      "'" + lexc + "' adt '" + dir + "/none.txt' -o '" + dir + "/x.adt' 2> /dev/null";
+  EXPECT_NE(std::system(missing.c_str()), 0);
+}
+
+}  // namespace
+}  // namespace writers

@@ -8,9 +8,11 @@
 #   "aspell -a --lang=en_US" over it and prints one table row per speller:
 #     words/s     words of the batch divided by the wall time of the whole run
 #                 (start-up and dictionary load included; "1-word s" is the wall time
-#                 of a run over the one word "the": start-up, load, first look-up)
+#                 of a run over the one word "the": start-up, load, first look-up
+#                 (the least of three runs)
 #     mean/worst  milliseconds per word when the words are fed one at a time and each
-#                 answer is awaited (pipe round trip included, the same for all three)
+#                 answer is awaited (pipe round trip included, the same for all three),
+#                 after one untimed word that lets each speller load its dictionaries
 #     ok acc      share of correct words accepted
 #     bad rej     share of misspellings rejected
 #     top1/5/10   share of misspellings whose intended word is the first suggestion,
@@ -141,8 +143,12 @@ for i in "${!names[@]}"; do
   name=${names[$i]} cmd=${commands[$i]}
   input=$out/words.txt
   [ "${protos[$i]}" = ispell ] && input=$out/words.ispell
-  t0=$(now); eval "$cmd" <"$out/words.one" >/dev/null; t1=$(now)
-  echo $(( t1 - t0 )) >"$out/$name.start_ns"
+  best=
+  for _ in 1 2 3; do    # the least of three: one run is at the mercy of the machine's load
+    t0=$(now); eval "$cmd" <"$out/words.one" >/dev/null; t1=$(now)
+    (( ${best:-0} == 0 || t1 - t0 < best )) && best=$(( t1 - t0 ))
+  done
+  echo "$best" >"$out/$name.start_ns"
   t0=$(now); eval "$cmd" <"$input" >"$out/$name.out"; t1=$(now)
   echo $(( t1 - t0 )) >"$out/$name.batch_ns"
 done
@@ -155,11 +161,8 @@ for i in "${!names[@]}"; do
     my $pid = open2(my $from, my $to, $cmd);
     binmode $from; binmode $to;
     if ($proto eq "ispell") { my $banner = <$from>; }
-    open my $in, "<", $words or die "$words: $!\n";
-    my ($sum, $worst, $n) = (0, 0, 0);
-    while (my $w = <$in>) {
-      chomp $w;
-      my $t = time;
+    sub ask {
+      my ($w) = @_;
       print $to ($proto eq "ispell" ? "^$w\n" : "$w\n");
       $to->flush;
       if ($proto eq "ispell") {
@@ -167,6 +170,14 @@ for i in "${!names[@]}"; do
       } else {
         my $l = <$from>;
       }
+    }
+    ask("the");    # not timed: a lazy speller loads its dictionaries here
+    open my $in, "<", $words or die "$words: $!\n";
+    my ($sum, $worst, $n) = (0, 0, 0);
+    while (my $w = <$in>) {
+      chomp $w;
+      my $t = time;
+      ask($w);
       $t = time - $t;
       $sum += $t; ++$n;
       $worst = $t if $t > $worst;

@@ -22,7 +22,7 @@ constexpr int kShownSuggestions = 10;
 // of its own dict folder; everything else keeps the form resource's values, which are
 // the component's defaults.
 void SetEnginePaths(lexium::TLexiumSpell& spell, const platform::AnsiString& dict) {
-  spell.ConfigDictionaryDir().Add(dict);
+  spell.ConfigDictionaryDir()->Add(dict);
   spell.ChangeConfigFilename(dict + "\\Spell.cfg");
   spell.ChangeSuggestionsLearningDict(dict + "\\%UserName%_sp.adl");
 }

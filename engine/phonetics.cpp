@@ -236,7 +236,7 @@ void TPhoneticsMap::EncodeWord(std::string_view Word, TPhoneticCode& Code) const
   w.remove_prefix(prefix);
 
   const bool english = (RuleLanguage_ & 0xFF) == kLangEnglish;
-  int budget = CodeLimit_;
+  long long budget = CodeLimit_;  // wide enough that no limit and output can wrap it
   bool previous_unmatched = false;
   while (!w.empty()) {
     std::string_view output;
@@ -247,7 +247,7 @@ void TPhoneticsMap::EncodeWord(std::string_view Word, TPhoneticCode& Code) const
                              Code.Last() == output.front();
       if (!duplicate) {
         Code.Append(output);
-        budget -= static_cast<int>(output.size());
+        budget -= static_cast<long long>(output.size());
         if (budget <= 0) return;
       }
       previous_unmatched = false;

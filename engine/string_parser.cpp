@@ -89,9 +89,11 @@ void TStringParser::ReplaceWord(const AnsiString& NewText, std::int32_t) {
   const std::int64_t removed =
       start <= length ? std::min<std::int64_t>(word_length_, length - start + 1) : 0;
   const std::int64_t at = std::min(start, length - removed + 1);
+  // NewText may be the attached variable itself: keep its value from before the delete.
+  const AnsiString replacement = NewText;
   text_->erase(static_cast<std::size_t>(at - 1), static_cast<std::size_t>(removed));
-  text_->insert(static_cast<std::size_t>(at - 1), NewText);
-  const std::int64_t inserted = static_cast<std::int64_t>(NewText.size());
+  text_->insert(static_cast<std::size_t>(at - 1), replacement);
+  const std::int64_t inserted = static_cast<std::int64_t>(replacement.size());
   if (end_limit_set_) end_limit_ = Saturate(std::int64_t{end_limit_} + inserted - removed);
   cursor_x_ = Saturate(start + inserted);
   word_length_ = Saturate(inserted);

@@ -21,7 +21,8 @@ enum TDialogDoubleClickAction {
   dcaLookup,   // it looks the word up
 };
 
-enum TThesaurusLanguageType {
+// Scoped: the spelling component has a language type of its own with the same member names.
+enum class TThesaurusLanguageType {
   ltEnglish,
   ltSwedish,
   ltGerman,
@@ -112,7 +113,7 @@ class TLexiumThesaurusBase : public platform::TComponent {
   AnsiString filename_;
   bool sorted_lists_ = false;
   TDialogDoubleClickAction double_click_action_ = dcaReplace;
-  TThesaurusLanguageType ui_language_ = ltEnglish;
+  TThesaurusLanguageType ui_language_ = TThesaurusLanguageType::ltEnglish;
   TThesaurusDialogCommands commands_enabled_ = kAllThesaurusDialogCommands;
   TThesaurusDialogCommands commands_visible_ = kAllThesaurusDialogCommands;
   AnsiString help_file_;

@@ -218,6 +218,11 @@ TEST_F(RulesFixture, EmptyOptionSetStillRebuildsOnceAndDispatchesNothing) {
   Load(0);
   EXPECT_EQ(custom_calls, 1);  // the first rebuild always runs
   EXPECT_EQ(spell.PostRules.Count(), 0);
+  // The flags follow the set, not their starting values.
+  EXPECT_FALSE(spell.RepeatCheck);
+  EXPECT_FALSE(spell.DUalCapsCheck);
+  EXPECT_FALSE(spell.LiveSpelling());
+  EXPECT_FALSE(spell.LiveCorrect());
   bool ignore = true;
   spell.IgnorePreChar('<', nullptr, ignore);
   EXPECT_FALSE(ignore);
@@ -277,6 +282,39 @@ TEST(IgnoreRulesRebuild, NothingBeforeTheStoreIsLoaded) {
   spell.RebuildIgnoreRules(true);
   EXPECT_EQ(spell.PostRules.Count(), 0);
   EXPECT_FALSE(spell.ConfigStore->IsLoaded);
+}
+
+}  // namespace
+}  // namespace lexium
+
+namespace lexium {
+namespace {
+
+// Texts made of the characters the rules look at: every run ends with fewer words than
+// characters, whatever the rules skip.
+TEST(IgnoreRulesRandomTexts, EveryRunEnds) {
+  const char alphabet[] = "<>!-%?&@:/\\w. \n\"'ae1>";
+  TLexiumSpellBase spell(nullptr);
+  LoadFirstRun(spell, 0x07FC);
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 2000; ++round) {
+    AnsiString text;
+    const int length = static_cast<int>(seed % 40);
+    for (int i = 0; i < length; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text += alphabet[(seed >> 16) % (sizeof(alphabet) - 1)];
+    }
+    TStringParser parser;
+    parser.AttachSource(&text);
+    spell.Tokenizer->StartParse(&parser, 2);
+    int words = 0;
+    for (AnsiString word;; ++words) {
+      spell.Tokenizer->NextWord(&parser, word);
+      if (word.empty() || words > length) break;
+      spell.IgnorePostWord(word, &parser);
+    }
+    EXPECT_LE(words, length) << text;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace lexium {
@@ -103,6 +104,8 @@ TEST(PhoneticsMap, EncodeSettings) {
   EXPECT_EQ(map.EncodeWord("ox"), "oks");     // the output that exhausts the budget is whole
   map.SetCodeLimit(2);
   EXPECT_EQ(map.EncodeWord("lagh"), "l");     // empty outputs are free
+  map.SetCodeLimit(INT_MIN);  // the budget must not wrap below the smallest value
+  EXPECT_EQ(map.EncodeWord("knight"), "kn");
 }
 
 TEST(PhoneticsMap, LongWordsAndLongCodes) {

@@ -201,6 +201,18 @@ TEST_F(StringParserTest, PastTheEndDeletesNothingAndAppends) {
   EXPECT_EQ(text, "abcdXY");
 }
 
+TEST_F(StringParserTest, ReplacementThatIsTheTextItself) {
+  Attach("ab cd");
+  parser.PlaceCursor(11, 0, 1);
+  parser.PlaceCursor(6, 0, 0);
+  parser.SelectWord(2);
+  parser.ReplaceWord(text, 0);  // the text as it was when the call was made
+  EXPECT_EQ(text, "ab ab cd");
+  EXPECT_EQ(Cursor(), 9);
+  EXPECT_EQ(parser.WordLength(), 5);
+  EXPECT_EQ(parser.EndLimit(), 14);
+}
+
 TEST_F(StringParserTest, EndLimitSaturates) {
   Attach("abc");
   parser.PlaceCursor(kMax - 1, 0, 1);

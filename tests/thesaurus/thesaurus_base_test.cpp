@@ -34,7 +34,7 @@ TEST_F(ThesaurusBaseTest, ValuesAfterConstruction) {
   EXPECT_NE(thesaurus.Tokenizer(), nullptr);
   EXPECT_FALSE(thesaurus.SortedLists());
   EXPECT_EQ(thesaurus.DoubleClickAction(), dcaReplace);
-  EXPECT_EQ(thesaurus.UILanguage(), ltEnglish);
+  EXPECT_EQ(thesaurus.UILanguage(), TThesaurusLanguageType::ltEnglish);
   EXPECT_EQ(thesaurus.CommandsEnabled(), 0x1F);
   EXPECT_EQ(thesaurus.CommandsVisible(), 0x1F);
   EXPECT_EQ(thesaurus.CommandsEnabled() & DialogCommand(tdcClose), 0x10);

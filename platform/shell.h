@@ -1,0 +1,52 @@
+// The desktop around the system: the shell's "open" verb and the clipboard. Each sits
+// behind an interface so tests swap in a fake (a clipboard that cannot be opened, say).
+#pragma once
+
+#include <vector>
+
+#include "platform/code_page.h"
+
+namespace platform {
+
+class IShell {
+ public:
+  virtual ~IShell() = default;
+  // Opens a file or web address with the desktop's handler; false when none started.
+  virtual bool Open(const AnsiString& target) = 0;
+};
+
+class IClipboard {
+ public:
+  virtual ~IClipboard() = default;
+  // Replaces the clipboard's contents with plain text; false when it cannot be opened.
+  virtual bool SetText(const AnsiString& text) = 0;
+};
+
+IShell& Shell();
+void SetShell(IShell* shell);  // nullptr restores the desktop's
+IClipboard& Clipboard();
+void SetClipboard(IClipboard* clipboard);  // nullptr restores the desktop's
+
+class FakeShell final : public IShell {
+ public:
+  std::vector<AnsiString> opened;
+  bool Open(const AnsiString& target) override {
+    opened.push_back(target);
+    return true;
+  }
+};
+
+class FakeClipboard final : public IClipboard {
+ public:
+  AnsiString text;
+  int writes = 0;
+  bool fail = false;
+  bool SetText(const AnsiString& t) override {
+    if (fail) return false;
+    text = t;
+    ++writes;
+    return true;
+  }
+};
+
+}  // namespace platform

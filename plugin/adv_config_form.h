@@ -1,0 +1,83 @@
+// The plug-in's options window: its only window and the owner of the two engines and of
+// the state of the last search. Its result items are worked out in advconfig_quorspell.cpp,
+// its options file is read and written in options_file.cpp.
+#pragma once
+
+#include <memory>
+
+#include "platform/forms.h"
+#include "platform/string_list.h"
+
+namespace lexium {
+class TLexiumSpell;
+class TLexiumThesaurus;
+}  // namespace lexium
+
+namespace platform {
+class TMemIniFile;
+}
+
+namespace quorspell {
+
+using platform::AnsiString;
+
+class TAdvConfigForm : public platform::TForm {
+ public:
+  explicit TAdvConfigForm(platform::TComponent* owner);
+  ~TAdvConfigForm() override;
+
+  // One-time start-up from _PluginFunc_DoInit; later calls do nothing.
+  void StartUp();
+  void SetEnginePaths();
+  void ShowSpellCheckerOptions();
+
+  // Handlers named in the form resource.
+  void ButtonOkClick(platform::TObject* Sender);
+  void FormClose(platform::TObject* Sender, platform::TCloseAction& Action);
+  void ButtonConfigSpellCheckerOptionsClick(platform::TObject* Sender);
+
+  // The search state and the result items.
+  void ClearResults();
+  bool CheckWord(const AnsiString& word);
+  bool LookupThesaurus(const AnsiString& word);
+  int GetResultCount() const;
+  bool GetResultItem(int index, AnsiString& caption, AnsiString& launch, AnsiString& group,
+                     int& entry_type) const;
+
+  // The options file.
+  bool LoadOptions();
+  bool ReadOptions(platform::TMemIniFile& ini);
+  bool SaveOptions();
+  bool WriteOptions(platform::TMemIniFile& ini);
+  AnsiString OptionsFileName() const;
+
+  bool Initialized = false;
+  bool WordCorrect = false;
+  AnsiString CurrentWord;
+  AnsiString CurrentAlias;
+  AnsiString RestartCommand;
+  bool NoSuggestions = false;
+  std::unique_ptr<platform::TStringList> SuggestionList;
+  std::unique_ptr<platform::TStringList> ThesaurusList;
+
+  // Published controls and components, owned through the component tree.
+  platform::TButton* ButtonOk = nullptr;
+  platform::TPageControl* PageControlOptions = nullptr;
+  platform::TTabSheet* TabSheetInternal = nullptr;
+  platform::TCheckBox* CheckBoxFirstUse = nullptr;
+  platform::TTabSheet* TabSheetMainOptions = nullptr;
+  lexium::TLexiumSpell* LexiumSpell = nullptr;
+  lexium::TLexiumThesaurus* LexiumThesaurus = nullptr;
+  platform::TGroupBox* GroupBoxSpellCheckerOptions = nullptr;
+  platform::TBitBtn* ButtonConfigSpellCheckerOptions = nullptr;
+  platform::TLabel* Label1 = nullptr;
+  platform::TGroupBox* GroupBox1 = nullptr;
+  platform::TCheckBox* CheckBoxTriggerSpellingResearch = nullptr;
+  platform::TCheckBox* CheckBoxTriggerThesaurusResearch = nullptr;
+  platform::TCheckBox* CheckBoxTriggerPasteIntoActiveWindow = nullptr;
+
+ private:
+  void ReadFormResource();
+};
+
+}  // namespace quorspell

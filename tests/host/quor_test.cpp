@@ -1,0 +1,89 @@
+// quor as a person runs it: one query, the descriptive values, and its errors.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "host/loader.h"
+#include "tests/plugin/plugin_fixture.h"
+
+namespace {
+
+struct QuorRun {
+  int code;
+  std::string out;
+};
+
+QuorRun Quor(const std::string& args) {
+  const std::string command = std::string(QS_QUOR_PATH) + " " + args + " 2>&1 </dev/null";
+  FILE* p = ::popen(command.c_str(), "r");
+  QuorRun r{-1, ""};
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  std::size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int status = ::pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class QuorTest : public ::testing::Test {
+ protected:
+  quorspell_test::ScopedHome home;
+};
+
+TEST_F(QuorTest, InfoPrintsTheDescriptiveValues) {
+  const QuorRun r = Quor("--info");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("displayname: QuorSpell\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("versionstring: 1.04.01\n"), std::string::npos);
+  EXPECT_NE(r.out.find("aliasstr: qspell\n"), std::string::npos);
+}
+
+TEST_F(QuorTest, EmptyQueryShowsTheAboutText) {
+  const QuorRun r = Quor("qspell \"\"");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("QuorSpell - 1.04.01 (February 14th, 2012) by ", 0), 0u) << r.out;
+}
+
+TEST_F(QuorTest, JsonAnswer) {
+  const QuorRun r = Quor("--json qspell xqzt");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("\"caption\": \"NOT FOUND (click for web search): xqzt\""), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\"launch\": \"https://www.google.com/search?q=\\\"xqzt\\\"\""), std::string::npos);
+}
+
+TEST_F(QuorTest, Utf8ArgumentsReachThePluginInItsCodePage) {
+  const QuorRun r = Quor("--json qspell 'XQZ\xC3\x89T'");  // XQZÉT
+  EXPECT_NE(r.out.find("xqz\xC3\xA9t"), std::string::npos) << r.out;
+}
+
+TEST_F(QuorTest, ErrorsExitNonZeroAndSayWhat) {
+  struct Case {
+    std::string args;
+    std::string says;
+  } cases[] = {
+      {"--lib /nonexistent/libQuorSpell.so qspell word", "cannot load plug-in /nonexistent/libQuorSpell.so"},
+      {std::string("--lib ") + QS_FAKE_PLUGIN_PATH + " qspell word", "_PluginFunc_GetStrVal"},
+      {"other word", "no plug-in answers the alias 'other'"},
+      {"--bogus", "unknown option --bogus"},
+  };
+  for (const Case& c : cases) {
+    const QuorRun r = Quor(c.args);
+    EXPECT_NE(r.code, 0) << c.args;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+TEST(Loader, NamesEveryMissingExport) {
+  quor::PluginLibrary library;
+  ASSERT_FALSE(library.Load(QS_FAKE_PLUGIN_PATH));
+  EXPECT_NE(library.error().find("_PluginFunc_Request_ItemResultByIndex"), std::string::npos);
+  EXPECT_NE(library.error().find("_AdvConfigForm"), std::string::npos);
+  EXPECT_EQ(library.error().find("_PluginFunc_SupportCheck"), std::string::npos);
+  EXPECT_FALSE(library.loaded());
+}
+
+}  // namespace

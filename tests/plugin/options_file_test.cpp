@@ -1,0 +1,179 @@
+// The plug-in's options file: reading, writing through ".tmp" with a ".bak", and every
+// failure on the way.
+#include "tests/plugin/plugin_in_process.h"
+
+namespace quorspell_test {
+namespace {
+
+const AnsiString kFile = "C:\\Quor\\UserData\\QuorSpell_advoptions.cfg";
+const AnsiString kTmp = kFile + ".tmp";
+const AnsiString kBak = kFile + ".bak";
+
+const char* const kDefaultFile =
+    "[Information]\r\nFile Identification=QuorSpell\r\nVersion=1.04.01\r\n\r\n"
+    "[Settings]\r\nFirstUse=0\r\nCheckBoxTriggerSpellingResearch=1\r\n"
+    "CheckBoxTriggerThesaurusResearch=1\r\nCheckBoxTriggerPasteIntoActiveWindow=0\r\n\r\n";
+
+class OptionsFileTest : public InProcessTest {
+ protected:
+  std::string Boxes() const {
+    std::string s;
+    for (auto* box : {form->CheckBoxFirstUse, form->CheckBoxTriggerSpellingResearch,
+                      form->CheckBoxTriggerThesaurusResearch, form->CheckBoxTriggerPasteIntoActiveWindow})
+      s += box->Checked ? '1' : '0';
+    return s;
+  }
+};
+
+TEST_F(OptionsFileTest, FileNameIsTheUserDataFolderAndAFixedName) {
+  EXPECT_EQ(form->OptionsFileName(), kFile);
+  std::strcpy(quorspell::UserDataDir, "C:\\Quor\\UserData");
+  EXPECT_EQ(form->OptionsFileName(), "C:\\Quor\\UserDataQuorSpell_advoptions.cfg");
+}
+
+TEST_F(OptionsFileTest, DefaultSaveOnACleanFolder) {
+  form->StartUp();
+  EXPECT_EQ(Boxes(), "0110");
+  EXPECT_TRUE(form->SaveOptions());
+  EXPECT_EQ(files.fake.files[kFile], kDefaultFile);
+  EXPECT_FALSE(files.fake.FileExists(kBak));
+  EXPECT_FALSE(files.fake.FileExists(kTmp));
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(OptionsFileTest, SecondSaveKeepsTheFirstAsBackup) {
+  form->StartUp();
+  ASSERT_TRUE(form->SaveOptions());
+  form->CheckBoxTriggerPasteIntoActiveWindow->Checked = true;
+  ASSERT_TRUE(form->SaveOptions());
+  EXPECT_EQ(files.fake.files[kBak], kDefaultFile);
+  EXPECT_NE(files.fake.files[kFile].find("CheckBoxTriggerPasteIntoActiveWindow=1"), std::string::npos);
+  EXPECT_FALSE(files.fake.FileExists(kTmp));
+}
+
+TEST_F(OptionsFileTest, ReadingFlags) {
+  struct Case {
+    const char* settings;
+    const char* boxes;  // FirstUse, spelling, thesaurus, paste after the read
+  } cases[] = {
+      {"CheckBoxTriggerSpellingResearch=0\r\nCheckBoxTriggerPasteIntoActiveWindow=0x1\r\n", "1011"},
+      {"checkboxtriggerspellingresearch = 0\r\n;CheckBoxTriggerThesaurusResearch=0\r\n", "1010"},
+      {"CheckBoxTriggerPasteIntoActiveWindow=5\r\nCheckBoxTriggerThesaurusResearch=yes\r\n", "1111"},
+      {"CheckBoxTriggerSpellingResearch=\r\nCheckBoxTriggerThesaurusResearch=0X0\r\n", "1100"},
+      {"FirstUse=0\r\nCheckBoxTriggerSpellingResearch=-1\r\n", "0110"},
+  };
+  for (const Case& c : cases) {
+    form->CheckBoxFirstUse->Checked = true;
+    form->CheckBoxTriggerSpellingResearch->Checked = true;
+    form->CheckBoxTriggerThesaurusResearch->Checked = true;
+    form->CheckBoxTriggerPasteIntoActiveWindow->Checked = false;
+    files.fake.files[kFile] = std::string("[information]\r\nFile Identification = QuorSpell\r\n[SETTINGS]\r\n") +
+                              c.settings;
+    EXPECT_TRUE(form->LoadOptions()) << c.settings;
+    EXPECT_EQ(Boxes(), c.boxes) << c.settings;
+  }
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(OptionsFileTest, MissingSectionLeavesTheBoxes) {
+  files.fake.files[kFile] = "[Information]\r\nFile Identification=QuorSpell\r\n";
+  EXPECT_TRUE(form->LoadOptions());
+  EXPECT_EQ(Boxes(), "1110");
+}
+
+TEST_F(OptionsFileTest, RefusedAndUnreadableFiles) {
+  files.fake.files[kFile] = "[Information]\r\nFile Identification=quorspell\r\n[Settings]\r\nCheckBoxTriggerSpellingResearch=0\r\n";
+  EXPECT_FALSE(form->LoadOptions());
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0], "Error: " + kFile +
+                                   " is not a configuration file for this plugin. Please delete it if "
+                                   "this problem persists.");
+  EXPECT_EQ(Boxes(), "1110");
+
+  files.fake.unreadable.insert(kFile);
+  EXPECT_FALSE(form->LoadOptions());
+  ASSERT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(messages.shown[1], "Error loading QuorSpell plugin configuration file '" + kFile + "'.");
+  EXPECT_EQ(Boxes(), "1110");
+
+  files.fake.files.clear();
+  EXPECT_FALSE(form->LoadOptions());  // no file: nothing shown
+  EXPECT_EQ(messages.shown.size(), 2u);
+}
+
+TEST_F(OptionsFileTest, StartUpReadsOnceAndClearsFirstUse) {
+  files.fake.files[kFile] = "[Information]\r\nFile Identification=QuorSpell\r\n[Settings]\r\nFirstUse=1\r\nCheckBoxTriggerSpellingResearch=0\r\n";
+  form->StartUp();
+  EXPECT_EQ(Boxes(), "0010");
+  files.fake.files[kFile] = "[Information]\r\nFile Identification=QuorSpell\r\n[Settings]\r\nCheckBoxTriggerSpellingResearch=1\r\n";
+  form->StartUp();
+  EXPECT_EQ(Boxes(), "0010");
+}
+
+TEST_F(OptionsFileTest, LeftoverTemporaryFileIsKept) {
+  form->StartUp();
+  files.fake.files[kTmp] = "[Extra]\r\nKey=Value\r\n";
+  ASSERT_TRUE(form->SaveOptions());
+  EXPECT_EQ(files.fake.files[kFile], "[Extra]\r\nKey=Value\r\n\r\n" + std::string(kDefaultFile));
+}
+
+TEST_F(OptionsFileTest, TemporaryFileThatCannotBeReadOrWritten) {
+  form->StartUp();
+  files.fake.files[kFile] = "old";
+  files.fake.files[kTmp] = "junk";
+  files.fake.unreadable.insert(kTmp);
+  EXPECT_THROW(form->SaveOptions(), std::exception);
+  files.fake.unreadable.clear();
+  files.fake.files.erase(kTmp);
+  files.fake.fail_writes = true;
+  EXPECT_THROW(form->SaveOptions(), std::exception);
+  EXPECT_EQ(files.fake.files[kFile], "old");
+  EXPECT_FALSE(files.fake.FileExists(kBak));
+}
+
+TEST_F(OptionsFileTest, OkWithAFailingSaveReportsAndKeepsTheWindowOpen) {
+  form->StartUp();
+  form->Show();
+  files.fake.fail_writes = true;
+  form->ButtonOk->Click();
+  EXPECT_TRUE(form->Visible);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].find(kTmp), std::string::npos);
+  files.fake.fail_writes = false;
+  form->ButtonOk->Click();
+  EXPECT_FALSE(form->Visible);
+  EXPECT_EQ(files.fake.files[kFile], kDefaultFile);
+}
+
+TEST_F(OptionsFileTest, FailedReplaceIsReportedAndNothingIsLost) {
+  form->StartUp();
+  ASSERT_TRUE(form->SaveOptions());
+  form->CheckBoxTriggerSpellingResearch->Checked = false;
+  files.fake.fail_deletes = true;
+  EXPECT_FALSE(form->SaveOptions());
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].find(kFile), std::string::npos);
+  EXPECT_EQ(files.fake.files[kFile], kDefaultFile);
+  EXPECT_NE(files.fake.files[kTmp].find("CheckBoxTriggerSpellingResearch=0"), std::string::npos);
+
+  files.fake.fail_deletes = false;
+  files.fake.fail_renames = true;
+  EXPECT_FALSE(form->SaveOptions());
+  EXPECT_EQ(messages.shown.size(), 2u);
+  // The new options are in the temporary file, the old ones in the backup.
+  EXPECT_NE(files.fake.files[kTmp].find("CheckBoxTriggerSpellingResearch=0"), std::string::npos);
+  EXPECT_EQ(files.fake.files[kBak], kDefaultFile);
+}
+
+TEST_F(OptionsFileTest, TitleBarCloseHidesAndSavesNothing) {
+  form->StartUp();
+  form->Show();
+  form->CheckBoxTriggerSpellingResearch->Checked = false;
+  form->Close();
+  EXPECT_FALSE(form->Visible);
+  EXPECT_FALSE(files.fake.FileExists(kFile));
+  EXPECT_FALSE(form->CheckBoxTriggerSpellingResearch->Checked);
+}
+
+}  // namespace
+}  // namespace quorspell_test

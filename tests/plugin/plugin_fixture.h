@@ -1,0 +1,53 @@
+// Drives the real plug-in library through its exports, as the launcher does, with the
+// user's folders (data, configuration, registry) moved into a fresh temporary folder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "host/launcher.h"
+
+namespace quorspell_test {
+
+class ScopedHome {
+ public:
+  ScopedHome() {
+    char pattern[] = "/tmp/quorspell-test-XXXXXX";
+    root_ = ::mkdtemp(pattern);
+    ::setenv("HOME", root_.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+    ::setenv("QUOR_REGISTRY_DIR", (root_ + "/registry").c_str(), 1);
+  }
+  ~ScopedHome() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  const std::string& root() const { return root_; }
+
+ private:
+  std::string root_;
+};
+
+class PluginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    launcher.user_data_dir = home.root() + "/userdata/";
+    ASSERT_TRUE(launcher.Start(QS_PLUGIN_PATH)) << launcher.error();
+  }
+  // The commands sent since the last call, names only.
+  std::vector<std::string> TakeCommandNames() {
+    std::vector<std::string> names;
+    for (const auto& c : launcher.commands) names.push_back(c.command);
+    launcher.commands.clear();
+    return names;
+  }
+
+  ScopedHome home;
+  quor::Launcher launcher;
+};
+
+}  // namespace quorspell_test

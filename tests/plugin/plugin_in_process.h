@@ -1,0 +1,46 @@
+// The plug-in's code linked into the test: the options window made directly, with the file
+// system, message boxes and clipboard replaced by fakes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/fake_file_services.h"
+#include "platform/message_box.h"
+#include "platform/shell.h"
+#include "plugin/adv_config_form.h"
+#include "plugin/plugin_state.h"
+
+namespace quorspell_test {
+
+using platform::AnsiString;
+
+class InProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    quorspell::ResetModuleState();
+    std::strcpy(quorspell::PluginDir, "C:\\Quor\\Plugins\\QuorSpell\\");
+    std::strcpy(quorspell::UserDataDir, "C:\\Quor\\UserData\\");
+    std::strcpy(quorspell::AliasBuffer, "qspell");
+    quorspell::IconDir = "C:\\Quor\\Plugins\\QuorSpell\\icons\\";
+    platform::SetMessageBoxes(&messages);
+    platform::SetClipboard(&clipboard);
+    files.fake.folders.insert("C:\\Quor\\UserData");
+    form = new quorspell::TAdvConfigForm(nullptr);
+    quorspell::AdvConfigForm = form;
+  }
+  void TearDown() override {
+    platform::FreeComponent(form);
+    quorspell::AdvConfigForm = nullptr;
+    platform::SetMessageBoxes(nullptr);
+    platform::SetClipboard(nullptr);
+  }
+
+  platform::ScopedFakeFiles files;
+  platform::RecordingMessageBoxes messages;
+  platform::FakeClipboard clipboard;
+  quorspell::TAdvConfigForm* form = nullptr;
+};
+
+}  // namespace quorspell_test

@@ -1,8 +1,10 @@
 // The options window: what its start-up gives the engines, and its search state over a
 // scripted spelling engine.
+#include <array>
 #include <set>
 
 #include "plugin/engines.h"
+#include "plugin/search_front_end.h"
 #include "tests/plugin/plugin_in_process.h"
 
 namespace quorspell_test {
@@ -15,7 +17,9 @@ class ScriptedSpell : public lexium::TLexiumSpell {
   std::set<std::string> accepted;
   std::vector<std::string> suggestions;
   std::vector<std::string> asked;
+  std::function<void()> on_accepts;
   bool AcceptsWord(const AnsiString& word) override {
+    if (on_accepts) on_accepts();
     asked.push_back(word);
     return accepted.count(word) != 0;
   }
@@ -110,6 +114,28 @@ TEST_F(OptionsWindowTest, SearchStateOverAScriptedEngine) {
   form->ClearResults();
   form->CheckWord("  Two Words ");
   EXPECT_EQ(spell->asked.back(), "?  Two Words ");
+}
+
+std::vector<std::array<int, 3>> notices;
+
+TEST_F(OptionsWindowTest, ASearchWhoseEngineFailsStillEnds) {
+  form->StartUp();
+  ScriptedSpell* spell = Script();
+  spell->accepted = {"word"};
+  form->CheckWord("word");
+  ASSERT_EQ(form->GetResultCount(), 1);
+  spell->on_accepts = [] { throw std::runtime_error("engine failed"); };
+  notices.clear();
+  quorspell::HostId = 3;
+  quorspell::NotifySearchCallback = [](int id, int count, int state) {
+    notices.push_back({id, count, state});
+    return 1;
+  };
+  EXPECT_ANY_THROW(quorspell::PluginSearchBegins("word", 0));
+  // Not left "running", no count of items that were never made, and the launcher is told.
+  EXPECT_EQ(quorspell::SearchState, 0);
+  EXPECT_EQ(quorspell::ItemResultCount, 0);
+  EXPECT_EQ(notices, (std::vector<std::array<int, 3>>{{3, 0, 0}}));
 }
 
 TEST_F(OptionsWindowTest, SpellingOptionsButtonDropsStayOnTopOnlyWhileTheDialogRuns) {

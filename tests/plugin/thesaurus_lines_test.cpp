@@ -22,8 +22,11 @@ class ThesaurusLinesTest : public InProcessTest {
     run.lists[1] = {"dash", "sprint"};
     writers::ThesaurusContextSpec walk;
     walk.head = "walk";
-    spec.contexts = {glad, run, walk};
-    spec.links = {{"glad", 0, 0}, {"run", 1, 2}, {"walk", 2, 2}};
+    writers::ThesaurusContextSpec pad;
+    pad.head = "pad";
+    pad.lists[0] = {" a", "b ", "c"};
+    spec.contexts = {glad, run, walk, pad};
+    spec.links = {{"glad", 0, 0}, {"run", 1, 2}, {"walk", 2, 2}, {"pad", 3, 0}};
     std::string image, error;
     ASSERT_TRUE(writers::WriteThesaurus(spec, image, nullptr, &error)) << error;
     files.fake.files["C:\\Quor\\Plugins\\QuorSpell\\dict\\Kadom.adt"] = image;
@@ -46,6 +49,11 @@ TEST_F(ThesaurusLinesTest, OwnContextGivesOneLinePerSynonymWithoutSeeReferences)
                                "See also|(.adj syn.): See also",
                                "gladly|(.adv syn.): gladly",
                            }));
+}
+
+TEST_F(ThesaurusLinesTest, OnlyTheEndsOfAWholeListAreTrimmed) {
+  EXPECT_EQ(Lines("pad"), (std::vector<std::string>{"a|(n. syn.): a", "b |(n. syn.): b ",
+                                                    "c|(n. syn.): c"}));
 }
 
 TEST_F(ThesaurusLinesTest, KindContextGivesOneLineWithItsList) {

@@ -46,14 +46,6 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$QUOR_REGISTRY_DIR"
 # --- build ---------------------------------------------------------------------------
 configure=(-S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORSPELL_BENCH=ON
            -DQUORSPELL_TESTS=OFF)
-if ! grep -q speller_batch "$root/CMakeLists.txt"; then
-  # Until CMakeLists.txt carries bench/CMakeLists.snippet.txt, add it from outside.
-  hook=$build/speller_batch_hook.cmake
-  echo "cmake_language(DEFER DIRECTORY \"$root\" CALL include \"$root/bench/CMakeLists.snippet.txt\")" >"$hook"
-  configure+=(-DCMAKE_PROJECT_INCLUDE="$hook")
-else
-  configure+=(-UCMAKE_PROJECT_INCLUDE)
-fi
 cmake "${configure[@]}" >"$out/cmake.log" || { cat "$out/cmake.log"; exit 1; }
 cmake --build "$build" -j4 --target speller_batch dictionaries >>"$out/cmake.log" 2>&1 ||
   { tail -40 "$out/cmake.log"; exit 1; }

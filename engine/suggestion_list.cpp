@@ -42,7 +42,7 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
   if (MappingDictionary) {
     AnsiString mapped;
     if (MappingDictionary->GetAutoCorrect(Word, mapped)) {
-      List.Add(mapped);
+      if (mapped != Word) List.Add(mapped);  // never the word itself
       return;
     }
   }

@@ -193,6 +193,14 @@ TEST_F(SuggestionTest, PartialResultsWhenAStepFails) {
 TEST_F(SuggestionTest, TheWordIsNeverItsOwnSuggestion) {
   UseFixed({"abc", "abd"});
   EXPECT_EQ(Suggest("abc"), (std::vector<AnsiString>{"abd"}));
+  // Nor through the mapping short-cut.
+  spell->ChangeMappingDictionaryName("map.adu");
+  ASSERT_NE(spell->MappingDictionary, nullptr);
+  spell->MappingDictionary->AddAutoCorrect("abc", "abc");
+  TStringList list;
+  list.Add("one");
+  spell->BuildSuggestionList("abc", -1, list);
+  EXPECT_EQ(Texts(list), (std::vector<AnsiString>{"one"}));
 }
 
 TEST_F(SuggestionTest, OddWords) {

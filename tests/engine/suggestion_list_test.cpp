@@ -11,6 +11,7 @@
 #include "engine/phonetics.h"
 #include "engine/spell_base.h"
 #include "engine/suggestions_generator.h"
+#include "engine/word_distance.h"
 #include "platform/paths.h"
 #include "tests/support/spell_fixture.h"
 
@@ -37,6 +38,14 @@ class FixedGenerator : public TSuggestionsGenerator {
 class StrictMap : public TPhoneticsMap {
  public:
   bool DistanceAllowed(std::string_view, int) const override { return false; }
+};
+
+// A phonetic map whose distance test fails.
+class FailingMap : public TPhoneticsMap {
+ public:
+  bool DistanceAllowed(std::string_view, int) const override {
+    throw std::runtime_error("map failed");
+  }
 };
 
 class SuggestionTest : public testing_support::SpellTest<> {
@@ -188,6 +197,19 @@ TEST_F(SuggestionTest, PartialResultsWhenAStepFails) {
   list.Add("old");
   EXPECT_THROW(spell->BuildSuggestionList("abc", -1, list), std::runtime_error);
   EXPECT_EQ(Texts(list), (std::vector<AnsiString>{"abd", "abe"}));
+
+  // A failing filter: every entry is ranked already and none was dropped yet.
+  g->fail = false;
+  g->entries = {"zzzzzzzzz"};
+  spell->SetPhoneticSuggestions(true);
+  spell->SetPhoneticsMap(new FailingMap());
+  EXPECT_THROW(spell->BuildSuggestionList("recieve", -1, list), std::runtime_error);
+  const auto texts = Texts(list);
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "zzzzzzzzz");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "receive"), texts.end());
+  for (int i = 0; i < list.Count(); ++i)
+    EXPECT_EQ(list.Objects(i), WordDistance("recieve", list[i])) << list[i];
 }
 
 TEST_F(SuggestionTest, TheWordIsNeverItsOwnSuggestion) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/suggestions_generator.h"
 #include "engine/word_distance.h"
 #include "platform/file_services.h"
 
@@ -234,9 +235,33 @@ bool TMainDictionary::LookupWord(const AnsiString& word) {
   }
 }
 
+namespace {
+
+// The running walk's duplicate check, beside the list it fills. A plain pointer: a
+// thread-local object with a destructor would keep the plug-in library loaded past its unload.
+thread_local TCandidateIndex* walk_index = nullptr;
+
+class WalkIndexScope {
+ public:
+  explicit WalkIndexScope(const platform::TStrings& list) : outer_(walk_index) {
+    index_.Bind(&list);
+    walk_index = &index_;
+  }
+  ~WalkIndexScope() { walk_index = outer_; }
+  WalkIndexScope(const WalkIndexScope&) = delete;
+  WalkIndexScope& operator=(const WalkIndexScope&) = delete;
+
+ private:
+  TCandidateIndex index_;
+  TCandidateIndex* outer_;
+};
+
+}  // namespace
+
 void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map,
                                              platform::TStrings& list) {
   AnsiString current = word;
+  const WalkIndexScope index(list);
   for (int pass = 0; pass < 2; ++pass) {
     WalkWord_ = current;
     WalkCode_ = map.EncodeWord(current);
@@ -334,7 +359,8 @@ bool TMainDictionary::EmitPhoneticCandidate() {
   const bool similar = code == WalkCode_ || (l >= 3 && a <= l - 2) || (l == 2 && a == 1 && code_length > 2);
   if (!similar) return code_length > l;
   if (WalkList_->Count() > kWalkListLimit) return true;
-  if (WalkList_->IndexOf(candidate) >= 0) return false;
+  if ((walk_index ? walk_index->IndexOf(*WalkList_, candidate) : WalkList_->IndexOf(candidate)) >= 0)
+    return false;
   const int b = WordDistance(WalkWord_, candidate);
   const int n = static_cast<int>(candidate.size());
   const bool far = b >= n - 1 || (b >= 5 && n < 2 * b + 1) || (b == 4 && n <= 6 && a > 1) ||

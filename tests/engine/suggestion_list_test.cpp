@@ -3,7 +3,11 @@
 // American dictionary end to end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/configuration.h"
 #include "engine/custom_dictionary.h"
@@ -235,6 +239,33 @@ TEST_F(SuggestionTest, OddWords) {
   TStringList list;
   spell->GetSuggestions("recieve", list);
   EXPECT_LE(list.Count(), 2);
+}
+
+// The ranking distance against the whole table, over many pairs: short and long texts (past
+// one 64-bit column on either side or both), letters in both cases, bytes above 0x7F and
+// swapped neighbours.
+TEST(SuggestionRanking, WordDistanceMatchesTheTable) {
+  std::mt19937 random(7);
+  const std::string letters = "abeEtT\xE9\xC9z";
+  auto text = [&](std::size_t longest) {
+    std::string t(random() % (longest + 1), ' ');
+    for (char& c : t) c = letters[random() % letters.size()];
+    return t;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const std::size_t longest = round % 10 == 0 ? 140 : 12;
+    std::string a = text(longest), b = round % 4 == 0 ? a : text(longest);
+    if (round % 4 == 0 && b.size() >= 2) {  // a near copy: a swap and an edit
+      std::swap(b[random() % (b.size() - 1)], b[b.size() / 2]);
+      b[random() % b.size()] = letters[random() % letters.size()];
+    }
+    ASSERT_EQ(WordDistance(a, b), TableWordDistance(a, b)) << round << " " << a << " " << b;
+  }
+  for (const std::size_t m : {63u, 64u, 65u, 200u, 254u})
+    for (const std::size_t n : {0u, 1u, 64u, 65u, 254u}) {
+      const std::string a(m, 'a'), b = std::string(n, 'A') + "b";
+      ASSERT_EQ(WordDistance(a, b), TableWordDistance(a, b)) << m << " " << n;
+    }
 }
 
 // The shipped dictionary through a component that writes nothing.

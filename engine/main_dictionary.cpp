@@ -237,23 +237,29 @@ bool TMainDictionary::LookupWord(const AnsiString& word) {
 
 namespace {
 
-// The running walk's duplicate check, beside the list it fills. A plain pointer: a
-// thread-local object with a destructor would keep the plug-in library loaded past its unload.
-thread_local TCandidateIndex* walk_index = nullptr;
+// What the running walk keeps beside its list: the duplicate check and the word's code
+// prepared for weighing. A plain pointer: a thread-local object with a destructor would keep
+// the plug-in library loaded past its unload.
+struct WalkAids {
+  TCandidateIndex index;
+  TDistancePattern code;
+};
+thread_local WalkAids* walk_aids = nullptr;
 
-class WalkIndexScope {
+class WalkScope {
  public:
-  explicit WalkIndexScope(const platform::TStrings& list) : outer_(walk_index) {
-    index_.Bind(&list);
-    walk_index = &index_;
+  explicit WalkScope(const platform::TStrings& list) : outer_(walk_aids) {
+    aids_.index.Bind(&list);
+    walk_aids = &aids_;
   }
-  ~WalkIndexScope() { walk_index = outer_; }
-  WalkIndexScope(const WalkIndexScope&) = delete;
-  WalkIndexScope& operator=(const WalkIndexScope&) = delete;
+  ~WalkScope() { walk_aids = outer_; }
+  WalkScope(const WalkScope&) = delete;
+  WalkScope& operator=(const WalkScope&) = delete;
+  TDistancePattern& code() { return aids_.code; }
 
  private:
-  TCandidateIndex index_;
-  TCandidateIndex* outer_;
+  WalkAids aids_;
+  WalkAids* outer_;
 };
 
 }  // namespace
@@ -261,12 +267,13 @@ class WalkIndexScope {
 void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map,
                                              platform::TStrings& list) {
   AnsiString current = word;
-  const WalkIndexScope index(list);
+  WalkScope scope(list);
   for (int pass = 0; pass < 2; ++pass) {
     WalkWord_ = current;
     WalkCode_ = map.EncodeWord(current);
     WalkCodeLength_ = static_cast<std::int32_t>(WalkCode_.size());
     if (WalkCodeLength_ < 2) break;
+    scope.code().Prepare(WalkCode_);
     WalkList_ = &list;
     WalkMap_ = &map;
     WalkFromPrefix(current);
@@ -353,13 +360,14 @@ bool TMainDictionary::EmitPhoneticCandidate() {
   const AnsiString candidate = CodePageToText(static_cast<int>(DictCodePage_), WalkBuffer_);
   WalkMap_->EncodeWord(candidate, CandidateCode_);
   const std::string_view code = CandidateCode_.View();
-  const int a = WordDistance(code, WalkCode_);
+  const int a = walk_aids ? walk_aids->code.DistanceTo(code) : WordDistance(code, WalkCode_);
   const int l = WalkCodeLength_;
   const int code_length = static_cast<int>(code.size());
   const bool similar = code == WalkCode_ || (l >= 3 && a <= l - 2) || (l == 2 && a == 1 && code_length > 2);
   if (!similar) return code_length > l;
   if (WalkList_->Count() > kWalkListLimit) return true;
-  if ((walk_index ? walk_index->IndexOf(*WalkList_, candidate) : WalkList_->IndexOf(candidate)) >= 0)
+  if ((walk_aids ? walk_aids->index.IndexOf(*WalkList_, candidate)
+                 : WalkList_->IndexOf(candidate)) >= 0)
     return false;
   const int b = WordDistance(WalkWord_, candidate);
   const int n = static_cast<int>(candidate.size());

@@ -1,6 +1,7 @@
 #include "engine/word_distance.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdint>
 
 namespace lexium {
@@ -15,16 +16,16 @@ inline unsigned char AsciiUpper(unsigned char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
 }
 
-// The edit distance for a pattern of at most 64 characters, one machine word per column
-// (Myers' bit-vector method with the first row counting up, as the table's D[0][j] = j).
-int BitParallelDistance(std::string_view pattern, std::string_view text) {
-  const std::size_t m = pattern.size();
-  if (m == 0) return static_cast<int>(text.size());
-  std::uint64_t equal[256];  // only the entries of bytes in the two texts are set
-  for (const char c : text) equal[AsciiUpper(static_cast<unsigned char>(c))] = 0;
-  for (const char c : pattern) equal[AsciiUpper(static_cast<unsigned char>(c))] = 0;
-  for (std::size_t i = 0; i < m; ++i)
+// Marks in equal[c] the positions of the pattern whose byte is c (ASCII letters folded).
+void MarkPattern(std::string_view pattern, std::uint64_t* equal) {
+  for (std::size_t i = 0; i < pattern.size(); ++i)
     equal[AsciiUpper(static_cast<unsigned char>(pattern[i]))] |= std::uint64_t{1} << i;
+}
+
+// The edit distance for a pattern of 1 to 64 characters, one machine word per column
+// (Myers' bit-vector method with the first row counting up, as the table's D[0][j] = j).
+// Only the entries of equal[] for the bytes of text are read.
+int ColumnDistance(const std::uint64_t* equal, std::size_t m, std::string_view text) {
   const std::uint64_t last = std::uint64_t{1} << (m - 1);
   std::uint64_t plus = ~std::uint64_t{0}, minus = 0;  // vertical deltas of the column
   int score = static_cast<int>(m);
@@ -44,6 +45,15 @@ int BitParallelDistance(std::string_view pattern, std::string_view text) {
     minus = hplus & xv;
   }
   return score;
+}
+
+int BitParallelDistance(std::string_view pattern, std::string_view text) {
+  if (pattern.empty()) return static_cast<int>(text.size());
+  std::uint64_t equal[256];  // only the entries of bytes in the two texts are set
+  for (const char c : text) equal[AsciiUpper(static_cast<unsigned char>(c))] = 0;
+  for (const char c : pattern) equal[AsciiUpper(static_cast<unsigned char>(c))] = 0;
+  MarkPattern(pattern, equal);
+  return ColumnDistance(equal, pattern.size(), text);
 }
 
 int TableDistance(std::string_view A, std::string_view B) {
@@ -104,6 +114,19 @@ int WordDistance(std::string_view A, std::string_view B) {
                 : B.size() <= kWordBits ? BitParallelDistance(B, A)
                                         : TableDistance(A, B);
   return LessSwaps(A, B, r);
+}
+
+void TDistancePattern::Prepare(std::string_view Pattern) {
+  pattern_.assign(Pattern);
+  std::fill(std::begin(equal_), std::end(equal_), 0);
+  if (pattern_.size() <= kWordBits) MarkPattern(pattern_, equal_);
+}
+
+int TDistancePattern::DistanceTo(std::string_view Text) const {
+  const std::string_view pattern = pattern_;
+  if (TooLong(Text, pattern)) return Longer(Text, pattern);
+  if (pattern.empty() || pattern.size() > kWordBits) return WordDistance(Text, pattern);
+  return LessSwaps(Text, pattern, ColumnDistance(equal_, pattern.size(), Text));
 }
 
 int TableWordDistance(std::string_view A, std::string_view B) {

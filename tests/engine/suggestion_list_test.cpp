@@ -252,6 +252,7 @@ TEST(SuggestionRanking, WordDistanceMatchesTheTable) {
     for (char& c : t) c = letters[random() % letters.size()];
     return t;
   };
+  TDistancePattern prepared;
   for (int round = 0; round < 20000; ++round) {
     const std::size_t longest = round % 10 == 0 ? 140 : 12;
     std::string a = text(longest), b = round % 4 == 0 ? a : text(longest);
@@ -260,11 +261,15 @@ TEST(SuggestionRanking, WordDistanceMatchesTheTable) {
       b[random() % b.size()] = letters[random() % letters.size()];
     }
     ASSERT_EQ(WordDistance(a, b), TableWordDistance(a, b)) << round << " " << a << " " << b;
+    prepared.Prepare(b);  // the phonetic walk's form, one side prepared
+    ASSERT_EQ(prepared.DistanceTo(a), WordDistance(a, b)) << round << " " << a << " " << b;
   }
   for (const std::size_t m : {63u, 64u, 65u, 200u, 254u})
     for (const std::size_t n : {0u, 1u, 64u, 65u, 254u}) {
       const std::string a(m, 'a'), b = std::string(n, 'A') + "b";
       ASSERT_EQ(WordDistance(a, b), TableWordDistance(a, b)) << m << " " << n;
+      prepared.Prepare(b);
+      ASSERT_EQ(prepared.DistanceTo(a), WordDistance(a, b)) << m << " " << n;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/main_dictionary.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -243,8 +244,18 @@ namespace {
 struct WalkAids {
   TCandidateIndex index;
   TDistancePattern code;
+  AnsiString text;  // the word met, its room reused
 };
 thread_local WalkAids* walk_aids = nullptr;
+
+// Plain ASCII reads the same in every dictionary code page, so it needs no conversion.
+void ToEngineText(int code_page, const char* bytes, AnsiString& text) {
+  const std::size_t length = std::strlen(bytes);
+  if (std::all_of(bytes, bytes + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    text.assign(bytes, length);
+  else
+    text = CodePageToText(code_page, bytes);
+}
 
 class WalkScope {
  public:
@@ -357,7 +368,9 @@ void TMainDictionary::EnumerateWords(const Node& node, std::size_t position) {
 }
 
 bool TMainDictionary::EmitPhoneticCandidate() {
-  const AnsiString candidate = CodePageToText(static_cast<int>(DictCodePage_), WalkBuffer_);
+  AnsiString own;
+  AnsiString& candidate = walk_aids ? walk_aids->text : own;
+  ToEngineText(static_cast<int>(DictCodePage_), WalkBuffer_, candidate);
   WalkMap_->EncodeWord(candidate, CandidateCode_);
   const std::string_view code = CandidateCode_.View();
   const int a = walk_aids ? walk_aids->code.DistanceTo(code) : WordDistance(code, WalkCode_);

@@ -241,6 +241,27 @@ TEST_F(SuggestionTest, OddWords) {
   EXPECT_LE(list.Count(), 2);
 }
 
+// Dictionary words outside ASCII reach the list in the engine code page, and the walk's
+// duplicate check folds their case as the list does.
+class AccentedSuggestionTest : public testing_support::SpellTest<> {
+ protected:
+  void SetUp() override { LoadWith({"caf\xE9", "cafe", "na\xEFve", "naive"}); }
+  std::vector<AnsiString> Suggest(const AnsiString& word, std::vector<AnsiString> generated) {
+    auto* g = new FixedGenerator();
+    g->entries = std::move(generated);
+    spell->SetSuggestionsGenerator(g);
+    TStringList list;
+    spell->BuildSuggestionList(word, -1, list);
+    return Texts(list);
+  }
+};
+
+TEST_F(AccentedSuggestionTest, PhoneticMatchesInTheEngineCodePage) {
+  EXPECT_EQ(Suggest("caffe", {}), (std::vector<AnsiString>{"cafe", "caf\xE9"}));
+  EXPECT_EQ(Suggest("naieve", {}), (std::vector<AnsiString>{"naive", "na\xEFve"}));
+  EXPECT_EQ(Suggest("caffe", {"CAF\xC9"}), (std::vector<AnsiString>{"cafe", "CAF\xC9"}));
+}
+
 // The ranking distance against the whole table, over many pairs: short and long texts (past
 // one 64-bit column on either side or both), letters in both cases, bytes above 0x7F and
 // swapped neighbours.

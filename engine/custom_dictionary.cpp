@@ -152,7 +152,13 @@ void TCustomDictionary::SetDictLoaded(bool flag) {
     }
     file_date_ = PackedDate(handle);
     file_fingerprint_ = Fingerprint(handle.Data);
-    ReadBody(handle);
+    if (!ReadBody(handle)) {
+      // The file still holds the user's words: it stays unloaded, takes no additions and
+      // is never written over (a save can only merge, and the merge cannot load it either).
+      body_loaded_ = false;
+      file_date_ = 0;
+      file_fingerprint_ = 0;
+    }
     return;
   }
   if (has_changes_) SaveChanges();

@@ -66,7 +66,7 @@ class TCustomDictionary : public platform::TObject {
   // name. An existing file that cannot be read is refused, so it is never written over.
   // The file's code page comes back in the handle; DictCodePage is left alone.
   virtual bool CheckHeader(const AnsiString& name, bool keep_open, TDictFile& handle);
-  // False when the body was dropped (the dictionary is then loaded but empty).
+  // False when the body was dropped (the load then leaves the dictionary unloaded).
   virtual bool ReadBody(TDictFile& handle);
   // Writes the whole dictionary through a temporary file; false when nothing was written.
   virtual bool WriteDictionaryFile(const AnsiString& name);

@@ -122,6 +122,9 @@ TCustomDictionary* TLexiumSpellBase::OpenWordListDictionary(const AnsiString& fi
 }
 
 void TLexiumSpellBase::OpenConfiguredDictionaries() {
+  // The store's first use loads it, and that load opens the set; it must happen before the
+  // lists are emptied, or the set would be opened on top of that one.
+  EnsureConfigLoaded();
   EnglishPossessives = false;
   PromoteAfterWords = 100;
 
@@ -235,7 +238,9 @@ TStringList* TLexiumSpellBase::ListMSWordCustomDictionaries() {
   return &AvailableMSWord;
 }
 
-void TLexiumSpellBase::UseCustomDictionary(const AnsiString& name, bool use) {
+void TLexiumSpellBase::UseCustomDictionary(const AnsiString& given_name, bool use) {
+  // A copy: the name may be an entry of the list it is deleted from.
+  const AnsiString name = given_name;
   TStringList* names = ConfigStore->GetCustomList();
   const int index = names->IndexOf(name);
   if (index >= 0) {
@@ -259,7 +264,9 @@ void TLexiumSpellBase::UseMSWordDictionary(const AnsiString& fileName, bool use)
   }
 }
 
-void TLexiumSpellBase::DeleteCustomDictionary(const AnsiString& name, bool confirm) {
+void TLexiumSpellBase::DeleteCustomDictionary(const AnsiString& given_name, bool confirm) {
+  // A copy: the name may be an entry of the listing emptied here.
+  const AnsiString name = given_name;
   AvailableCustom.Clear();
   std::unique_ptr<TCustomDictionary> dictionary(OpenCustomDictionary(name));
   if (!dictionary) return;
@@ -284,8 +291,10 @@ void TLexiumSpellBase::NewCustomDictionary(const AnsiString& name) {
   AvailableCustom.Clear();
 }
 
-bool TLexiumSpellBase::RenameCustomDictionary(const AnsiString& oldName,
+bool TLexiumSpellBase::RenameCustomDictionary(const AnsiString& given_old_name,
                                               const AnsiString& newName) {
+  // A copy: the name may be an entry of the listing that the store's edits empty.
+  const AnsiString oldName = given_old_name;
   if (oldName == newName) return false;
   const TStringList* available = ListCustomDictionaries();
   const int listed = available->IndexOf(oldName);

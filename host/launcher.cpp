@@ -170,7 +170,13 @@ LaunchOutcome Launcher::Launch(const ResultItem& item) {
   if (StartsWith(item.launch, "paste ")) return {LaunchOutcome::kPaste, item.launch.substr(6)};
   if (StartsWith(item.launch, "restartsearch "))
     return {LaunchOutcome::kRestartSearch, item.launch.substr(14)};
-  return {LaunchOutcome::kOpen, item.launch};
+  // " /STAYOPEN" asks the launcher to stay open; it is not part of the address.
+  const std::string stay_open = " /STAYOPEN";
+  std::string target = item.launch;
+  if (target.size() >= stay_open.size() &&
+      target.compare(target.size() - stay_open.size(), stay_open.size(), stay_open) == 0)
+    target.erase(target.size() - stay_open.size());
+  return {LaunchOutcome::kOpen, target};
 }
 
 std::vector<MenuEntry> Launcher::ContextMenu(const ResultItem& item) {

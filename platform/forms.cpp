@@ -27,9 +27,10 @@ class TerminalBackend final : public IFormBackend {
  public:
   void FormShown(TForm& form) override {
     if (active_) return;  // a form shown from its own handlers is already on screen
-    // Without a person at the terminal the window is only shown, never answered.
+    // Without a person at the terminal the window is only shown, never answered; the note
+    // goes with the message boxes, so that it never mixes with a program's own output.
     if (!::isatty(0)) {
-      std::cout << "== " << form.Caption << " == (shown)\n";
+      std::cerr << "== " << form.Caption << " == (shown)\n";
       return;
     }
     active_ = true;

@@ -102,6 +102,14 @@ class IFormBackend {
 IFormBackend& FormBackend();
 void SetFormBackend(IFormBackend* backend);  // nullptr restores the terminal backend
 
+// For tests: counts shows and hides and never waits for a person.
+class RecordingFormBackend final : public IFormBackend {
+ public:
+  int shown = 0, hidden = 0;
+  void FormShown(TForm&) override { ++shown; }
+  void FormHidden(TForm&) override { ++hidden; }
+};
+
 class TForm : public TControl {
  public:
   using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;

@@ -273,7 +273,10 @@ void TStringList::SetCommaText(std::string_view text) {
       while (i < text.size() && text[i] != ',') item += text[i++];
     }
     Add(item);
-    if (i < text.size()) ++i;  // the comma
+    if (i < text.size()) {
+      ++i;  // the comma; one at the very end still separates an empty last entry
+      if (i == text.size()) Add("");
+    }
   }
   EndUpdate();
 }

@@ -12,11 +12,7 @@ __attribute__((constructor)) void LibraryAttach() {
 
 __attribute__((destructor)) void LibraryDetach() {
   quorspell::DllEntryPoint(nullptr, quorspell::kDllProcessDetach, nullptr);
-  try {
-    platform::DestroyApplication();
-  } catch (...) {
-  }
-  quorspell::AdvConfigForm = nullptr;
+  quorspell::ReleaseApplication();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "plugin/adv_config_form.h"
+#include "plugin/library_main.h"
 #include "plugin/plugin_state.h"
 #include "plugin/search_front_end.h"
 #include "plugin/triggers.h"
@@ -70,6 +71,7 @@ QS_EXPORT int _PluginFunc_DoInit(const char* path, int host_id, void*, void*,
     IconFilename = AnsiString(PluginDir) + "QuorSpell.ico";
     IconDir = AnsiString(PluginDir) + "icons\\";
     if (AdvConfigForm) AdvConfigForm->StartUp();
+    ReleaseApplicationAtExit();
     return 1;
   });
 }

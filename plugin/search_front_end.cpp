@@ -5,6 +5,7 @@
 #include "plugin/adv_config_form.h"
 #include "plugin/helper_funcs.h"
 #include "plugin/plugin_state.h"
+#include "plugin/triggers.h"
 
 namespace quorspell {
 
@@ -17,7 +18,7 @@ AnsiString StatusBarMenuText() {
   AnsiString menu;
   menu += "type=submenu|caption=QuorSpell|hint=QuorSpell Plugin|icon=" + IconFilename + "\n";
   menu += "type=item|caption=Configure QuorSpell|hint=Configure QuorSpell|launch=restartsearch ";
-  menu += AnsiString(AliasBuffer) + " `|icon=" + IconFilename + "\n";
+  menu += MenuSafe(AliasBuffer) + " `|icon=" + IconFilename + "\n";
   menu += "type=item|caption=View QuorSpell ReadMe|hint=View QuorSpell ReadMe|launch=";
   menu += AnsiString(PluginDir) + "README.TXT|icon=" + IconFilename + "\n";
   menu += "type=endmenu\n";
@@ -53,13 +54,21 @@ bool HandleSpecialQuery(const AnsiString& text) {
 
 void RunSearch(const AnsiString& text) {
   SearchState = 1;
-  if (AdvConfigForm) AdvConfigForm->ClearResults();
-  ItemResultCount = 0;
-  if (AdvConfigForm && AdvConfigForm->CheckWord(text)) {
-    AdvConfigForm->LookupThesaurus(text);
-    SendCommand("setshowallmode", "");
+  try {
+    if (AdvConfigForm) AdvConfigForm->ClearResults();
+    ItemResultCount = 0;
+    if (AdvConfigForm && AdvConfigForm->CheckWord(text)) {
+      AdvConfigForm->LookupThesaurus(text);
+      SendCommand("setshowallmode", "");
+    }
+    ItemResultCount = AdvConfigForm ? AdvConfigForm->GetResultCount() : 0;
+  } catch (...) {
+    // A search that failed is over as well: never left running, and no items to fetch.
+    ItemResultCount = 0;
+    SearchState = 0;
+    NotifySearchState();
+    throw;
   }
-  ItemResultCount = AdvConfigForm ? AdvConfigForm->GetResultCount() : 0;
   SearchState = 0;
   NotifySearchState();
 }

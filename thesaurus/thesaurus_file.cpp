@@ -173,7 +173,10 @@ TThesaurusFile::~TThesaurusFile() { UnloadData(); }
 void TThesaurusFile::LoadData() {
   try {
     std::string data;
-    if (platform::Files().ReadFile(source_file_, data) != platform::FileReadResult::Ok) return;
+    const platform::FileReadResult read = platform::Files().ReadFile(source_file_, data);
+    if (read == platform::FileReadResult::Missing) return;
+    UnloadData();  // a failed load leaves the data unloaded, never half replaced
+    if (read != platform::FileReadResult::Ok) return;
     FileCursor in(data);
     if (!in.Skip(kThesaurusHeaderSize)) return;
     kind_titles_.Clear();

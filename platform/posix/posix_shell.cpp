@@ -87,9 +87,10 @@ class DesktopShell final : public IShell {
  public:
   bool Open(const AnsiString& target) override {
     if (target.empty() || !OnPath("xdg-open")) return false;
-    // Web addresses pass as they are; files go in the native form.
+    // Web addresses go in UTF-8; file paths in the native form, byte for byte, as the file
+    // services use them.
     const bool url = target.find("://") != AnsiString::npos;
-    const std::string arg = url ? AnsiToUtf8(target) : AnsiToUtf8(ToNativePath(target));
+    const std::string arg = url ? AnsiToUtf8(target) : ToNativePath(target);
     return Run({"xdg-open", arg}, nullptr, false);
   }
 };

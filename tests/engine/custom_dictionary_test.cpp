@@ -533,8 +533,40 @@ TEST_F(CustomDictionaryTest, FileThatTurnedBadIsNotWrittenOverAtSave) {
   EXPECT_EQ(File(), "the user put something else here");
 }
 
+// Only the stored table size is damaged: the words are all still in the file. Nothing may
+// write over it, neither an addition here nor a merge of another instance's changes.
+TEST_F(CustomDictionaryTest, BodyThatCannotBeReadIsNeverWrittenOver) {
+  CustomDictionaryImage image = MakeCustomDictionaryImage({{'I', "alpha", ""}, {'E', "beta", ""}});
+  image.table_size = 0x7FFFFFFF;
+  File() = image.Bytes();
+  const std::string damaged = File();
+  auto dict = Open();
+  ASSERT_EQ(dict->FilePath(), kPath);
+  EXPECT_FALSE(dict->HasIgnoreWord("alpha"));
+  EXPECT_FALSE(dict->BodyLoaded());
+  EXPECT_FALSE(dict->AddIgnore("new"));
+  EXPECT_FALSE(dict->AddAutoCorrect("adn", "and"));
+  dict->ClearDictionary();
+  dict->SetHasChanges(true);
+  EXPECT_FALSE(dict->SaveChanges());
+  dict.reset();
+  EXPECT_EQ(File(), damaged);
+
+  // Loaded while good, the file is damaged by another program before the save: the merge
+  // must not replace it by the changes made here.
+  File() = CustomDictionaryBytes({{'I', "alpha", ""}});
+  auto here = Open();
+  ASSERT_TRUE(here->AddIgnore("mine"));
+  File() = damaged;
+  EXPECT_FALSE(here->SaveChanges());
+  here.reset();
+  EXPECT_EQ(File(), damaged);
+  EXPECT_EQ(fs_.writes, 0);
+}
+
 // Every corrupt body loads as an empty or partial dictionary without a crash, is not
-// written at unload, and takes new words that are then all found.
+// written at unload, and takes new words that are then all found; a body that cannot be
+// read at all leaves the dictionary unloaded and its file as it was.
 TEST_F(CustomDictionaryTest, CorruptFilesLoadEmptyOrPartialAndStayUntouched) {
   const std::vector<CustomDictionaryEntry> entries = {
       {'I', "alpha", ""}, {'E', "beta", ""}, {'A', "gama", "gamma"}};
@@ -552,11 +584,12 @@ TEST_F(CustomDictionaryTest, CorruptFilesLoadEmptyOrPartialAndStayUntouched) {
     const char* what;
     std::function<std::string()> bytes;
     std::set<AnsiString> found;  // the words that survive
+    bool unreadable = false;     // the body cannot be read: the file is kept as it is
   } cases[] = {
-      {"header only", [&] { return good_bytes.substr(0, good.header.size()); }, {}},
-      {"cut in the counts", [&] { return good_bytes.substr(0, table_at - 7); }, {}},
-      {"cut in the table", [&] { return good_bytes.substr(0, table_at + 100); }, {}},
-      {"cut before the pool length", [&] { return good_bytes.substr(0, pool_at - 2); }, {}},
+      {"header only", [&] { return good_bytes.substr(0, good.header.size()); }, {}, true},
+      {"cut in the counts", [&] { return good_bytes.substr(0, table_at - 7); }, {}, true},
+      {"cut in the table", [&] { return good_bytes.substr(0, table_at + 100); }, {}, true},
+      {"cut before the pool length", [&] { return good_bytes.substr(0, pool_at - 2); }, {}, true},
       {"cut in the pool", [&] { return good_bytes.substr(0, pool_at + 12); }, {"alpha"}},
       {"negative table size",
        [&] {
@@ -564,28 +597,32 @@ TEST_F(CustomDictionaryTest, CorruptFilesLoadEmptyOrPartialAndStayUntouched) {
          i.table_size = -251;
          return i.Bytes();
        },
-       {}},
+       {},
+       true},
       {"huge table size",
        [&] {
          auto i = good;
          i.table_size = 0x7FFFFFFF;
          return i.Bytes();
        },
-       {}},
+       {},
+       true},
       {"table size 1",
        [&] {
          auto i = good;
          i.table_size = 1;
          return i.Bytes();
        },
-       {}},
+       {},
+       true},
       {"negative pool length",
        [&] {
          auto i = good;
          i.pool_length = -5;
          return i.Bytes();
        },
-       {}},
+       {},
+       true},
       {"huge pool length",
        [&] {
          auto i = good;
@@ -707,6 +744,7 @@ TEST_F(CustomDictionaryTest, CorruptFilesLoadEmptyOrPartialAndStayUntouched) {
       auto dict = Open();
       ASSERT_EQ(dict->FilePath(), kPath);
       dict->SetDictLoaded(true);
+      EXPECT_EQ(dict->BodyLoaded(), !c.unreadable);
       for (const char* w : {"alpha", "beta", "gama"}) {
         AnsiString r;
         const bool has =
@@ -726,6 +764,12 @@ TEST_F(CustomDictionaryTest, CorruptFilesLoadEmptyOrPartialAndStayUntouched) {
       dict->SetDictLoaded(false);
       EXPECT_EQ(File(), before);
       EXPECT_EQ(fs_.writes, writes);
+      if (c.unreadable) {
+        EXPECT_FALSE(dict->AddIgnore(NumberedWord(0)));
+        dict.reset();
+        EXPECT_EQ(File(), before);
+        continue;
+      }
       // Once the user changes it, it is written, and everything in it is found again.
       for (int i = 0; i < 100; ++i) ASSERT_TRUE(dict->AddIgnore(NumberedWord(i)));
     }
@@ -765,8 +809,14 @@ TEST_F(CustomDictionaryTest, RandomDamageNeverCrashesTheReader) {
       dict->GetAutoCorrectPair(i, replacement, word);
       ASSERT_TRUE(dict->GetAutoCorrect(word, replacement)) << round;
     }
-    EXPECT_TRUE(dict->AddIgnore("new"));
-    EXPECT_TRUE(dict->HasIgnoreWord("new"));
+    // A body that can be read takes new words; one that cannot is left as it is.
+    const bool added = dict->AddIgnore("new");
+    EXPECT_EQ(added, dict->BodyLoaded()) << round;
+    EXPECT_EQ(dict->HasIgnoreWord("new"), added) << round;
+    dict.reset();
+    if (!added) {
+      EXPECT_EQ(File(), bad) << round;
+    }
   }
 }
 

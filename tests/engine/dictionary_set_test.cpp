@@ -5,6 +5,7 @@
 #include "engine/configuration.h"
 #include "engine/custom_dictionary.h"
 #include "engine/main_dictionary.h"
+#include "engine/parsing_engine.h"
 #include "engine/spell_base.h"
 #include "engine/suggestions_generator.h"
 #include "platform/paths.h"
@@ -71,9 +72,15 @@ TEST_F(DictionarySetTest, CustomNamesResolveAndCreateTheFoldersOnTheWay) {
   EXPECT_EQ(d->FilePath(), "C:\\a\\new.adu");  // a new file in the first folder
   EXPECT_TRUE(files.fake.DirectoryExists("C:\\c"));
 
+  {
+    TCustomDictionary writer;
+    writer.OpenCustomFile("C:\\b\\there.adu");
+    writer.AddIgnore("word");
+  }
   files.fake.folders.clear();
-  files.fake.files["C:\\b\\there.adu"] = "";
   d.reset(spell->OpenCustomDictionary("there.adu"));
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->FilePath(), "C:\\b\\there.adu");
   // Every folder up to the one holding the file exists now, none behind it.
   EXPECT_TRUE(files.fake.DirectoryExists("C:\\a"));
   EXPECT_FALSE(files.fake.DirectoryExists("C:\\c"));
@@ -141,6 +148,14 @@ TEST_F(DictionarySetTest, ConfiguredSetFromTheStore) {
   EXPECT_EQ(spell->PromoteAfterWords, 100);
 }
 
+TEST_F(DictionarySetTest, OpeningBeforeTheStoreIsLoadedOpensEachMainDictionaryOnce) {
+  PutMain("C:\\a\\en.adm", {"cat"});
+  stored = {{"_FirstRun", "+"}, {"_Main_count", "1"}, {"_Main_0", "en.adm"}};
+  spell->OpenConfiguredDictionaries();  // the store loads on the way
+  EXPECT_TRUE(spell->ConfigStore->IsLoaded);
+  EXPECT_EQ(spell->MainDictionaries.Count(), 1);
+}
+
 TEST_F(DictionarySetTest, PromotionOfTheBusiestDictionary) {
   PutMain("C:\\a\\1.adm", {"x"}, 0x0409);
   PutMain("C:\\a\\2.adm", {"x"}, 0x040C);
@@ -173,6 +188,18 @@ TEST_F(DictionarySetTest, PromotionOfTheBusiestDictionary) {
   spell->PromoteBusiestDictionary();
   EXPECT_EQ(order(), (std::vector<AnsiString>{"1.adm", "2.adm", "3.adm"}));
   EXPECT_EQ(spell->SuggestionsGenerator->GeneratorLanguage(), 0x0409);
+}
+
+TEST_F(DictionarySetTest, OneMainDictionaryStillSetsTheLanguages) {
+  PutMain("C:\\a\\fr.adm", {"chat"}, 0x040C);
+  stored = {{"_FirstRun", "+"}, {"_Main_count", "1"}, {"_Main_0", "fr.adm"}};
+  Load();
+  auto* tokenizer = dynamic_cast<TMainParsingEngine*>(spell->Tokenizer);
+  ASSERT_NE(tokenizer, nullptr);
+  EXPECT_FALSE(tokenizer->FrenchRules());
+  spell->PromoteBusiestDictionary();
+  EXPECT_EQ(spell->SuggestionsGenerator->GeneratorLanguage(), 0x040C);
+  EXPECT_TRUE(tokenizer->FrenchRules());
 }
 
 TEST_F(DictionarySetTest, ListingsDropDuplicatesAndPutTheActiveNameFirst) {
@@ -212,6 +239,35 @@ TEST_F(DictionarySetTest, WordProcessorDictionariesFromTheRegistry) {
   platform::SetRegistryDir("");
 }
 
+TEST_F(DictionarySetTest, WordProcessorKeysAreReadInTheirOrder) {
+  platform::SetRegistryDir("C:\\reg");
+  system.special_folders[platform::CSIDL_APPDATA] = "C:\\appdata";
+  for (const char* file : {"Proof\\both.dic", "UProof\\both.dic", "Proof\\cu10.dic",
+                           "UProof\\lm.dic", "Proof\\lm10.dic"})
+    files.fake.files[AnsiString("C:\\appdata\\Microsoft\\") + file] = "w\r\n";
+  const AnsiString plain = "Software\\Microsoft\\Shared Tools\\Proofing Tools\\Custom Dictionaries";
+  const AnsiString versioned =
+      "Software\\Microsoft\\Shared Tools\\Proofing Tools\\1.0\\Custom Dictionaries";
+  auto write = [](const AnsiString& key, std::vector<const char*> values) {
+    platform::TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(key, true));
+    for (std::size_t i = 0; i < values.size(); ++i) reg.WriteString(std::to_string(i + 1), values[i]);
+  };
+  // The machine's keys are read only: written as the user's, then moved into its file.
+  write(plain, {"lm.dic"});
+  write(versioned, {"lm10.dic", "both.dic"});
+  files.fake.RenameFile("C:\\reg\\HKCU.reg", "C:\\reg\\HKLM.reg");
+  write(plain, {"both.dic"});
+  write(versioned, {"cu10.dic"});
+  EXPECT_EQ(Entries(*spell->ListMSWordCustomDictionaries()),
+            (std::vector<AnsiString>{"C:\\appdata\\Microsoft\\Proof\\both.dic",
+                                     "C:\\appdata\\Microsoft\\UProof\\both.dic",
+                                     "C:\\appdata\\Microsoft\\Proof\\cu10.dic",
+                                     "C:\\appdata\\Microsoft\\UProof\\lm.dic",
+                                     "C:\\appdata\\Microsoft\\Proof\\lm10.dic"}));
+  platform::SetRegistryDir("");
+}
+
 TEST_F(DictionarySetTest, UseCustomDictionaryMovesTheActiveName) {
   StoreCustom({"a1.adu", "a2.adu", "a3.adu"}, "a2.adu");
   Load();
@@ -235,6 +291,30 @@ TEST_F(DictionarySetTest, UseCustomDictionaryMovesTheActiveName) {
   EXPECT_EQ(spell->WordListDictionaries.Count(), 1);
   spell->UseMSWordDictionary("C:\\w\\l.txt", false);
   EXPECT_EQ(spell->WordListDictionaries.Count(), 0);
+}
+
+// The dialogs hand over entries of the listings, which these operations empty on the way.
+TEST_F(DictionarySetTest, NamesTakenFromTheListsTheyChange) {
+  StoreCustom({"personal-words.adu", "other-word-list.adu"}, "personal-words.adu");
+  Load();
+  spell->UseCustomDictionary((*spell->ConfigStore->GetCustomList())[0], false);
+  EXPECT_EQ(CustomNames(), (std::vector<AnsiString>{"other-word-list.adu"}));
+  EXPECT_EQ(spell->ConfigStore->GetActiveCustom(), "other-word-list.adu");
+
+  spell->NewCustomDictionary("spare-words-list");
+  TStringList* listed = spell->ListCustomDictionaries();
+  const int spare = listed->IndexOf("spare-words-list.adu");
+  ASSERT_GE(spare, 0);
+  spell->DeleteCustomDictionary((*listed)[spare], false);
+  EXPECT_FALSE(files.fake.FileExists("C:\\a\\spare-words-list.adu"));
+  EXPECT_EQ(CustomNames(), (std::vector<AnsiString>{"other-word-list.adu"}));
+
+  listed = spell->ListCustomDictionaries();
+  const int other = listed->IndexOf("other-word-list.adu");
+  ASSERT_GE(other, 0);
+  EXPECT_TRUE(spell->RenameCustomDictionary((*listed)[other], "renamed-words"));
+  EXPECT_EQ(CustomNames(), (std::vector<AnsiString>{"renamed-words.adu"}));
+  EXPECT_EQ(spell->ConfigStore->GetActiveCustom(), "renamed-words.adu");
 }
 
 TEST_F(DictionarySetTest, NewCustomDictionaryInTheFirstFolder) {
@@ -275,6 +355,13 @@ TEST_F(DictionarySetTest, DeleteGoesThroughTheRecycleBin) {
   EXPECT_EQ(system.recycled[0].first, "C:\\a\\a.adu");
   EXPECT_EQ(CustomNames(), (std::vector<AnsiString>{"b.adu"}));
   EXPECT_EQ(spell->ConfigStore->GetActiveCustom(), "b.adu");
+
+  ASSERT_FALSE(files.fake.FileExists("C:\\a\\b.adu"));  // no file: only dropped
+  spell->DeleteCustomDictionary("b.adu", true);
+  EXPECT_EQ(system.recycled.size(), 1u);
+  EXPECT_EQ(CustomNames(), (std::vector<AnsiString>{}));
+  EXPECT_EQ(spell->ConfigStore->GetActiveCustom(), "");
+  EXPECT_FALSE(files.fake.FileExists("C:\\a\\a.adu"));  // nothing wrote it back
 }
 
 TEST_F(DictionarySetTest, RenameCustomDictionary) {
@@ -285,6 +372,9 @@ TEST_F(DictionarySetTest, RenameCustomDictionary) {
   EXPECT_FALSE(spell->RenameCustomDictionary("a.adu", "a.adu"));
   EXPECT_FALSE(spell->RenameCustomDictionary("nothere.adu", "b"));
   EXPECT_FALSE(spell->RenameCustomDictionary("a.adu", "taken"));
+  EXPECT_FALSE(spell->RenameCustomDictionary("a.adu", ""));  // never an empty name
+  EXPECT_FALSE(spell->RenameCustomDictionary("a.adu", "C:\\x\\"));
+  EXPECT_FALSE(files.fake.FileExists("C:\\a\\.adu"));
 
   files.fake.fail_renames = true;  // a failed rename changes nothing
   EXPECT_FALSE(spell->RenameCustomDictionary("a.adu", "b"));

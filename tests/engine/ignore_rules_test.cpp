@@ -218,6 +218,11 @@ TEST_F(RulesFixture, EmptyOptionSetStillRebuildsOnceAndDispatchesNothing) {
   Load(0);
   EXPECT_EQ(custom_calls, 1);  // the first rebuild always runs
   EXPECT_EQ(spell.PostRules.Count(), 0);
+  // The flags follow the set, not their starting values.
+  EXPECT_FALSE(spell.RepeatCheck);
+  EXPECT_FALSE(spell.DUalCapsCheck);
+  EXPECT_FALSE(spell.LiveSpelling());
+  EXPECT_FALSE(spell.LiveCorrect());
   bool ignore = true;
   spell.IgnorePreChar('<', nullptr, ignore);
   EXPECT_FALSE(ignore);

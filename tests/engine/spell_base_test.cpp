@@ -16,6 +16,7 @@
 #include "engine/spell.h"
 #include "engine/string_parser.h"
 #include "engine/suggestions_generator.h"
+#include "platform/registry.h"
 #include "tests/support/spell_fixture.h"
 
 namespace lexium {
@@ -74,7 +75,29 @@ TEST(SpellBaseConstruction, ExpandConfigIDReplacesTheFirstOnly) {
   EXPECT_EQ(spell.ExpandConfigID("%configid%"), "%configid%");
 }
 
-class SpellBaseTest : public SpellTest<> {};
+// One setter and what it must (not) set off, counted on a loaded component.
+struct SetterCase {
+  const char* name;
+  std::function<void(TLexiumSpellBase&)> change;
+  int loads;    // store loads after the change
+  int reopens;  // OpenConfiguredDictionaries runs
+  int saves;
+};
+
+class SpellBaseTest : public SpellTest<> {
+ protected:
+  // Applies the changes in order, each counted on its own.
+  template <std::size_t N>
+  void RunSetterCases(const SetterCase (&cases)[N]) {
+    for (const SetterCase& c : cases) {
+      loads = reopens = saves = 0;
+      c.change(*spell);
+      EXPECT_EQ(loads, c.loads) << c.name;
+      EXPECT_EQ(reopens, c.reopens) << c.name;
+      EXPECT_EQ(saves, c.saves) << c.name;
+    }
+  }
+};
 
 TEST_F(SpellBaseTest, StartUpChain) {
   // The plug-in adds its dict folder before anything is loaded.
@@ -119,15 +142,6 @@ TEST_F(SpellBaseTest, FoldersAddedToTheConfigurationFollowTheComponentsOwn) {
             (std::vector<AnsiString>{"C:\\dict", "D:\\more"}));
 }
 
-// One setter and what it must (not) set off, counted on a loaded component.
-struct SetterCase {
-  const char* name;
-  std::function<void(TLexiumSpellBase&)> change;
-  int loads;    // store loads after the change
-  int reopens;  // OpenConfiguredDictionaries runs
-  int saves;
-};
-
 TEST_F(SpellBaseTest, SettersAndTheirSideEffects) {
   const SetterCase cases[] = {
       {"storage, same value", [](auto& s) { s.ChangeConfigStorage(csCallback); }, 1, 1, 1},
@@ -147,16 +161,41 @@ TEST_F(SpellBaseTest, SettersAndTheirSideEffects) {
       {"default lists", [](auto& s) { s.ChangeConfigDefaultMain(TStringList()); }, 0, 0, 0},
   };
   LoadWith({"hello"});
-  for (const SetterCase& c : cases) {
-    loads = reopens = saves = 0;
-    c.change(*spell);
-    EXPECT_EQ(loads, c.loads) << c.name;
-    EXPECT_EQ(reopens, c.reopens) << c.name;
-    EXPECT_EQ(saves, c.saves) << c.name;
-  }
+  RunSetterCases(cases);
   EXPECT_EQ(spell->LearningDictionary, nullptr);  // learning off frees it at once
   ASSERT_NE(spell->MappingDictionary, nullptr);
   EXPECT_EQ(spell->MappingDictionary->FilePath(), "C:\\dict\\map.adu");
+}
+
+// The file name reloads only under file storage, the registry key only under the registry.
+TEST_F(SpellBaseTest, FileNameAndRegistryKeyReloadOnlyUnderTheirOwnStorage) {
+  files.fake.folders.insert("C:\\reg");
+  platform::SetRegistryDir("C:\\reg");
+  const SetterCase cases[] = {
+      {"to file storage", [](auto& s) { s.ChangeConfigStorage(csFile); }, 1, 1, 1},
+      {"file name under file storage", [](auto& s) { s.ChangeConfigFilename("C:\\dict\\a.cfg"); }, 1, 1, 1},
+      {"registry key under file storage", [](auto& s) { s.ChangeConfigRegistryKey("K1"); }, 0, 0, 0},
+      {"to registry storage", [](auto& s) { s.ChangeConfigStorage(csRegistry); }, 1, 1, 1},
+      {"registry key under registry", [](auto& s) { s.ChangeConfigRegistryKey("K2"); }, 1, 1, 1},
+      {"file name under registry", [](auto& s) { s.ChangeConfigFilename("C:\\dict\\b.cfg"); }, 0, 0, 0},
+      {"back to callbacks", [](auto& s) { s.ChangeConfigStorage(csCallback); }, 1, 1, 1},
+  };
+  LoadWith({"hello"});
+  RunSetterCases(cases);
+  EXPECT_TRUE(files.fake.FileExists("C:\\dict\\a.cfg"));
+  EXPECT_FALSE(files.fake.FileExists("C:\\dict\\b.cfg"));
+  platform::SetRegistryDir("");
+}
+
+TEST_F(SpellBaseTest, ReapplyKeepsTheUndoListWhileTheActiveDictionaryStays) {
+  LoadWith({"hello"});
+  spell->UndoRecords.Add(new TLexiumUndo());
+  spell->ApplyConfigurationChange(true);
+  EXPECT_TRUE(spell->CanUndo());
+  spell->ConfigStore->SetActiveCustom("other.adu");  // reapplied with a new active file
+  ASSERT_NE(spell->ActiveUserDictionary, nullptr);
+  EXPECT_EQ(spell->ActiveUserDictionary->FilePath(), "C:\\dict\\other.adu");
+  EXPECT_FALSE(spell->CanUndo());
 }
 
 TEST_F(SpellBaseTest, SettersBeforeTheStoreIsLoadedOpenNothing) {
@@ -338,6 +377,41 @@ TEST_F(SpellBaseTest, OptionsDialogUnloadsTheActiveDictionaryAndTellsListeners) 
   EXPECT_EQ(spell->BusyCount, 0);
   spell->EndBusy();
   EXPECT_EQ(spell->BusyCount, 0);
+}
+
+TEST_F(SpellBaseTest, BusyNestsAndTheListDialogsLeaveTheActiveDictionaryLoaded) {
+  spell->BeginBusy();
+  spell->BeginBusy();
+  spell->EndBusy();
+  EXPECT_TRUE(spell->Busy);
+  spell->EndBusy();
+  EXPECT_FALSE(spell->Busy);
+
+  LoadWith({"hello"});
+  spell->ActiveUserDictionary->AddIgnore("zork");
+  platform::TObject listener;
+  int notified = 0, shown = 0;
+  spell->ConfigChangedListeners->AddListener(&listener, [&](platform::TObject*) { ++notified; });
+  spell->OnShowCustomDictionariesDialog = [&](platform::TObject*, platform::TComponent* owner) {
+    EXPECT_EQ(owner, spell);
+    EXPECT_TRUE(spell->Busy);
+    ++shown;
+  };
+  spell->OnShowAddDictionaryDir = spell->OnShowCustomDictionariesDialog;
+  spell->ShowCustomDictionariesDialog();
+  spell->ShowAddDictionaryDir();
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(notified, 0);
+  EXPECT_FALSE(spell->Busy);
+  EXPECT_FALSE(FileHasIgnoreWord("C:\\dict\\tester.adu", "zork"));  // not unloaded
+
+  AnsiString text = "old";
+  spell->OnGetString = [this](platform::TObject* sender, TSpellLanguageString, AnsiString& t) {
+    EXPECT_EQ(sender, spell);
+    t = "from handler";
+  };
+  spell->GetUIString(0, text);
+  EXPECT_EQ(text, "from handler");
 }
 
 TEST_F(SpellBaseTest, CallbackStorageWithoutReaderGivesDefaults) {

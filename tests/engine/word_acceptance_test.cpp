@@ -104,8 +104,10 @@ TEST_F(AcceptanceTest, ClassifyReportsExcludedOnlyForOtherRoutes) {
   EXPECT_TRUE(spell->ClassifyWord(spell, "hello", replacement));
   EXPECT_EQ(replacement, "");
   EXPECT_FALSE(spell->ClassifyWord(spell, "x", replacement));
-  EXPECT_EQ(seen, (std::vector<TWordCheckType>{wcCorrected, wcAccepted, wcExcluded}));
-  EXPECT_EQ(handed, (std::vector<AnsiString>{"hallo", "", ""}));
+  // Denied, and the two-capitals fix tried a form that is no word.
+  EXPECT_FALSE(spell->ClassifyWord(spell, "HElp", replacement));
+  EXPECT_EQ(seen, (std::vector<TWordCheckType>{wcCorrected, wcAccepted, wcExcluded, wcDenied}));
+  EXPECT_EQ(handed, (std::vector<AnsiString>{"hallo", "", "", ""}));
 
   // The handler has the last word.
   spell->ChangeOnWordCheck([](TObject*, const AnsiString&, TWordCheckType& type, AnsiString& r) {
@@ -226,6 +228,7 @@ TEST_F(AcceptanceTest, NumbersFollowTheDecimalSeparator) {
   EXPECT_FALSE(ReadsAsNumber("+"));
   EXPECT_TRUE(ReadsAsNumber(".5"));
   EXPECT_TRUE(ReadsAsNumber("1E+5"));
+  EXPECT_TRUE(ReadsAsNumber("1e400"));  // beyond double, within extended precision
 }
 
 TEST_F(AcceptanceTest, LearnedCorrectionsPersist) {
@@ -249,6 +252,20 @@ TEST_F(AcceptanceTest, WithoutLearningDictionaryNothingIsLearned) {
 }
 
 class NonEnglishTest : public testing_support::SpellTest<> {};
+
+TEST_F(NonEnglishTest, OnlyTheMainDictionaryThatFindsCountsTheHit) {
+  PutMain("C:\\dict\\fr.adm", {"chat"}, 0x040C);
+  PutMain("C:\\dict\\en.adm", {"hello", "chat"}, 0x0409);
+  stored = {{"_FirstRun", "+"}, {"_Main_count", "2"}, {"_Main_0", "fr.adm"}, {"_Main_1", "en.adm"}};
+  spell->ConfigStore->SetLoaded(true);
+  ASSERT_EQ(spell->MainDictionaries.Count(), 2);
+  TMainDictionary* fr = spell->MainDictionaries[0];
+  TMainDictionary* en = spell->MainDictionaries[1];
+  EXPECT_TRUE(spell->AcceptsWord("Hello"));  // through its fold, in the second only
+  EXPECT_TRUE(spell->AcceptsWord("chat"));   // in both: the first counts it
+  EXPECT_EQ(fr->HitCount(), 1u);
+  EXPECT_EQ(en->HitCount(), 1u);
+}
 
 TEST_F(NonEnglishTest, PossessivesNeedAnEnglishMainDictionary) {
   PutMain("C:\\dict\\American.adm", {"dog"}, 0x040C);

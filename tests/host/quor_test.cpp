@@ -15,8 +15,9 @@ struct QuorRun {
   std::string out;
 };
 
-QuorRun Quor(const std::string& args) {
-  const std::string command = std::string(QS_QUOR_PATH) + " " + args + " 2>&1 </dev/null";
+QuorRun Quor(const std::string& args, bool with_stderr = true) {
+  const std::string command =
+      std::string(QS_QUOR_PATH) + " " + args + (with_stderr ? " 2>&1" : " 2>/dev/null") + " </dev/null";
   FILE* p = ::popen(command.c_str(), "r");
   QuorRun r{-1, ""};
   if (!p) return r;
@@ -53,6 +54,15 @@ TEST_F(QuorTest, JsonAnswer) {
   EXPECT_NE(r.out.find("\"caption\": \"NOT FOUND (click for web search): xqzt\""), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("\"launch\": \"https://www.google.com/search?q=\\\"xqzt\\\"\""), std::string::npos);
+}
+
+TEST_F(QuorTest, JsonAnswerIsOnlyJsonForEveryKindOfQuery) {
+  for (const char* text : {"xqzt", "happy", "\"\"", "'`'"}) {
+    const QuorRun r = Quor(std::string("--json qspell ") + text, false);
+    EXPECT_EQ(r.code, 0) << text;
+    EXPECT_EQ(r.out.rfind("{\"query\": ", 0), 0u) << text << "\n" << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << text << "\n" << r.out;
+  }
 }
 
 TEST_F(QuorTest, Utf8ArgumentsReachThePluginInItsCodePage) {

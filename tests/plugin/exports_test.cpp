@@ -1,7 +1,16 @@
 // The plug-in's face to the launcher, through the loaded library.
-#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/application.h"
+#include "plugin/adv_config_form.h"
+#include "plugin/library_main.h"
 #include "plugin/plugin_api.h"
+#include "plugin/plugin_state.h"
 #include "tests/plugin/plugin_fixture.h"
 
 namespace quorspell_test {
@@ -172,6 +181,102 @@ TEST_F(ExportsTest, DoInitTakesTheFolderOfThePath) {
     launcher.exports().Inform_SearchBeginsV2("", "", 0, 0, 0);
     EXPECT_EQ(std::string(last_folder), c.folder) << c.path.substr(0, 40);
   }
+}
+
+}  // namespace
+}  // namespace quorspell_test
+
+namespace quorspell_test {
+namespace {
+
+// Before DoInit there are no callbacks and no result lists: every call answers as if there
+// were no results, and nothing crashes.
+TEST(ExportsBeforeDoInit, AnswerAsIfThereWereNoResults) {
+  ScopedNoTerminal no_terminal;
+  ScopedHome home;
+  quor::PluginLibrary library;
+  ASSERT_TRUE(library.Load(QS_PLUGIN_PATH)) << library.error();
+  const quor::PluginExports& e = library.exports();
+  EXPECT_EQ(e.Inform_SearchBeginsV2("", "", 0, 0, 0), 1);
+  EXPECT_EQ(e.Inform_SearchBeginsV2("", "`", 0, 0, 0), 1);
+  EXPECT_EQ(e.Inform_SearchBeginsV2("", "word", 0, 0, 0), 0);
+  EXPECT_EQ(e.Ask_HowManyItemResultsAreReady(), 0);
+  EXPECT_EQ(e.Ask_SearchState(), 0);
+  char launch[64] = "x", caption[64] = "x", group[64] = "x", icon[64] = "x";
+  int index = -1, zero = -1, score = -1, type = -1;
+  EXPECT_EQ(e.Request_ItemResultByIndex(0, launch, caption, group, icon, &index, 64, &zero, &score, &type), 1);
+  EXPECT_STREQ(caption, "");
+  EXPECT_EQ(e.Allow_ProcessTriggerV2("paste word", nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr,
+                                     nullptr, 1), 0);
+  EXPECT_EQ(e.Allow_ProcessTriggerV2("paste word", nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr,
+                                     nullptr, 2), 0);
+  EXPECT_EQ(e.Request_LockResults(0), 1);
+  e.Inform_SearchEnds();
+}
+
+}  // namespace
+}  // namespace quorspell_test
+
+namespace quorspell_test {
+namespace {
+
+TEST(EntryRoutine, ProcessAttachCreatesTheWindowOnce) {
+  ASSERT_EQ(quorspell::AdvConfigForm, nullptr);
+  EXPECT_EQ(quorspell::DllEntryPoint(nullptr, quorspell::kDllProcessAttach, nullptr), 1);
+  quorspell::TAdvConfigForm* first = quorspell::AdvConfigForm;
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(first->Visible);
+  EXPECT_EQ(first->Owner(), platform::Application());
+  EXPECT_EQ(quorspell::DllEntryPoint(nullptr, quorspell::kDllProcessAttach, nullptr), 1);
+  EXPECT_EQ(quorspell::AdvConfigForm, first);
+  EXPECT_EQ(quorspell::DllEntryPoint(nullptr, quorspell::kDllProcessDetach, nullptr), 1);
+  EXPECT_EQ(quorspell::AdvConfigForm, first);
+  platform::DestroyApplication();
+  EXPECT_EQ(quorspell::AdvConfigForm, nullptr);
+}
+
+TEST(EntryRoutine, TheLoadedLibraryExportsItsWindow) {
+  ScopedHome home;
+  quor::PluginLibrary library;
+  ASSERT_TRUE(library.Load(QS_PLUGIN_PATH)) << library.error();
+  EXPECT_NE(*static_cast<void**>(library.exports().AdvConfigForm), nullptr);
+}
+
+}  // namespace
+}  // namespace quorspell_test
+
+namespace quorspell_test {
+namespace {
+
+// A launcher that exits without unloading the library: the window and its engines are
+// released, and save what they keep, while the state they save through still exists.
+TEST(EntryRoutine, ExitWithoutUnloadReleasesTheWindowCleanly) {
+  ScopedNoTerminal no_terminal;
+  ScopedHome home;
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(fds[1], 2);
+    ::close(fds[0]);
+    auto* launcher = new quor::Launcher;  // never destroyed: the library stays loaded
+    launcher->user_data_dir = home.root() + "/userdata/";
+    if (!launcher->Start(QS_PLUGIN_PATH)) ::_exit(3);
+    launcher->Search("recieve");
+    launcher->Search("happy");
+    std::exit(0);
+  }
+  ::close(fds[1]);
+  std::string err;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) err.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+  EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
+  EXPECT_TRUE(std::filesystem::exists(home.root() + "/registry/HKCU.reg")) << err;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -32,6 +34,24 @@ class ScopedHome {
   std::string root_;
 };
 
+// The loaded library shows its window on the terminal when standard input is one; with
+// /dev/null there a test run from a terminal never waits for a person.
+class ScopedNoTerminal {
+ public:
+  ScopedNoTerminal() : saved_(::dup(0)) {
+    const int null = ::open("/dev/null", O_RDONLY);
+    ::dup2(null, 0);
+    ::close(null);
+  }
+  ~ScopedNoTerminal() {
+    ::dup2(saved_, 0);
+    ::close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
 class PluginTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -46,6 +66,7 @@ class PluginTest : public ::testing::Test {
     return names;
   }
 
+  ScopedNoTerminal no_terminal;
   ScopedHome home;
   quor::Launcher launcher;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/fake_file_services.h"
+#include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "plugin/adv_config_form.h"
@@ -26,6 +27,7 @@ class InProcessTest : public ::testing::Test {
     quorspell::IconDir = "C:\\Quor\\Plugins\\QuorSpell\\icons\\";
     platform::SetMessageBoxes(&messages);
     platform::SetClipboard(&clipboard);
+    platform::SetFormBackend(&windows);  // a shown window must not wait for a terminal
     files.fake.folders.insert("C:\\Quor\\UserData");
     form = new quorspell::TAdvConfigForm(nullptr);
     quorspell::AdvConfigForm = form;
@@ -35,11 +37,13 @@ class InProcessTest : public ::testing::Test {
     quorspell::AdvConfigForm = nullptr;
     platform::SetMessageBoxes(nullptr);
     platform::SetClipboard(nullptr);
+    platform::SetFormBackend(nullptr);
   }
 
   platform::ScopedFakeFiles files;
   platform::RecordingMessageBoxes messages;
   platform::FakeClipboard clipboard;
+  platform::RecordingFormBackend windows;
   quorspell::TAdvConfigForm* form = nullptr;
 };
 

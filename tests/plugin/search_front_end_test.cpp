@@ -1,5 +1,8 @@
 // The search front end through the loaded library: what each kind of search text makes
 // the plug-in say to the launcher, and in which order.
+#include <algorithm>
+
+#include "plugin/adv_config_form.h"
 #include "tests/plugin/plugin_fixture.h"
 
 namespace quorspell_test {
@@ -30,6 +33,18 @@ TEST_F(SearchFrontEndTest, StatusBarMenuByteForByte) {
                 dir + "README.TXT|icon=" + icon + "\n" + "type=endmenu\n");
 }
 
+TEST_F(SearchFrontEndTest, AnAliasCannotAddStatusBarMenuFieldsOrLines) {
+  launcher.alias = "sp|launch=evil\nx\ry";
+  launcher.Search("xqzt");
+  ASSERT_FALSE(launcher.commands.empty());
+  const std::string& menu = launcher.commands[0].value;
+  EXPECT_EQ(std::count(menu.begin(), menu.end(), '\n'), 4) << menu;
+  EXPECT_EQ(menu.find('\r'), std::string::npos);
+  const auto entries = quor::Launcher::ParseMenu(menu);
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[1].launch, "restartsearch sp launch=evil x y `");
+}
+
 TEST_F(SearchFrontEndTest, EmptyTextShowsTheAboutText) {
   for (const char* text : {"", "   ", " \t\r\n\x01 "}) {
     launcher.commands.clear();
@@ -51,9 +66,16 @@ TEST_F(SearchFrontEndTest, EmptyTextShowsTheAboutText) {
 TEST_F(SearchFrontEndTest, SpecialQueriesKeepThePreviousResults) {
   launcher.exports().Inform_SearchBeginsV2("", "xqzt", 0, 0, 0);
   ASSERT_EQ(launcher.exports().Ask_HowManyItemResultsAreReady(), 1);
-  launcher.exports().Inform_SearchBeginsV2("", "", 0, 0, 0);
-  EXPECT_EQ(launcher.exports().Ask_HowManyItemResultsAreReady(), 1);
-  EXPECT_EQ(launcher.exports().Ask_SearchState(), 0);
+  for (const char* special : {"", "`"}) {
+    launcher.exports().Inform_SearchBeginsV2("", special, 0, 0, 0);
+    EXPECT_EQ(launcher.exports().Ask_HowManyItemResultsAreReady(), 1) << special;
+    EXPECT_EQ(launcher.exports().Ask_SearchState(), 0) << special;
+  }
+  char caption[64] = "";
+  int index, zero, score, type;
+  launcher.exports().Request_ItemResultByIndex(0, nullptr, caption, nullptr, nullptr, &index, 64,
+                                               &zero, &score, &type);
+  EXPECT_STREQ(caption, "NOT FOUND (click for web search): xqzt");
 }
 
 TEST_F(SearchFrontEndTest, WordSearchOfAMisspeltWord) {
@@ -90,9 +112,15 @@ TEST_F(SearchFrontEndTest, UpperCaseLettersOfTheCodePageAreLowered) {
 }
 
 TEST_F(SearchFrontEndTest, BackQuoteAloneOpensTheOptionsWindow) {
+  // The library's own window, through its data export.
+  quorspell::TAdvConfigForm* window =
+      *static_cast<quorspell::TAdvConfigForm**>(launcher.exports().AdvConfigForm);
+  ASSERT_NE(window, nullptr);
   for (const char* text : {"`", "  `  "}) {
     launcher.notices.clear();
+    window->Visible = false;
     EXPECT_EQ(launcher.exports().Inform_SearchBeginsV2("", text, 0, 0, 0), 1) << text;
+    EXPECT_TRUE(window->Visible) << text;
     const auto commands = launcher.commands;
     EXPECT_EQ(TakeCommandNames(), (Names{"addmenu.statusbar", "setsearch"}));
     EXPECT_EQ(commands.back().value, "qspell ");
@@ -104,7 +132,9 @@ TEST_F(SearchFrontEndTest, BackQuoteAloneOpensTheOptionsWindow) {
   // Two back-quotes, or one with a word after it, are ordinary searches.
   for (const char* text : {"``", "` a"}) {
     launcher.commands.clear();
+    window->Visible = false;
     EXPECT_EQ(launcher.exports().Inform_SearchBeginsV2("", text, 0, 0, 0), 0) << text;
+    EXPECT_FALSE(window->Visible) << text;
   }
 }
 

@@ -216,6 +216,29 @@ TEST_F(ThesaurusFileTest, FailedLoadLeavesNoStaleSynonyms) {
   EXPECT_FALSE(file_.DataLoaded());
 }
 
+TEST_F(ThesaurusFileTest, FailedReloadLeavesTheDataUnloaded) {
+  // Loading again over loaded data: a file cut in its word lists or one that cannot be
+  // read must not leave the old sections mixed with the new ones as if loaded.
+  ThesaurusSpec other = Fixture(true);
+  other.contexts[0].lists[0] = {"malus"};
+  const std::string whole = Build(other);
+  AdtLayout layout;
+  Build(other, &layout);
+  for (bool unreadable : {false, true}) {
+    Install(Build(Fixture(true)));
+    ASSERT_TRUE(file_.LookupContexts("apple"));
+    files_.fake.files[kPath] = unreadable ? whole : whole.substr(0, layout.word_list_area + 5);
+    if (unreadable) files_.fake.unreadable.insert(kPath);
+    file_.LoadData();
+    EXPECT_FALSE(file_.DataLoaded()) << unreadable;
+    files_.fake.unreadable.clear();
+    files_.fake.files[kPath] = whole;
+    EXPECT_TRUE(file_.LookupContexts("apple"));
+    EXPECT_EQ(Render(file_), "apple/0/synonyms[malus|||]") << unreadable;
+    file_.UnloadData();
+  }
+}
+
 TEST_F(ThesaurusFileTest, SameNameDoesNothingOtherCaseReloads) {
   ThesaurusSpec other = Fixture(true);
   other.contexts[0].lists[0] = {"malus"};

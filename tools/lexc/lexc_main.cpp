@@ -68,16 +68,14 @@ int main(int argc, char** argv) {
     lexc::Usage(std::cout);
     return 0;
   }
-  if (name == "dump") return lexc::Dump(args);
-  for (const lexc::Command& c : lexc::Commands())
-    if (name == c.name) {
-      try {
-        return c.run(args);
-      } catch (const std::exception& e) {
-        std::cerr << "lexc " << name << ": " << e.what() << "\n";
-        return 1;
-      }
-    }
+  try {
+    if (name == "dump") return lexc::Dump(args);
+    for (const lexc::Command& c : lexc::Commands())
+      if (name == c.name) return c.run(args);
+  } catch (const std::exception& e) {
+    std::cerr << "lexc " << name << ": " << e.what() << "\n";
+    return 1;
+  }
   std::cerr << "lexc: unknown command " << name << "\n";
   return lexc::Usage(std::cerr);
 }

@@ -1,0 +1,58 @@
+// The launcher stand-in acting on what the plug-in hands it: launches of result items and
+// of context-menu entries.
+#include <fstream>
+#include <sstream>
+
+#include "platform/shell.h"
+#include "tests/plugin/plugin_fixture.h"
+
+namespace quorspell_test {
+namespace {
+
+using LauncherTest = PluginTest;
+
+TEST_F(LauncherTest, WebDefineOpensTheAddressWithoutItsStayOpenFlag) {
+  launcher.Search("happy");
+  ASSERT_FALSE(launcher.items().empty());
+  const auto menu = launcher.ContextMenu(launcher.items()[0]);
+  ASSERT_EQ(menu.size(), 2u);
+  quor::ResultItem entry;
+  entry.launch = menu[1].launch;
+  ASSERT_EQ(entry.launch.substr(entry.launch.size() - 10), " /STAYOPEN");
+  const quor::LaunchOutcome outcome = launcher.Launch(entry);
+  EXPECT_EQ(outcome.kind, quor::LaunchOutcome::kOpen);
+  EXPECT_EQ(outcome.text, "https://www.merriam-webster.com/cgi-bin/dictionary?book=Dictionary&va=happy");
+}
+
+// The desktop's "open" gets file paths byte for byte, as the file services use them, and web
+// addresses in UTF-8.
+TEST(DesktopShell, OpensFilesByTheirBytesAndAddressesInUtf8) {
+  ScopedHome home;
+  const std::string bin = home.root() + "/bin";
+  std::filesystem::create_directories(bin);
+  const std::string seen = home.root() + "/seen";
+  {
+    std::ofstream script(bin + "/xdg-open");
+    script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << seen << "'\n";
+  }
+  std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+  const std::string path = ::getenv("PATH") ? ::getenv("PATH") : "";
+  ::setenv("PATH", (bin + ":" + path).c_str(), 1);
+  struct Case {
+    std::string target, argument;
+  } cases[] = {
+      {"\\opt\\caf\xC3\xA9\\README.txt", "/opt/caf\xC3\xA9/README.txt"},
+      {"https://www.google.com/search?q=\"caf\xE9\"", "https://www.google.com/search?q=\"caf\xC3\xA9\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(platform::Shell().Open(c.target)) << c.target;
+    std::ifstream in(seen);
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_EQ(got.str(), c.argument) << c.target;
+  }
+  ::setenv("PATH", path.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace quorspell_test

@@ -1,7 +1,10 @@
 // Costs on the suggestion path: encoding a word with the English phonetic rules, the word
-// distance, and one full near-miss run over an 8-letter word with a cheap acceptance test.
+// distance (also with one side prepared, as the phonetic walk weighs codes), one full
+// near-miss run over an 8-letter word with a cheap acceptance test, and the duplicate check
+// of a candidate list as full as the phonetic walk lets it grow, by index and by the list.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <string_view>
 #include <unordered_set>
 
@@ -36,6 +39,39 @@ void BM_WordDistance(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WordDistance);
+
+void BM_WordDistancePrepared(benchmark::State& state) {
+  lexium::TDistancePattern pattern;
+  pattern.Prepare(kWords[3]);
+  std::size_t i = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(pattern.DistanceTo(kWords[i++ % std::size(kWords)]));
+}
+BENCHMARK(BM_WordDistancePrepared);
+
+// 2500 distinct texts; the look-ups find every other one, in another case.
+platform::TStringList FullList() {
+  platform::TStringList list;
+  for (int i = 0; i < 2500; ++i) list.Add("word" + std::to_string(i * 7));
+  return list;
+}
+
+void BM_DuplicateCheckByIndex(benchmark::State& state) {
+  const platform::TStringList list = FullList();
+  lexium::TCandidateIndex index;
+  int i = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(index.IndexOf(list, "WORD" + std::to_string(i++ % 5000 * 7 / 2)));
+}
+BENCHMARK(BM_DuplicateCheckByIndex);
+
+void BM_DuplicateCheckByList(benchmark::State& state) {
+  const platform::TStringList list = FullList();
+  int i = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(list.IndexOf("WORD" + std::to_string(i++ % 5000 * 7 / 2)));
+}
+BENCHMARK(BM_DuplicateCheckByList);
 
 void BM_GenerateEightLetters(benchmark::State& state) {
   const std::unordered_set<std::string_view> words = {"received", "receive", "recited",

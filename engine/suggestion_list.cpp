@@ -1,6 +1,8 @@
 // The suggestion list: ranked corrections for a misspelt word from the mapping dictionary,
 // the near-miss generator, the phonetic walk of the primary main dictionary and the
 // learning dictionary. Members of TLexiumSpellBase (spell_base.h).
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -31,6 +33,31 @@ void ExchangeSort(std::vector<Entry>& entries) {
       if (entries[k].rank < entries[j].rank) std::swap(entries[j], entries[k]);
 }
 
+// Drops the entries from index `from` on that `keep` rejects, in place. Should `keep` fail,
+// the entries it has not decided on yet stay behind the ones kept so far.
+template <typename Keep>
+void KeepWhere(std::vector<Entry>& entries, std::size_t from, Keep keep) {
+  std::size_t kept = from, next = from;
+  auto close = [&] {
+    if (kept == next) return;  // nothing dropped: no self-move
+    const std::size_t undecided = entries.size() - next;
+    std::move(entries.begin() + static_cast<std::ptrdiff_t>(next), entries.end(),
+              entries.begin() + static_cast<std::ptrdiff_t>(kept));
+    entries.resize(kept + undecided);
+  };
+  try {
+    for (; next < entries.size(); ++next) {
+      if (!keep(entries[next])) continue;
+      if (kept != next) entries[kept] = std::move(entries[next]);
+      ++kept;
+    }
+  } catch (...) {
+    close();
+    throw;
+  }
+  close();
+}
+
 }  // namespace
 
 void TLexiumSpellBase::GetSuggestions(const AnsiString& Word, TStringList& List) {
@@ -42,7 +69,7 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
   if (MappingDictionary) {
     AnsiString mapped;
     if (MappingDictionary->GetAutoCorrect(Word, mapped)) {
-      List.Add(mapped);
+      if (mapped != Word) List.Add(mapped);  // never the word itself
       return;
     }
   }
@@ -80,13 +107,12 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
     }
 
     entries.reserve(work.Count() + 1);
-    for (int i = 0; i < work.Count(); ++i) {
-      const std::int32_t distance = WordDistance(Word, work[i]);
-      // Phonetic matches too far from the word are dropped; generated ones never are.
-      if (i >= generated && !SoundMap->DistanceAllowed(Word, distance)) continue;
-      entries.push_back({work[i], distance});
-    }
+    for (int i = 0; i < work.Count(); ++i)
+      entries.push_back({work[i], WordDistance(Word, work[i])});
     ranked = true;
+    // Phonetic matches too far from the word are dropped; generated ones never are.
+    KeepWhere(entries, static_cast<std::size_t>(generated),
+              [&](const Entry& e) { return SoundMap->DistanceAllowed(Word, e.rank); });
 
     if (LearningDictionary) {
       AnsiString learned;

@@ -73,7 +73,73 @@ class UsageLettersSwap {
   AnsiString saved_;
 };
 
+// The engine code page's lower case of every byte, as the list's comparison folds it.
+struct FoldTable {
+  unsigned char lower[256];
+  FoldTable() {
+    for (int c = 0; c < 256; ++c)
+      lower[c] = static_cast<unsigned char>(platform::AnsiLowerChar(static_cast<char>(c)));
+  }
+};
+
+std::size_t FoldedHash(std::string_view text) {
+  static const FoldTable fold;
+  std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (const char c : text) {
+    h ^= fold.lower[static_cast<unsigned char>(c)];
+    h *= 1099511628211ull;
+  }
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
 }  // namespace
+
+void TCandidateIndex::Bind(const TStringList* list) {
+  list_ = list;
+  indexed_ = 0;
+  std::fill(slots_.begin(), slots_.end(), -1);
+}
+
+int TCandidateIndex::IndexOf(const TStringList& list, std::string_view text) {
+  if (list.Sorted() || list.CaseSensitive()) return list.IndexOf(text);
+  if (&list != list_) Bind(&list);
+  Catch();
+  if (slots_.empty()) return -1;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = FoldedHash(text) & mask;; at = (at + 1) & mask) {
+    const int index = slots_[at];
+    if (index < 0) return -1;
+    if (platform::AnsiCompareText((*list_)[index], text) == 0) return index;
+  }
+}
+
+void TCandidateIndex::Catch() {
+  const int count = list_->Count();
+  if (count < indexed_) Bind(list_);
+  if (count == indexed_) return;
+  // At most half full, so that every probe ends at a free slot soon.
+  std::size_t size = slots_.empty() ? 64 : slots_.size();
+  while (size < 2 * static_cast<std::size_t>(count)) size *= 2;
+  if (size != slots_.size()) {
+    slots_.assign(size, -1);
+    indexed_ = 0;
+  }
+  for (; indexed_ < count; ++indexed_) Insert(indexed_);
+}
+
+void TCandidateIndex::Insert(int index) {
+  const std::string_view text = (*list_)[index];
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = FoldedHash(text) & mask;; at = (at + 1) & mask) {
+    const int held = slots_[at];
+    if (held < 0) {
+      slots_[at] = index;
+      return;
+    }
+    // A later entry equal ignoring case is never the one found.
+    if (platform::AnsiCompareText((*list_)[held], text) == 0) return;
+  }
+}
 
 TSuggestionsGenerator::TSuggestionsGenerator()
     : UsageLetters_(DefaultUsageLetters()), StartLetters_(DefaultStartLetters()) {
@@ -108,7 +174,7 @@ void TSuggestionsGenerator::SetEditKinds(std::uint8_t Kinds) {
 bool TSuggestionsGenerator::AddSuggestion(std::string_view Text) {
   if (CandidateList_ == nullptr) return false;
   // Only the first entry equal ignoring case is compared, as the list's look-up finds it.
-  const int index = CandidateList_->IndexOf(Text);
+  const int index = index_.IndexOf(*CandidateList_, Text);
   if (index >= 0 && (*CandidateList_)[index] == Text) return false;
   CandidateList_->Add(Text);
   return true;
@@ -254,6 +320,7 @@ void TSuggestionsGenerator::Generate(const AnsiString& Word, int Limit,
     return;
   SourceWord_ = Word;
   CandidateList_ = CandidateList;
+  index_.Bind(CandidateList);
   ExistsCallback_ = Callback;
   CandidateLimit_ = Limit;
 

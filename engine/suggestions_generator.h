@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "platform/code_page.h"
 #include "platform/object.h"
@@ -28,6 +29,27 @@ enum TEditKind : std::uint8_t {
   ekSubstitution = 8,   // a letter replaced
   ekSplit = 16,         // the word split in two words
   ekAll = 31,
+};
+
+// A case-ignoring index of a candidate list, kept beside it so that "is this text in the
+// list yet" needs no walk through the list. It answers what the list's IndexOf answers: the
+// first entry equal ignoring case (platform::AnsiCompareText), or -1. Entries appended to the
+// list since the last look-up are taken in first; a shorter list is indexed afresh. Sorted
+// and case-sensitive lists are asked directly. Shared by the generator and the phonetic walk.
+class TCandidateIndex {
+ public:
+  // Starts over for list; keeps the table's room.
+  void Bind(const TStringList* list);
+  // list.IndexOf(text); a list other than the bound one is bound first.
+  int IndexOf(const TStringList& list, std::string_view text);
+
+ private:
+  void Catch();
+  void Insert(int index);
+
+  const TStringList* list_ = nullptr;
+  int indexed_ = 0;          // entries of list_ in the table
+  std::vector<int> slots_;   // list indices by hash, -1 free; the size is a power of 2
 };
 
 class TSuggestionsGenerator : public platform::TObject {
@@ -93,6 +115,7 @@ class TSuggestionsGenerator : public platform::TObject {
 
   char buffer_[kCandidateBufferSize];
   char lowered_[kCandidateBufferSize];
+  TCandidateIndex index_;  // of CandidateList_
 };
 
 }  // namespace lexium

@@ -3,7 +3,11 @@
 // American dictionary end to end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/configuration.h"
 #include "engine/custom_dictionary.h"
@@ -11,6 +15,7 @@
 #include "engine/phonetics.h"
 #include "engine/spell_base.h"
 #include "engine/suggestions_generator.h"
+#include "engine/word_distance.h"
 #include "platform/paths.h"
 #include "tests/support/spell_fixture.h"
 
@@ -37,6 +42,14 @@ class FixedGenerator : public TSuggestionsGenerator {
 class StrictMap : public TPhoneticsMap {
  public:
   bool DistanceAllowed(std::string_view, int) const override { return false; }
+};
+
+// A phonetic map whose distance test fails.
+class FailingMap : public TPhoneticsMap {
+ public:
+  bool DistanceAllowed(std::string_view, int) const override {
+    throw std::runtime_error("map failed");
+  }
 };
 
 class SuggestionTest : public testing_support::SpellTest<> {
@@ -188,11 +201,32 @@ TEST_F(SuggestionTest, PartialResultsWhenAStepFails) {
   list.Add("old");
   EXPECT_THROW(spell->BuildSuggestionList("abc", -1, list), std::runtime_error);
   EXPECT_EQ(Texts(list), (std::vector<AnsiString>{"abd", "abe"}));
+
+  // A failing filter: every entry is ranked already and none was dropped yet.
+  g->fail = false;
+  g->entries = {"zzzzzzzzz"};
+  spell->SetPhoneticSuggestions(true);
+  spell->SetPhoneticsMap(new FailingMap());
+  EXPECT_THROW(spell->BuildSuggestionList("recieve", -1, list), std::runtime_error);
+  const auto texts = Texts(list);
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "zzzzzzzzz");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "receive"), texts.end());
+  for (int i = 0; i < list.Count(); ++i)
+    EXPECT_EQ(list.Objects(i), WordDistance("recieve", list[i])) << list[i];
 }
 
 TEST_F(SuggestionTest, TheWordIsNeverItsOwnSuggestion) {
   UseFixed({"abc", "abd"});
   EXPECT_EQ(Suggest("abc"), (std::vector<AnsiString>{"abd"}));
+  // Nor through the mapping short-cut.
+  spell->ChangeMappingDictionaryName("map.adu");
+  ASSERT_NE(spell->MappingDictionary, nullptr);
+  spell->MappingDictionary->AddAutoCorrect("abc", "abc");
+  TStringList list;
+  list.Add("one");
+  spell->BuildSuggestionList("abc", -1, list);
+  EXPECT_EQ(Texts(list), (std::vector<AnsiString>{"one"}));
 }
 
 TEST_F(SuggestionTest, OddWords) {
@@ -205,6 +239,59 @@ TEST_F(SuggestionTest, OddWords) {
   TStringList list;
   spell->GetSuggestions("recieve", list);
   EXPECT_LE(list.Count(), 2);
+}
+
+// Dictionary words outside ASCII reach the list in the engine code page, and the walk's
+// duplicate check folds their case as the list does.
+class AccentedSuggestionTest : public testing_support::SpellTest<> {
+ protected:
+  void SetUp() override { LoadWith({"caf\xE9", "cafe", "na\xEFve", "naive"}); }
+  std::vector<AnsiString> Suggest(const AnsiString& word, std::vector<AnsiString> generated) {
+    auto* g = new FixedGenerator();
+    g->entries = std::move(generated);
+    spell->SetSuggestionsGenerator(g);
+    TStringList list;
+    spell->BuildSuggestionList(word, -1, list);
+    return Texts(list);
+  }
+};
+
+TEST_F(AccentedSuggestionTest, PhoneticMatchesInTheEngineCodePage) {
+  EXPECT_EQ(Suggest("caffe", {}), (std::vector<AnsiString>{"cafe", "caf\xE9"}));
+  EXPECT_EQ(Suggest("naieve", {}), (std::vector<AnsiString>{"naive", "na\xEFve"}));
+  EXPECT_EQ(Suggest("caffe", {"CAF\xC9"}), (std::vector<AnsiString>{"cafe", "CAF\xC9"}));
+}
+
+// The ranking distance against the whole table, over many pairs: short and long texts (past
+// one 64-bit column on either side or both), letters in both cases, bytes above 0x7F and
+// swapped neighbours.
+TEST(SuggestionRanking, WordDistanceMatchesTheTable) {
+  std::mt19937 random(7);
+  const std::string letters = "abeEtT\xE9\xC9z";
+  auto text = [&](std::size_t longest) {
+    std::string t(random() % (longest + 1), ' ');
+    for (char& c : t) c = letters[random() % letters.size()];
+    return t;
+  };
+  TDistancePattern prepared;
+  for (int round = 0; round < 20000; ++round) {
+    const std::size_t longest = round % 10 == 0 ? 140 : 12;
+    std::string a = text(longest), b = round % 4 == 0 ? a : text(longest);
+    if (round % 4 == 0 && b.size() >= 2) {  // a near copy: a swap and an edit
+      std::swap(b[random() % (b.size() - 1)], b[b.size() / 2]);
+      b[random() % b.size()] = letters[random() % letters.size()];
+    }
+    ASSERT_EQ(WordDistance(a, b), TableWordDistance(a, b)) << round << " " << a << " " << b;
+    prepared.Prepare(b);  // the phonetic walk's form, one side prepared
+    ASSERT_EQ(prepared.DistanceTo(a), WordDistance(a, b)) << round << " " << a << " " << b;
+  }
+  for (const std::size_t m : {63u, 64u, 65u, 200u, 254u})
+    for (const std::size_t n : {0u, 1u, 64u, 65u, 254u}) {
+      const std::string a(m, 'a'), b = std::string(n, 'A') + "b";
+      ASSERT_EQ(WordDistance(a, b), TableWordDistance(a, b)) << m << " " << n;
+      prepared.Prepare(b);
+      ASSERT_EQ(prepared.DistanceTo(a), WordDistance(a, b)) << m << " " << n;
+    }
 }
 
 // The shipped dictionary through a component that writes nothing.

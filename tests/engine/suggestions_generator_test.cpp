@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -366,6 +367,44 @@ TEST(SuggestionsGenerator, AddSuggestionComparesTheFirstEntryEqualIgnoringCase) 
   EXPECT_TRUE(generator.AddSuggestion("abc"));  // "ABC" still comes first
   EXPECT_FALSE(generator.AddSuggestion("ABC"));
   EXPECT_EQ(Entries(list), (std::vector<std::string>{"ABC", "abc", "abc"}));
+}
+
+// The index beside a candidate list answers as the list's own look-up, over many texts that
+// differ in case (code-page letters above 0x7F too), while the list grows and shrinks.
+TEST(CandidateIndex, AnswersAsTheListsLookUp) {
+  std::mt19937 random(12);
+  const std::string letters = "aAbBeE\xE9\xC9\xFF\x9F'-";
+  auto text = [&] {
+    std::string t(1 + random() % 4, ' ');
+    for (char& c : t) c = letters[random() % letters.size()];
+    return t;
+  };
+  TCandidateIndex index;
+  TStringList list;
+  TStringList other;
+  other.Add("x");
+  for (int round = 0; round < 4000; ++round) {
+    const std::string t = text();
+    TStringList& asked = round % 97 == 0 ? other : list;  // another list rebinds
+    ASSERT_EQ(index.IndexOf(asked, t), asked.IndexOf(t)) << round << " " << t;
+    // Between look-ups the list only grows or only shrinks, as the generator and the walk
+    // use it.
+    if (round % 3 != 0)
+      list.Add(text());
+    else if (round % 501 == 0 && list.Count() > 0)
+      list.Delete(static_cast<int>(random() % list.Count()));
+    else if (round % 1500 == 0)
+      list.Clear();
+  }
+  // Lists that compare exactly or keep order are asked directly.
+  for (const bool sorted : {false, true}) {
+    list.SetCaseSensitive(!sorted);
+    list.SetSorted(sorted);
+    for (int round = 0; round < 200; ++round) {
+      const std::string t = text();
+      ASSERT_EQ(index.IndexOf(list, t), list.IndexOf(t)) << sorted << " " << t;
+    }
+  }
 }
 
 TEST(SuggestionsGenerator, CaseVariants) {

@@ -1,6 +1,6 @@
 // Main dictionary speed on the shipped American.adm: open, mapping, look-up of every word
 // of the committed list and of as many non-words, the phonetic walk. Run it from the build
-// folder (it reads dict/American.adm there) or set QS_DICT_DIR.
+// folder or set QS_DICT_DIR; by default it reads the build's dict folder.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -24,7 +24,7 @@ std::string SourceDir() {
 
 std::string DictionaryPath() {
   const char* dir = std::getenv("QS_DICT_DIR");
-  return platform::FromNativePath(std::string(dir ? dir : "dict") + "/American.adm");
+  return platform::FromNativePath(std::string(dir ? dir : QS_DICT_DIR) + "/American.adm");
 }
 
 const std::vector<std::string>& Words() {

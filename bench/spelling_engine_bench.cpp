@@ -81,7 +81,7 @@ class Speller {
       ::setenv("QUOR_REGISTRY_DIR", scratch_.c_str(), 1);
     }
     const char* dir = std::getenv("QS_DICT_DIR");
-    const platform::AnsiString dict = platform::FromNativePath(dir ? dir : "dict");
+    const platform::AnsiString dict = platform::FromNativePath(dir ? dir : QS_DICT_DIR);
     spell_ = new lexium::TLexiumSpell(nullptr);
     spell_->ConfigDictionaryDir()->Add(dict);
     spell_->ChangeConfigFilename(dict + "\\Spell.cfg");

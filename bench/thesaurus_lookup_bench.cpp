@@ -1,6 +1,5 @@
 // Look-ups in the shipped thesaurus: the first (which loads it), a word with its contexts,
-// and a miss. Run from the
-// build folder (it reads dict/Kadom.adt) or set QS_DICT_DIR.
+// and a miss. It reads the build's dict folder, or QS_DICT_DIR when set.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,7 +12,7 @@ namespace {
 
 std::string KadomPath() {
   const char* dir = std::getenv("QS_DICT_DIR");
-  return platform::FromNativePath(std::string(dir ? dir : "dict") + "/Kadom.adt");
+  return platform::FromNativePath(std::string(dir ? dir : QS_DICT_DIR) + "/Kadom.adt");
 }
 
 lexium::TThesaurusFile& Kadom() {

@@ -238,16 +238,6 @@ bool TMainDictionary::LookupWord(const AnsiString& word) {
 
 namespace {
 
-// What the running walk keeps beside its list: the duplicate check and the word's code
-// prepared for weighing. A plain pointer: a thread-local object with a destructor would keep
-// the plug-in library loaded past its unload.
-struct WalkAids {
-  TCandidateIndex index;
-  TDistancePattern code;
-  AnsiString text;  // the word met, its room reused
-};
-thread_local WalkAids* walk_aids = nullptr;
-
 // Plain ASCII reads the same in every dictionary code page, so it needs no conversion.
 void ToEngineText(int code_page, const char* bytes, AnsiString& text) {
   const std::size_t length = std::strlen(bytes);
@@ -257,34 +247,29 @@ void ToEngineText(int code_page, const char* bytes, AnsiString& text) {
     text = CodePageToText(code_page, bytes);
 }
 
-class WalkScope {
- public:
-  explicit WalkScope(const platform::TStrings& list) : outer_(walk_aids) {
-    aids_.index.Bind(&list);
-    walk_aids = &aids_;
-  }
-  ~WalkScope() { walk_aids = outer_; }
-  WalkScope(const WalkScope&) = delete;
-  WalkScope& operator=(const WalkScope&) = delete;
-  TDistancePattern& code() { return aids_.code; }
-
- private:
-  WalkAids aids_;
-  WalkAids* outer_;
-};
-
 }  // namespace
+
+// What the running walk keeps beside its list: the duplicate check and the word's code
+// prepared for weighing.
+struct TMainDictionary::TWalkAids {
+  TCandidateIndex index;
+  TDistancePattern code;
+  AnsiString text;  // the word met, its room reused
+};
 
 void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map,
                                              platform::TStrings& list) {
   AnsiString current = word;
-  WalkScope scope(list);
+  TWalkAids aids;
+  aids.index.Bind(&list);
+  TWalkAids* const outer = WalkAids_;
+  WalkAids_ = &aids;
   for (int pass = 0; pass < 2; ++pass) {
     WalkWord_ = current;
     WalkCode_ = map.EncodeWord(current);
     WalkCodeLength_ = static_cast<std::int32_t>(WalkCode_.size());
     if (WalkCodeLength_ < 2) break;
-    scope.code().Prepare(WalkCode_);
+    aids.code.Prepare(WalkCode_);
     WalkList_ = &list;
     WalkMap_ = &map;
     WalkFromPrefix(current);
@@ -296,6 +281,7 @@ void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsM
   }
   WalkList_ = nullptr;
   WalkMap_ = nullptr;
+  WalkAids_ = outer;
 }
 
 void TMainDictionary::WalkFromPrefix(const AnsiString& word) {
@@ -368,20 +354,17 @@ void TMainDictionary::EnumerateWords(const Node& node, std::size_t position) {
 }
 
 bool TMainDictionary::EmitPhoneticCandidate() {
-  AnsiString own;
-  AnsiString& candidate = walk_aids ? walk_aids->text : own;
+  AnsiString& candidate = WalkAids_->text;
   ToEngineText(static_cast<int>(DictCodePage_), WalkBuffer_, candidate);
   WalkMap_->EncodeWord(candidate, CandidateCode_);
   const std::string_view code = CandidateCode_.View();
-  const int a = walk_aids ? walk_aids->code.DistanceTo(code) : WordDistance(code, WalkCode_);
+  const int a = WalkAids_->code.DistanceTo(code);
   const int l = WalkCodeLength_;
   const int code_length = static_cast<int>(code.size());
   const bool similar = code == WalkCode_ || (l >= 3 && a <= l - 2) || (l == 2 && a == 1 && code_length > 2);
   if (!similar) return code_length > l;
   if (WalkList_->Count() > kWalkListLimit) return true;
-  if ((walk_aids ? walk_aids->index.IndexOf(*WalkList_, candidate)
-                 : WalkList_->IndexOf(candidate)) >= 0)
-    return false;
+  if (WalkAids_->index.IndexOf(*WalkList_, candidate) >= 0) return false;
   const int b = WordDistance(WalkWord_, candidate);
   const int n = static_cast<int>(candidate.size());
   const bool far = b >= n - 1 || (b >= 5 && n < 2 * b + 1) || (b == 4 && n <= 6 && a > 1) ||

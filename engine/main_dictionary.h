@@ -87,7 +87,9 @@ class TMainDictionary : public platform::TObject {
   void EnumerateWords(const Node& node, std::size_t position);
   bool EmitPhoneticCandidate();  // true: prune
 
+  struct TWalkAids;
   char* WalkBuffer_ = nullptr;
+  TWalkAids* WalkAids_ = nullptr;  // the running walk's duplicate check and prepared code
   platform::TStrings* WalkList_ = nullptr;
   TPhoneticsMap* WalkMap_ = nullptr;
   AnsiString WalkWord_;

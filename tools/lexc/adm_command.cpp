@@ -16,13 +16,6 @@ namespace {
 
 using lexium::TMainDictionary;
 
-bool ReadWholeFile(const std::string& path, std::string& data) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
@@ -145,7 +138,7 @@ class WordLister {
 
 int ListWords(const std::string& path) {
   std::string data;
-  if (!ReadWholeFile(path, data)) {
+  if (!ReadInputFile(path, data)) {
     std::cerr << "lexc adm: cannot read " << path << "\n";
     return 1;
   }
@@ -195,12 +188,12 @@ int Adm(const Args& arguments) {
     return 2;
   }
   std::string text;
-  if (!ReadWholeFile(input, text)) {
+  if (!ReadInputFile(input, text)) {
     std::cerr << "lexc adm: cannot read " << input << "\n";
     return 1;
   }
   const writers::MainDictionaryImage image = writers::BuildMainDictionary(SplitLines(text), options);
-  if (!platform::Files().WriteFileAtomic(output, image.Serialize())) {
+  if (!WriteOutputFile(output, image.Serialize())) {
     std::cerr << "lexc adm: cannot write " << output << "\n";
     return 1;
   }

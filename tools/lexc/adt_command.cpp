@@ -13,23 +13,6 @@
 namespace lexc {
 namespace {
 
-bool ReadWhole(const std::string& path, std::string& data) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-bool WriteWhole(const std::string& path, const std::string& data) {
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out.write(data.data(), static_cast<std::streamsize>(data.size())) || !out.flush())
-      return false;
-  }
-  return std::rename(temp.c_str(), path.c_str()) == 0;
-}
-
 int RunAdt(const Args& arguments) {
   Args args = arguments;
   std::string output, kept_path;
@@ -55,7 +38,7 @@ int RunAdt(const Args& arguments) {
   std::vector<writers::TextThesaurusEntry> entries;
   for (const std::string& source : sources) {
     std::string text, why;
-    if (!ReadWhole(source, text)) {
+    if (!ReadInputFile(source, text)) {
       std::cerr << "lexc adt: cannot read " << source << "\n";
       return 1;
     }
@@ -73,11 +56,11 @@ int RunAdt(const Args& arguments) {
     std::cerr << "lexc adt: " << why << "\n";
     return 1;
   }
-  if (!WriteWhole(output, image)) {
+  if (!WriteOutputFile(output, image)) {
     std::cerr << "lexc adt: cannot write " << output << "\n";
     return 1;
   }
-  if (!kept_path.empty() && !WriteWhole(kept_path, writers::FormatTextThesaurus(kept))) {
+  if (!kept_path.empty() && !WriteOutputFile(kept_path, writers::FormatTextThesaurus(kept))) {
     std::cerr << "lexc adt: cannot write " << kept_path << "\n";
     return 1;
   }

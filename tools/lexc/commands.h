@@ -33,4 +33,9 @@ struct RegisterDumper {
 // Pulls "-o FILE" out of args; false when -o has no file after it.
 bool TakeOutputOption(Args& args, std::string& output);
 
+// Reads a whole input file; false when it cannot be read.
+bool ReadInputFile(const std::string& path, std::string& data);
+// Writes an output file whole and atomically; false, with the old file kept, on failure.
+bool WriteOutputFile(const std::string& path, const std::string& data);
+
 }  // namespace lexc

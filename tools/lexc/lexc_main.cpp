@@ -3,6 +3,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/file_services.h"
+#include "platform/paths.h"
 #include "tools/lexc/commands.h"
 
 namespace lexc {
@@ -30,12 +32,11 @@ int Dump(const Args& args) {
     std::cerr << "usage: lexc dump FILE\n";
     return 2;
   }
-  std::ifstream in(args[0], std::ios::binary);
-  if (!in) {
+  std::string data;
+  if (!ReadInputFile(args[0], data)) {
     std::cerr << "lexc: cannot read " << args[0] << "\n";
     return 1;
   }
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (const Dumper& d : Dumpers())
     if (d.recognises(data)) return d.dump(data, std::cout);
   std::cerr << "lexc: " << args[0] << " is no dictionary or thesaurus file lexc knows\n";
@@ -46,6 +47,17 @@ int Dump(const Args& args) {
 
 RegisterCommand::RegisterCommand(const Command& command) { Commands().push_back(command); }
 RegisterDumper::RegisterDumper(const Dumper& dumper) { Dumpers().push_back(dumper); }
+
+bool ReadInputFile(const std::string& path, std::string& data) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool WriteOutputFile(const std::string& path, const std::string& data) {
+  return platform::Files().WriteFileAtomic(platform::FromNativePath(path), data);
+}
 
 bool TakeOutputOption(Args& args, std::string& output) {
   for (std::size_t i = 0; i < args.size(); ++i) {

@@ -85,6 +85,8 @@ void TButton::Click() {
     OnClick(this);
   } catch (const std::exception& e) {
     ShowMessage(e.what());
+  } catch (...) {
+    ShowMessage("An unexpected error occurred.");
   }
 }
 

@@ -70,7 +70,11 @@ QS_EXPORT int _PluginFunc_DoInit(const char* path, int host_id, void*, void*,
     AskHost("userdatadir", UserDataDir);
     IconFilename = AnsiString(PluginDir) + "QuorSpell.ico";
     IconDir = AnsiString(PluginDir) + "icons\\";
-    if (AdvConfigForm) AdvConfigForm->StartUp();
+    // A start-up that fails leaves the window without results; the call still succeeds.
+    try {
+      if (AdvConfigForm) AdvConfigForm->StartUp();
+    } catch (...) {
+    }
     ReleaseApplicationAtExit();
     return 1;
   });

@@ -7,6 +7,9 @@
 #include "plugin/search_front_end.h"
 #include "tests/plugin/plugin_in_process.h"
 
+extern "C" int _PluginFunc_DoInit(const char* path, int host_id, void*, void*,
+                                  THostGetStrValCallback get, THostSetStrValCallback set);
+
 namespace quorspell_test {
 namespace {
 
@@ -24,6 +27,11 @@ class ScriptedSpell : public lexium::TLexiumSpell {
     return accepted.count(word) != 0;
   }
   std::function<void()> on_dialog;
+  bool fail_paths = false;
+  void ChangeConfigFilename(const AnsiString& value) override {
+    if (fail_paths) throw std::runtime_error("cannot take the path");
+    TLexiumSpell::ChangeConfigFilename(value);
+  }
   bool ShowOptionsDialog() override {
     if (on_dialog) on_dialog();
     return false;
@@ -152,6 +160,13 @@ TEST_F(OptionsWindowTest, SpellingOptionsButtonDropsStayOnTopOnlyWhileTheDialogR
   form->ButtonConfigSpellCheckerOptions->Click();
   EXPECT_EQ(form->FormStyle, platform::fsStayOnTop);
   EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+TEST_F(OptionsWindowTest, DoInitAnswersOneWhenTheStartUpFails) {
+  Script()->fail_paths = true;
+  EXPECT_EQ(_PluginFunc_DoInit("C:\\Quor\\QuorSpell.dll", 3, nullptr, nullptr, nullptr, nullptr), 1);
+  EXPECT_FALSE(form->Initialized);
+  EXPECT_EQ(form->GetResultCount(), 0);
 }
 
 }  // namespace

@@ -40,10 +40,6 @@ void MakeFolders(const std::string& path) {
     if (i == path.size() || path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0700);
 }
 
-bool StartsWith(const std::string& s, const std::string& prefix) {
-  return s.compare(0, prefix.size(), prefix) == 0;
-}
-
 }  // namespace
 
 std::string DefaultUserDataDir() {
@@ -167,8 +163,8 @@ LaunchOutcome Launcher::Launch(const ResultItem& item) {
   if (exports().Allow_ProcessTriggerV2(item.launch.c_str(), nullptr, nullptr, 0, 0, nullptr,
                                        nullptr, nullptr, nullptr, 1) == 1)
     return {LaunchOutcome::kHandledByPlugin, item.launch};
-  if (StartsWith(item.launch, "paste ")) return {LaunchOutcome::kPaste, item.launch.substr(6)};
-  if (StartsWith(item.launch, "restartsearch "))
+  if (item.launch.starts_with("paste ")) return {LaunchOutcome::kPaste, item.launch.substr(6)};
+  if (item.launch.starts_with("restartsearch "))
     return {LaunchOutcome::kRestartSearch, item.launch.substr(14)};
   // " /STAYOPEN" asks the launcher to stay open; it is not part of the address.
   const std::string stay_open = " /STAYOPEN";

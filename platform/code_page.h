@@ -31,6 +31,8 @@ bool IsCharLowerA(char c);
 // Case-ignoring comparison under the code page's lower-case mapping: <0, 0, >0.
 int AnsiCompareText(std::string_view a, std::string_view b);
 bool AnsiSameText(std::string_view a, std::string_view b);
+// The text without the bytes 0 to 32 (blanks and control characters) at either end.
+std::string_view TrimControlChars(std::string_view s);
 // Exact, byte-for-byte comparison as unsigned bytes.
 int AnsiCompareStr(std::string_view a, std::string_view b);
 

@@ -4,12 +4,7 @@
 
 namespace quorspell {
 
-AnsiString TrimControl(const AnsiString& text) {
-  std::size_t start = 0, end = text.size();
-  while (start < end && static_cast<unsigned char>(text[start]) <= 32) ++start;
-  while (end > start && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  return text.substr(start, end - start);
-}
+AnsiString TrimControl(const AnsiString& text) { return AnsiString(platform::TrimControlChars(text)); }
 
 bool CopyTextToClipboard(const AnsiString& text) {
   try {

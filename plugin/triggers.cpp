@@ -12,10 +12,6 @@ const char* const kOnlineDictionaryAddress =
 
 namespace {
 const AnsiString kPaste = "paste ";
-
-bool StartsWith(const AnsiString& text, const AnsiString& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
 }  // namespace
 
 AnsiString MenuSafe(const AnsiString& text) {
@@ -40,7 +36,7 @@ int ProcessTrigger(const AnsiString& launch, int compare4, int compare5, int mod
   if (compare4 != compare5) return 0;
   if (mode == 1) {
     if (AdvConfigForm && AdvConfigForm->CheckBoxTriggerPasteIntoActiveWindow->Checked &&
-        StartsWith(launch, kPaste)) {
+        launch.starts_with(kPaste)) {
       CopyTextToClipboard(launch.substr(kPaste.size()));
       return 1;
     }
@@ -49,8 +45,8 @@ int ProcessTrigger(const AnsiString& launch, int compare4, int compare5, int mod
   if (mode == 2) {
     const AnsiString prefix = "restartsearch " + AnsiString(AliasBuffer) + " ";
     AnsiString word = launch;
-    if (StartsWith(launch, kPaste)) word = launch.substr(kPaste.size());
-    if (launch.size() > prefix.size() && StartsWith(launch, prefix)) word = launch.substr(prefix.size());
+    if (launch.starts_with(kPaste)) word = launch.substr(kPaste.size());
+    if (launch.size() > prefix.size() && launch.starts_with(prefix)) word = launch.substr(prefix.size());
     if (!word.empty()) SendCommand("addmenu.contextmenu", ContextMenuText(word));
   }
   return 0;

@@ -274,11 +274,7 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   }
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
+std::string_view Trim(std::string_view s) { return platform::TrimControlChars(s); }
 
 int ListOfPartOfSpeech(std::string_view pos) {
   if (pos == "(noun)") return 0;

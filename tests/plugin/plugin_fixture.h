@@ -11,26 +11,22 @@
 #include <string>
 
 #include "host/launcher.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace quorspell_test {
 
 class ScopedHome {
  public:
-  ScopedHome() {
-    char pattern[] = "/tmp/quorspell-test-XXXXXX";
-    root_ = ::mkdtemp(pattern);
+  ScopedHome() : root_(dir_.Native()) {
     ::setenv("HOME", root_.c_str(), 1);
     ::setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
     ::setenv("QUOR_REGISTRY_DIR", (root_ + "/registry").c_str(), 1);
   }
-  ~ScopedHome() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
   const std::string& root() const { return root_; }
 
  private:
+  testing_support::ScopedTempDir dir_;
   std::string root_;
 };
 

@@ -144,10 +144,15 @@ TEST_F(ExportsTest, ItemRequestHonoursTheMaximumLength) {
   EXPECT_EQ(caption[0], 'x');
   EXPECT_EQ(e.Request_ItemResultByIndex(0, nullptr, nullptr, nullptr, nullptr, nullptr, 16, nullptr,
                                         nullptr, nullptr), 1);
+  // The entry type is set to 6 before the look-up, and a look-up with no item there keeps it.
+  zero = score = type = -1;
   e.Request_ItemResultByIndex(5, launch, caption, group, icon, &index, 16, &zero, &score, &type);
   EXPECT_STREQ(caption, "");
   EXPECT_STREQ(launch, "");
   EXPECT_EQ(index, 5);
+  EXPECT_EQ(zero, 0);
+  EXPECT_EQ(score, 100);
+  EXPECT_EQ(type, 6);
 }
 
 // The status-bar menu's read-me line reveals the plug-in folder DoInit took from the path.

@@ -48,6 +48,8 @@ struct ScopeExit {
   F f;
   ~ScopeExit() { f(); }
 };
+template <class F>
+ScopeExit(F) -> ScopeExit<F>;  // clang 14 deduces no aggregate's arguments by itself
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/suggestions_generator.h"
@@ -249,13 +250,95 @@ void ToEngineText(int code_page, const char* bytes, AnsiString& text) {
 
 }  // namespace
 
-// What the running walk keeps beside its list: the duplicate check and the word's code
-// prepared for weighing.
+namespace {
+
+// The engine code page's lower case of every byte, as EncodeWord lowers a word.
+struct LowerTable {
+  char lower[256];
+  LowerTable() {
+    for (int c = 0; c < 256; ++c) lower[c] = platform::AnsiLowerChar(static_cast<char>(c));
+  }
+};
+
+inline bool SimilarCode(std::string_view code, std::string_view target, int a) {
+  const int l = static_cast<int>(target.size()), n = static_cast<int>(code.size());
+  return code == target || (l >= 3 && a <= l - 2) || (l == 2 && a == 1 && n > 2);
+}
+
+}  // namespace
+
+// What the running walk keeps beside its list: the duplicate check, the word and its code
+// prepared for weighing, and what reading codes along the path needs.
 struct TMainDictionary::TWalkAids {
   TCandidateIndex index;
   TDistancePattern code;
+  TDistancePattern word;
   AnsiString text;  // the word met, its room reused
+  // Words are weighed along the path: the map is a plain one (its codes can be built a
+  // character at a time), the word and its code fit a column of bits, and the file's bytes
+  // are the engine's characters (a code page 0 file, or plain ASCII in a UTF-8 one).
+  bool stepwise = false;
+  int threshold = 0;  // the largest code distance a similar code can have
+  bool full = false;  // the list is past its limit: the walk can add nothing more
+  char lowered[kWalkBufferSize];  // WalkBuffer_ in lower case, where it is read stepwise
 };
+
+// The path down to a node, weighed as far as its characters go: the code they settle, its
+// distances from the word's code, and the path's distances from the word.
+struct TMainDictionary::TWalkState {
+  TCodeProgress code;
+  TDistanceColumn code_column;  // has read the code's characters up to code_read
+  TDistanceColumn word_column;  // has read the path
+  bool stepwise = false;  // false: words below are weighed whole
+  bool dead = false;      // no word below can have a similar code
+};
+
+void TMainDictionary::ReadIntoCode(TWalkState& state, std::size_t from, std::size_t to) const {
+  static const LowerTable table;
+  const TWalkAids& aids = *WalkAids_;
+  if (!state.stepwise) return;
+  for (std::size_t i = from; i < to; ++i) {
+    const char c = WalkBuffer_[i];
+    if (static_cast<unsigned char>(c) >= 0x80 && DictCodePage_ != kCodePageAnsi) {
+      state.stepwise = false;  // a character of several bytes: weigh the word whole
+      return;
+    }
+    aids.word.Step(state.word_column, c);
+    WalkAids_->lowered[i] = table.lower[static_cast<unsigned char>(c)];
+  }
+  const std::size_t had = state.code.length;
+  WalkMap_->AdvanceCode(state.code, aids.lowered, to);
+  if (state.code.overflow) {
+    state.stepwise = false;
+    return;
+  }
+  if (state.code.length == had) return;
+  const std::string_view settled = state.code.View();
+  for (std::size_t i = had; i < settled.size(); ++i) aids.code.Step(state.code_column, settled[i]);
+  const std::string_view target = aids.code.Pattern();
+  if (state.code.complete) {
+    // Every word below has exactly this code.
+    state.dead = !SimilarCode(settled, target, aids.code.Finish(state.code_column, settled));
+    return;
+  }
+  // Any code that begins with the settled one is at least the column's least value away,
+  // less the swaps WordDistance may still take off: those it finds within the settled
+  // part, and one for every two positions after it up to the word code's end.
+  const std::size_t m = settled.size(), l = target.size(), known = std::min(m, l);
+  int swaps = 0;
+  std::size_t p = 2;
+  while (p <= known) {
+    if (settled[p - 1] == target[p - 2] && settled[p - 2] == target[p - 1] &&
+        settled[p - 1] != settled[p - 2]) {
+      ++swaps;
+      p += 2;
+    } else {
+      ++p;
+    }
+  }
+  if (m < l && p <= l) swaps += static_cast<int>((l - p) / 2 + 1);
+  state.dead = aids.code.Least(state.code_column) - swaps > aids.threshold;
+}
 
 void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map,
                                              platform::TStrings& list) {
@@ -264,12 +347,17 @@ void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsM
   aids.index.Bind(&list);
   TWalkAids* const outer = WalkAids_;
   WalkAids_ = &aids;
-  for (int pass = 0; pass < 2; ++pass) {
+  for (int pass = 0; pass < 2 && !aids.full; ++pass) {
     WalkWord_ = current;
     WalkCode_ = map.EncodeWord(current);
     WalkCodeLength_ = static_cast<std::int32_t>(WalkCode_.size());
     if (WalkCodeLength_ < 2) break;
     aids.code.Prepare(WalkCode_);
+    aids.word.Prepare(current);
+    // A descendant's map may encode in its own way: its codes are made word by word.
+    aids.stepwise = typeid(map) == typeid(TPhoneticsMap) && aids.code.Stepwise() &&
+                    aids.word.Stepwise();
+    aids.threshold = WalkCodeLength_ == 2 ? 1 : WalkCodeLength_ - 2;
     WalkList_ = &list;
     WalkMap_ = &map;
     WalkFromPrefix(current);
@@ -305,6 +393,17 @@ void TMainDictionary::DescendToPrefix(std::size_t length) {
   if (!NodeAt(0, node)) return;
   path.push_back({node, 0});
   std::size_t i = 0;
+  auto enumerate = [this](const Step& start) {
+    // The prefix above the start node begins every word's code.
+    TWalkState state;
+    state.stepwise = WalkAids_->stepwise;
+    WalkMap_->StartCode(state.code);
+    WalkAids_->code.Start(state.code_column);
+    WalkAids_->word.Start(state.word_column);
+    ReadIntoCode(state, 0, start.position);
+    WalkVisits_ = 0;
+    EnumerateWords(start.node, start.position, state);
+  };
   while (i < length) {
     Node child;
     if (!FindChild(ChildrenOf(node), prefix[i], child)) return;
@@ -322,54 +421,82 @@ void TMainDictionary::DescendToPrefix(std::size_t length) {
       path.pop_back();
       while (!path.empty() && path.back().node.chain_length > 0) path.pop_back();
       if (path.empty() || path.back().node.index == 0) return;
-      WalkVisits_ = 0;
-      EnumerateWords(path.back().node, path.back().position);
+      enumerate(path.back());
       return;
     }
     if (ChildrenOf(child).count == 0) return;
     ++i;
   }
-  WalkVisits_ = 0;
-  EnumerateWords(path.back().node, path.back().position);
+  enumerate(path.back());
 }
 
-void TMainDictionary::EnumerateWords(const Node& node, std::size_t position) {
+void TMainDictionary::EnumerateWords(const Node& node, std::size_t position,
+                                     const TWalkState& above) {
+  TWalkAids& aids = *WalkAids_;
   // A path longer than the buffer's 512 bytes is not enumerated.
-  if (++WalkVisits_ > kWalkVisitLimit || position + 1 >= kWalkBufferSize) return;
+  if (aids.full || ++WalkVisits_ > kWalkVisitLimit || position + 1 >= kWalkBufferSize) return;
   WalkBuffer_[position] = static_cast<char>(node.Character());
   WalkBuffer_[position + 1] = 0;
-  if (node.EndOfWord() && EmitPhoneticCandidate()) return;
+  TWalkState state = above;
+  ReadIntoCode(state, position, position + 1);
+  if (state.dead) return;
+  if (node.EndOfWord() && EmitPhoneticCandidate(state, position + 1)) return;
   const std::size_t next = position + 1 + node.chain_length;
   if (next >= kWalkBufferSize) return;
   std::memcpy(WalkBuffer_ + position + 1, node.chain, node.chain_length);
   WalkBuffer_[next] = 0;
+  if (node.chain_length > 0) {
+    ReadIntoCode(state, position + 1, next);
+    if (state.dead) return;
+  }
   const ChildList list = ChildrenOf(node);
   std::uint64_t offset = list.offset;
-  for (std::uint32_t c = 0; c < list.count && WalkVisits_ <= kWalkVisitLimit; ++c) {
+  for (std::uint32_t c = 0; c < list.count && WalkVisits_ <= kWalkVisitLimit && !aids.full; ++c) {
     std::uint32_t index = list.single;
     if (!list.direct && !ReadLinkRef(offset, index)) return;
     Node child;
-    if (NodeAt(index, child)) EnumerateWords(child, next);
+    if (NodeAt(index, child)) EnumerateWords(child, next, state);
   }
 }
 
-bool TMainDictionary::EmitPhoneticCandidate() {
-  AnsiString& candidate = WalkAids_->text;
-  ToEngineText(static_cast<int>(DictCodePage_), WalkBuffer_, candidate);
-  WalkMap_->EncodeWord(candidate, CandidateCode_);
-  const std::string_view code = CandidateCode_.View();
-  const int a = WalkAids_->code.DistanceTo(code);
+bool TMainDictionary::EmitPhoneticCandidate(const TWalkState& state, std::size_t length) {
+  TWalkAids& aids = *WalkAids_;
+  AnsiString& candidate = aids.text;
+  TCodeProgress finished;
+  bool stepwise = state.stepwise;
+  if (stepwise) {
+    finished = state.code;
+    WalkMap_->FinishCode(finished, aids.lowered, length);
+    stepwise = !finished.overflow;
+  }
+  std::string_view code;
+  int a;
+  if (stepwise) {
+    code = finished.View();
+    TDistanceColumn column = state.code_column;
+    for (std::size_t i = state.code.length; i < code.size(); ++i) aids.code.Step(column, code[i]);
+    a = aids.code.Finish(column, code);
+  } else {
+    ToEngineText(static_cast<int>(DictCodePage_), WalkBuffer_, candidate);
+    WalkMap_->EncodeWord(candidate, CandidateCode_);
+    code = CandidateCode_.View();
+    a = aids.code.DistanceTo(code);
+  }
   const int l = WalkCodeLength_;
   const int code_length = static_cast<int>(code.size());
-  const bool similar = code == WalkCode_ || (l >= 3 && a <= l - 2) || (l == 2 && a == 1 && code_length > 2);
-  if (!similar) return code_length > l;
-  if (WalkList_->Count() > kWalkListLimit) return true;
-  if (WalkAids_->index.IndexOf(*WalkList_, candidate) >= 0) return false;
-  const int b = WordDistance(WalkWord_, candidate);
-  const int n = static_cast<int>(candidate.size());
+  if (!SimilarCode(code, WalkCode_, a)) return code_length > l;
+  if (WalkList_->Count() > kWalkListLimit) {
+    aids.full = true;
+    return true;
+  }
+  const std::string_view text = stepwise ? std::string_view(WalkBuffer_, length) : std::string_view(candidate);
+  const int b = stepwise ? aids.word.Finish(state.word_column, text) : WordDistance(WalkWord_, text);
+  const int n = static_cast<int>(text.size());
   const bool far = b >= n - 1 || (b >= 5 && n < 2 * b + 1) || (b == 4 && n <= 6 && a > 1) ||
                    (b == 4 && a > 2) || (b == 3 && a > 3) || (l == 2 && b > 3);
-  if (!far) WalkList_->Add(candidate);
+  if (far) return false;
+  if (stepwise) candidate.assign(text);
+  if (aids.index.IndexOf(*WalkList_, candidate) < 0) WalkList_->Add(candidate);
   return false;
 }
 

@@ -84,10 +84,13 @@ class TMainDictionary : public platform::TObject {
 
   void WalkFromPrefix(const AnsiString& word);
   void DescendToPrefix(std::size_t length);
-  void EnumerateWords(const Node& node, std::size_t position);
-  bool EmitPhoneticCandidate();  // true: prune
-
   struct TWalkAids;
+  struct TWalkState;
+  void EnumerateWords(const Node& node, std::size_t position, const TWalkState& above);
+  // The bytes of WalkBuffer_ from `from` to `to` join the word's code.
+  void ReadIntoCode(TWalkState& state, std::size_t from, std::size_t to) const;
+  bool EmitPhoneticCandidate(const TWalkState& state, std::size_t length);  // true: prune
+
   char* WalkBuffer_ = nullptr;
   TWalkAids* WalkAids_ = nullptr;  // the running walk's duplicate check and prepared code
   platform::TStrings* WalkList_ = nullptr;

@@ -130,6 +130,7 @@ bool TMainDictionary::Bind(std::string data) {
   Linkage_ = base + e + 4;
   std::memcpy(FirstLetterTable_.data(), base + e + 4 + linkage_length, FirstLetterTable_.size());
   for (std::size_t k = 0; k < 9; ++k) NodeArrays_[k] = base + NodeClassStart_[k];
+  Trail_.valid = false;
   Mapped_ = true;
   return true;
 }
@@ -139,6 +140,7 @@ void TMainDictionary::Release() {
   Linkage_ = nullptr;
   LinkageLength_ = 0;
   NodeArrays_.fill(nullptr);
+  Trail_.valid = false;
   Mapped_ = false;
 }
 
@@ -201,38 +203,89 @@ bool TMainDictionary::FindChild(const ChildList& list, std::uint8_t character, N
   return false;
 }
 
+bool TMainDictionary::FileBytes(const AnsiString& word, char* buffer, std::size_t& length) const {
+  // Plain ASCII reads the same in both code pages.
+  const std::size_t n = word.size();
+  if (n <= kMaxWordBytes) {
+    unsigned char high = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      buffer[i] = word[i];
+      high |= static_cast<unsigned char>(word[i]);
+    }
+    if (high < 0x80) {
+      buffer[n] = 0;
+      length = n;
+      return n > 0;
+    }
+  }
+  const int written = TextToCodePage(static_cast<int>(DictCodePage_), buffer, kWalkBufferSize, word);
+  if (written <= 0) return false;
+  length = static_cast<std::size_t>(written);
+  return true;
+}
+
 bool TMainDictionary::LookupWord(const AnsiString& word) {
   if (!Mapped_) SetMapped(true);
   if (!Mapped_) return false;
   // Deliberately never matched by its first 512 bytes alone.
   if (DictCodePage_ == kCodePageAnsi && word.size() > kMaxWordBytes) return false;
   char buffer[kWalkBufferSize];
-  const int written = TextToCodePage(static_cast<int>(DictCodePage_), buffer, sizeof buffer, word);
-  if (written <= 0) return false;
+  std::size_t length = 0;
+  if (!FileBytes(word, buffer, length)) return false;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(buffer);
-  const std::size_t length = static_cast<std::size_t>(written);
 
   const std::uint8_t* entry = FirstLetterTable_.data() + 8 * bytes[0];
   if (length == 1) return entry[0] != 0;
-  ChildList list;
-  list.count = entry[1];
-  const std::uint32_t ref = entry[4] | (entry[5] << 8) | (entry[6] << 16) |
-                            (static_cast<std::uint32_t>(entry[7]) << 24);
-  list.direct = list.count == 1;
-  list.single = ref;
-  list.offset = ref;
 
-  std::size_t at = 1;
+  // Words looked up one after another (the near misses of one word) share their
+  // beginnings: the search goes on from the last child list that the beginning they share
+  // with the previous word decides, and the same word again is answered at once.
+  TLookupTrail& trail = Trail_;
+  std::size_t shared = 0;
+  if (trail.valid) {
+    const std::size_t most = std::min(length, trail.length);
+    while (shared < most && trail.bytes[shared] == bytes[shared]) ++shared;
+    if (shared == length && length == trail.length) return trail.found;
+  }
+  std::size_t step = trail.valid ? trail.steps : 0;
+  // A list serves when the bytes before the one it was searched for are shared.
+  while (step > 0 && (trail.at[step - 1] > shared || trail.at[step - 1] >= length)) --step;
+  std::memcpy(trail.bytes.data(), bytes, length);
+  trail.length = length;
+  trail.valid = true;
+
+  ChildList list;
+  std::size_t at;
+  if (step > 0) {
+    --step;
+    list = trail.lists[step];
+    at = trail.at[step];
+  } else {
+    list.count = entry[1];
+    const std::uint32_t ref = entry[4] | (entry[5] << 8) | (entry[6] << 16) |
+                              (static_cast<std::uint32_t>(entry[7]) << 24);
+    list.direct = list.count == 1;
+    list.single = ref;
+    list.offset = ref;
+    at = 1;
+  }
+  auto answer = [&trail](bool found) {
+    trail.found = found;
+    return found;
+  };
   for (;;) {
-    if (list.count == 0) return false;
+    trail.lists[step] = list;
+    trail.at[step] = static_cast<std::uint16_t>(at);
+    trail.steps = ++step;
+    if (list.count == 0) return answer(false);
     Node child;
-    if (!FindChild(list, bytes[at], child)) return false;
-    if (at == length - 1) return child.EndOfWord();
+    if (!FindChild(list, bytes[at], child)) return answer(false);
+    if (at == length - 1) return answer(child.EndOfWord());
     ++at;
     // The word must run through the whole chain and go on after it.
     for (std::uint32_t j = 0; j < child.chain_length; ++j, ++at)
-      if (at >= length || bytes[at] != child.chain[j]) return false;
-    if (at >= length) return false;
+      if (at >= length || bytes[at] != child.chain[j]) return answer(false);
+    if (at >= length) return answer(false);
     list = ChildrenOf(child);
   }
 }

@@ -203,25 +203,58 @@ bool TMainDictionary::FindChild(const ChildList& list, std::uint8_t character, N
   return false;
 }
 
-bool TMainDictionary::FileBytes(const AnsiString& word, char* buffer, std::size_t& length) const {
-  // Plain ASCII reads the same in both code pages.
-  const std::size_t n = word.size();
-  if (n <= kMaxWordBytes) {
-    unsigned char high = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      buffer[i] = word[i];
-      high |= static_cast<unsigned char>(word[i]);
-    }
-    if (high < 0x80) {
-      buffer[n] = 0;
-      length = n;
-      return n > 0;
+namespace {
+
+// The UTF-8 form of every engine character, as TextToCodePage encodes it.
+struct Utf8Table {
+  std::uint8_t length[256];
+  char bytes[256][3];
+  Utf8Table() {
+    for (int c = 0; c < 256; ++c) {
+      const char16_t u = platform::AnsiCharToUtf16(static_cast<char>(c));
+      char* b = bytes[c];
+      if (u < 0x80) {
+        b[0] = static_cast<char>(u);
+        length[c] = 1;
+      } else if (u < 0x800) {
+        b[0] = static_cast<char>(0xC0 | (u >> 6));
+        b[1] = static_cast<char>(0x80 | (u & 0x3F));
+        length[c] = 2;
+      } else {
+        b[0] = static_cast<char>(0xE0 | (u >> 12));
+        b[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        b[2] = static_cast<char>(0x80 | (u & 0x3F));
+        length[c] = 3;
+      }
     }
   }
-  const int written = TextToCodePage(static_cast<int>(DictCodePage_), buffer, kWalkBufferSize, word);
-  if (written <= 0) return false;
-  length = static_cast<std::size_t>(written);
-  return true;
+};
+
+}  // namespace
+
+bool TMainDictionary::FileBytes(const AnsiString& word, char* buffer, std::size_t& length) const {
+  static const Utf8Table utf8;
+  std::size_t n = 0;
+  if (DictCodePage_ == kCodePageAnsi) {
+    n = std::min<std::size_t>(word.size(), kMaxWordBytes);
+    std::memcpy(buffer, word.data(), n);
+  } else {
+    for (const char c : word) {
+      const auto u = static_cast<unsigned char>(c);
+      if (n + 3 > kMaxWordBytes && n + utf8.length[u] > kMaxWordBytes) return false;  // no such word
+      if (u < 0x80) {
+        buffer[n++] = c;
+        continue;
+      }
+      const char* b = utf8.bytes[u];
+      buffer[n++] = b[0];
+      if (utf8.length[u] > 1) buffer[n++] = b[1];
+      if (utf8.length[u] > 2) buffer[n++] = b[2];
+    }
+  }
+  buffer[n] = 0;
+  length = n;
+  return n > 0;
 }
 
 bool TMainDictionary::LookupWord(const AnsiString& word) {

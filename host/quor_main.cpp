@@ -87,8 +87,8 @@ std::string DefaultLibrary() {
 void WarnWhenFolderIsNotWritable(const std::string& library) {
   char resolved[4096];
   const std::string absolute = ::realpath(library.c_str(), resolved) ? resolved : library;
-  const std::string folder = absolute.substr(0, absolute.rfind('/') + 1);
-  for (const std::string& dir : {folder, folder + "dict"}) {
+  const std::string folder = absolute.substr(0, absolute.rfind('/'));
+  for (const std::string& dir : {folder.empty() ? std::string("/") : folder, folder + "/dict"}) {
     if (::access(dir.c_str(), W_OK) == 0) continue;
     std::cerr << "quor: warning: " << dir
               << (errno == ENOENT ? " does not exist: the plug-in has no dictionary to check words with\n"

@@ -159,16 +159,44 @@ TEST_F(QuorTest, WarnsWhenThePluginFolderHasNoDict) {
       << r.out;
 }
 
-TEST_F(QuorTest, WarnsWhenThePluginsDictIsNotWritable) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes to any folder";
-  const std::string folder = home.root() + "/plugin";
-  std::filesystem::create_directories(folder);
-  std::filesystem::copy_file(QS_PLUGIN_PATH, folder + "/libQuorSpell.so");
-  std::filesystem::create_directories(folder + "/dict");
-  std::filesystem::permissions(folder + "/dict", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  const QuorRun r = Quor("--lib " + folder + "/libQuorSpell.so qspell happy");
-  EXPECT_NE(r.out.find("quor: warning: " + folder + "/dict is not writable"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("warning", r.out.find("warning") + 1), std::string::npos) << r.out;
+TEST_F(QuorTest, WarnsWhenThePluginFolderOrItsDictIsNotWritable) {
+  // Root writes to any folder: it runs quor as nobody, where setpriv can.
+  std::string as_user;
+  if (::geteuid() == 0) {
+    as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    if (testing_support::RunCommand(as_user + "test -x " + QS_QUOR_PATH + " 2>&1").code != 0)
+      GTEST_SKIP() << "as root, this needs setpriv and a build that nobody may run";
+  }
+  namespace fs = std::filesystem;
+  fs::permissions(home.root(), fs::perms::all);
+  struct Case {
+    fs::perms folder, dict;
+    std::string warning;  // after the plug-in folder's path
+  } cases[] = {
+      {fs::perms::all, fs::perms::all, ""},
+      {fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec,
+       fs::perms::all, " is not writable: your dictionaries cannot be created or saved there\n"},
+      {fs::perms::all, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec,
+       "/dict is not writable: your dictionaries cannot be created or saved there\n"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string folder = home.root() + "/plugin" + std::to_string(n++);
+    fs::create_directories(folder + "/dict");
+    fs::copy_file(QS_PLUGIN_PATH, folder + "/libQuorSpell.so");
+    fs::permissions(folder + "/dict", c.dict);
+    fs::permissions(folder, c.folder);
+    const QuorRun r = testing_support::RunCommand(as_user + QS_QUOR_PATH + " --lib " + folder +
+                                                  "/libQuorSpell.so qspell happy 2>&1 </dev/null");
+    EXPECT_EQ(r.code, 0) << r.out;
+    if (c.warning.empty()) {
+      EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+    } else {
+      EXPECT_EQ(r.out.rfind("quor: warning: " + folder + c.warning, 0), 0u) << r.out;
+      EXPECT_EQ(r.out.find("warning", r.out.find("warning") + 1), std::string::npos) << r.out;
+    }
+    fs::permissions(folder, fs::perms::all);
+  }
 }
 
 TEST_F(QuorTest, AClipboardTakeOverIsReportedOnlyWhenTheWordReachedTheClipboard) {

@@ -3,12 +3,16 @@
 // is also found by its case-ignoring match (case_ignoring_names.h).
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <random>
+#include <thread>
 
 #include "platform/file_services.h"
 #include "platform/paths.h"
@@ -30,6 +34,39 @@ bool WriteAll(int fd, const std::string& data) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// flock belongs to the open file description, so two lock objects of one process exclude
+// each other too, and a process that dies lets go of its locks.
+class FlockHolder final : public FileLock::Holder {
+ public:
+  explicit FlockHolder(int fd) : fd_(fd) {}
+  ~FlockHolder() override { ::close(fd_); }
+
+ private:
+  int fd_;
+};
+
+FileLock TakeFlock(const std::string& native, int timeout_ms) {
+  const int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return FileLock(LockStatus::Failed);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
+  // Holders keep it for one read-modify-write (milliseconds), so a short poll that backs
+  // off a little is enough and needs no signal to end the wait.
+  std::chrono::microseconds pause(200);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return FileLock(LockStatus::Held, std::make_unique<FlockHolder>(fd));
+    if (errno == EINTR) continue;
+    const bool busy = errno == EWOULDBLOCK;
+    const Clock::time_point now = Clock::now();
+    if (!busy || now >= deadline) {
+      ::close(fd);
+      return FileLock(busy ? LockStatus::TimedOut : LockStatus::Failed);
+    }
+    std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, std::chrono::microseconds(10000));
+  }
 }
 
 class PosixFileServices final : public IFileServices {
@@ -161,6 +198,11 @@ class PosixFileServices final : public IFileServices {
     }
     ::closedir(dir);
     return names;
+  }
+
+  FileLock LockFile(const AnsiString& lock_path, int timeout_ms) override {
+    if (lock_path.empty()) return FileLock(LockStatus::Failed);
+    return TakeFlock(ToNativePath(lock_path), timeout_ms);
   }
 };
 

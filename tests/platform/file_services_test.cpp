@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/paths.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace platform {
@@ -83,6 +84,58 @@ TEST_F(NativeFilesTest, ListFilesMatchesMasksWithoutCaseAndSkipsFolders) {
   names = files.ListFiles(dir.Path() + "\\", "*");
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<AnsiString>{"American.ADM", "other.adu"}));
+}
+
+TEST_F(NativeFilesTest, LockIsExclusiveUntilItsObjectGoes) {
+  const AnsiString lock = dir.Path("f.lock");
+  {
+    const FileLock first = files.LockFile(lock, 0);
+    ASSERT_TRUE(first.IsHeld());
+    EXPECT_TRUE(files.FileExists(lock));
+    // A second lock object of the same process is kept out as well.
+    EXPECT_EQ(files.LockFile(lock, 20).Status(), LockStatus::TimedOut);
+    // Another process waits its time and gives up.
+    EXPECT_EQ(testing_support::RunInChildren(1, [&](int) {
+                return NativeFileServices().LockFile(lock, 50).Status() == LockStatus::TimedOut;
+              }),
+              0);
+  }
+  EXPECT_TRUE(files.LockFile(lock, 0).IsHeld());
+  // A process that ends lets go of what it held.
+  EXPECT_EQ(testing_support::RunInChildren(1, [&](int) {
+              static FileLock kept = NativeFileServices().LockFile(lock, 0);
+              return kept.IsHeld();
+            }),
+            0);
+  EXPECT_TRUE(files.LockFile(lock, 0).IsHeld());
+  // No folder to hold the lock file, or a folder in its place.
+  EXPECT_EQ(files.LockFile(dir.Path("none\\f.lock"), 0).Status(), LockStatus::Failed);
+  ::mkdir(dir.Native("sub.lock").c_str(), 0755);
+  EXPECT_EQ(files.LockFile(dir.Path("sub.lock"), 0).Status(), LockStatus::Failed);
+  EXPECT_EQ(LockSharedFile(dir.Path("x")).Status(), LockStatus::Held);
+  EXPECT_TRUE(files.FileExists(dir.Path("x.lock")));
+}
+
+TEST_F(NativeFilesTest, WaitingForALockEndsWhenItIsReleased) {
+  const AnsiString lock = dir.Path("f.lock");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const FileLock held = NativeFileServices().LockFile(lock, 0);
+    const char c = held.IsHeld() ? '1' : '0';
+    (void)!::write(ready[1], &c, 1);
+    ::usleep(100 * 1000);
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, '1');
+  EXPECT_TRUE(files.LockFile(lock, 10000).IsHeld());
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
 }
 
 

@@ -2,6 +2,9 @@
 // failure on the way.
 #include "tests/plugin/plugin_in_process.h"
 
+#include "tests/support/child_processes.h"
+#include "tests/support/scoped_temp_dir.h"
+
 namespace quorspell_test {
 namespace {
 
@@ -173,6 +176,53 @@ TEST_F(OptionsFileTest, FailedReplaceIsReportedAndNothingIsLost) {
   // The new options are in the temporary file, the old ones in the backup.
   EXPECT_NE(files.fake.files[kTmp].find("CheckBoxTriggerSpellingResearch=0"), std::string::npos);
   EXPECT_EQ(files.fake.files[kBak], kDefaultFile);
+}
+
+TEST_F(OptionsFileTest, OkWhileAnotherLauncherSavesKeepsTheWindowOpen) {
+  form->StartUp();
+  form->Show();
+  files.fake.lock_faults[kFile + ".lock"] = platform::LockStatus::TimedOut;
+  form->ButtonOk->Click();
+  EXPECT_TRUE(form->Visible);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].find(kFile + " is in use by another program"), std::string::npos);
+  EXPECT_TRUE(files.fake.files.empty());
+  files.fake.lock_faults.clear();
+  form->ButtonOk->Click();
+  EXPECT_FALSE(form->Visible);
+  EXPECT_EQ(files.fake.files[kFile], kDefaultFile);
+  EXPECT_TRUE(files.fake.held_locks.empty());
+  // Reading goes on without the lock when it cannot be had.
+  for (const auto fault : {platform::LockStatus::TimedOut, platform::LockStatus::Failed}) {
+    files.fake.lock_faults[kFile + ".lock"] = fault;
+    EXPECT_TRUE(form->LoadOptions());
+  }
+}
+
+TEST_F(OptionsFileTest, LaunchersSavingAndReadingAtOnceLoseNothing) {
+  testing_support::ScopedTempDir dir;
+  ASSERT_TRUE(dir.ok());
+  platform::SetFileServices(nullptr);
+  std::strcpy(quorspell::UserDataDir, (dir.Path() + "\\").c_str());
+  const AnsiString file = form->OptionsFileName();
+  ASSERT_TRUE(form->SaveOptions());
+  // Child 0 reads the options over and over; the others press OK over and over.
+  const int failed = testing_support::RunInChildren(4, [&](int child) {
+    for (int i = 0; i < 25; ++i) {
+      try {
+        form->CheckBoxTriggerPasteIntoActiveWindow->Checked = (i + child) % 2 != 0;
+        if (!(child == 0 ? form->LoadOptions() : form->SaveOptions())) return false;
+      } catch (...) {
+        return false;
+      }
+    }
+    return messages.shown.empty();
+  });
+  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(platform::FileExists(file));
+  EXPECT_FALSE(platform::FileExists(file + ".tmp"));
+  EXPECT_TRUE(form->LoadOptions());
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown[0];
 }
 
 TEST_F(OptionsFileTest, TitleBarCloseHidesAndSavesNothing) {

@@ -77,14 +77,14 @@ TEST(TextThesaurus, SelectsTheMostCommonHeadWordsThatFit) {
   SelectionReport report;
   ASSERT_TRUE(SelectThesaurus(entries, options, spec, kept, report, nullptr));
   EXPECT_EQ(report.unreachable, 2u);  // "Paris" and "ice cream"
-  EXPECT_EQ(report.candidates, 4u);
+  EXPECT_EQ(report.empty, 1u);        // "rare" has no noun, verb, adjective or adverb
+  EXPECT_EQ(report.candidates, 3u);
   EXPECT_EQ(report.kept, 2u);
-  // happy (3 senses) and run (2) are kept, in the text's order; the one-sense words tie
-  // (nobody lists them, same length) and keep the text's order among the dropped.
+  // happy (3 senses) and run (2) are kept, in the text's order.
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept[0].head, "happy");
   EXPECT_EQ(kept[1].head, "run");
-  EXPECT_EQ(report.dropped, (std::vector<AnsiString>{"caf\xE9", "rare"}));
+  EXPECT_EQ(report.dropped, std::vector<AnsiString>{"caf\xE9"});
   EXPECT_EQ(kept[0].lists[2], (std::vector<AnsiString>{"felicitous", "glad"}));
   ASSERT_EQ(spec.contexts.size(), 2u);
   // Each head word's own context under kind 0, then each listed word's related links.
@@ -158,7 +158,7 @@ TEST(LexcAdt, BuildsDumpsAndReports) {
   const std::string build = "'" + lexc + "' adt '" + dir + "/th.txt' -o '" + dir +
                             "/t.adt' --kept '" + dir + "/kept.txt' > '" + dir + "/report.txt'";
   ASSERT_EQ(std::system(build.c_str()), 0);
-  EXPECT_NE(ReadAll(dir + "/report.txt").find("kept 4 of 4 head words"), std::string::npos);
+  EXPECT_NE(ReadAll(dir + "/report.txt").find("kept 3 of 3 head words"), std::string::npos);
   EXPECT_NE(ReadAll(dir + "/report.txt").find("skipped 2 head words"), std::string::npos);
   EXPECT_NE(ReadAll(dir + "/kept.txt").find("happy|2\n"), std::string::npos);
 

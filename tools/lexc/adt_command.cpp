@@ -1,8 +1,6 @@
 // "lexc adt": text thesaurus to thesaurus data file, and the .adt dumper.
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <vector>
 
 #include "platform/fake_file_services.h"
@@ -26,7 +24,13 @@ int RunAdt(const Args& arguments) {
     if (args[i] == "--kept" && i + 1 < args.size()) {
       kept_path = args[++i];
     } else if (args[i] == "--per-list" && i + 1 < args.size()) {
-      options.max_per_list = std::stoul(args[++i]);
+      if (!ParseCount(args[++i], options.max_per_list)) {
+        std::cerr << "lexc adt: --per-list needs a number of words, not " << Quote(args[i]) << "\n";
+        return 2;
+      }
+    } else if (args[i].starts_with("--")) {
+      std::cerr << "lexc adt: unknown option " << Quote(args[i]) << "\n";
+      return 2;
     } else {
       sources.push_back(args[i]);
     }
@@ -36,17 +40,24 @@ int RunAdt(const Args& arguments) {
     return 2;
   }
   std::vector<writers::TextThesaurusEntry> entries;
+  writers::TextThesaurusStats stats;
   for (const std::string& source : sources) {
     std::string text, why;
-    if (!ReadInputFile(source, text)) {
-      std::cerr << "lexc adt: cannot read " << source << "\n";
-      return 1;
-    }
-    if (!writers::ParseTextThesaurus(text, entries, &why)) {
+    if (!ReadInput("adt", source, text)) return 1;
+    const std::size_t before = entries.size();
+    if (!writers::ParseTextThesaurus(text, entries, &why, &stats)) {
       std::cerr << "lexc adt: " << source << ": " << why << "\n";
       return 1;
     }
+    if (entries.size() == before) {
+      InputError("adt", source, 0, "no head words in it");
+      return 1;
+    }
   }
+  if (stats.unknown_senses)
+    std::cerr << "lexc adt: warning: " << stats.unknown_senses
+              << " sense lines of a part of speech other than (noun), (verb), (adj) and (adv) "
+                 "left out\n";
   writers::ThesaurusSpec spec;
   std::vector<writers::TextThesaurusEntry> kept;
   writers::SelectionReport report;
@@ -54,6 +65,13 @@ int RunAdt(const Args& arguments) {
   if (!writers::SelectThesaurus(entries, options, spec, kept, report, &why) ||
       !writers::WriteThesaurus(spec, image, nullptr, &why)) {
     std::cerr << "lexc adt: " << why << "\n";
+    return 1;
+  }
+  if (report.empty)
+    std::cerr << "lexc adt: warning: " << report.empty << " head words left out with no synonym"
+              << (options.max_per_list == 0 ? " (--per-list 0)" : "") << "\n";
+  if (report.kept == 0) {
+    std::cerr << "lexc adt: no head word with a synonym to write; " << output << " left as it was\n";
     return 1;
   }
   if (!WriteOutputFile(output, image)) {
@@ -66,8 +84,9 @@ int RunAdt(const Args& arguments) {
   }
   std::cout << "lexc adt: " << output << ": kept " << report.kept << " of " << report.candidates
             << " head words (most senses first, then most often listed by other entries), "
-            << report.nodes << " of " << writers::kAdtMaxNodes << " nodes, " << report.file_size
-            << " bytes, at most " << options.max_per_list << " words per list\n";
+            << report.nodes << " of " << writers::kAdtMaxNodes << " nodes, "
+            << report.file_size << " bytes, at most " << options.max_per_list
+            << " words per list\n";
   if (report.unreachable)
     std::cout << "lexc adt: skipped " << report.unreachable
               << " head words with capitals or blanks (a lower-case query never finds them)\n";
@@ -150,10 +169,38 @@ int DumpAdt(const std::string& data, std::ostream& out) {
   return 0;
 }
 
+const char kAdtHelp[] =
+    "Builds a thesaurus data file (.adt) from thesaurus text, keeping the head words that\n"
+    "the format holds (at most 65,536 nodes and 13,108 contexts) and saying what it left out.\n"
+    "\n"
+    "Options:\n"
+    "  -o FILE         the thesaurus data file to write (written whole, or not at all)\n"
+    "  --kept TEXT     also write the kept head words as thesaurus text; building from that\n"
+    "                  text gives the same file again\n"
+    "  --per-list N    synonyms kept of each part of speech of a head word (default 6)\n"
+    "\n"
+    "The thesaurus text (the form of the WordNet-based English thesaurus):\n"
+    "  line 1          the encoding: \"UTF-8\", or anything else for bytes of the engine\n"
+    "                  code page taken as they are\n"
+    "  word|N          a head word and the number N of its sense lines, which follow it\n"
+    "  (pos)|term|...  one sense: its part of speech, (noun), (verb), (adj) or (adv), and\n"
+    "                  its terms; a term may end in \" (related term)\", \" (similar term)\",\n"
+    "                  \" (generic term)\" or \" (antonym)\"\n"
+    "  Empty lines are skipped; CR LF ends a line like LF.\n"
+    "\n"
+    "The senses of a head word are merged into four lists, nouns, verbs, adjectives and\n"
+    "adverbs: plain terms first, then related, similar and generic terms; antonyms and the\n"
+    "head word itself are left out, and a term is listed once. Sense lines of any other\n"
+    "part of speech are left out with a warning, and so are head words with no synonym\n"
+    "left. Head words with capitals or blanks are skipped (a lower-case query never finds\n"
+    "them). A listed word is also linked to the contexts that list it, so it finds the\n"
+    "head words it is a synonym of. A word longer than 65,535 bytes, or not UTF-8 that the\n"
+    "engine code page holds, is an error naming its line.\n";
+
 const RegisterCommand kAdt({"adt",
                             "adt SOURCE... -o FILE [--kept TEXT] [--per-list N]"
                             "    text thesaurus to thesaurus data file",
-                            RunAdt});
+                            RunAdt, kAdtHelp});
 const RegisterDumper kAdtDumper({"thesaurus data file", RecognisesAdt, DumpAdt});
 
 }  // namespace

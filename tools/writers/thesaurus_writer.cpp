@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "thesaurus/thesaurus_file.h"
+#include "tools/writers/short_quote.h"
 
 namespace writers {
 
@@ -31,7 +32,7 @@ bool Fail(std::string* error, const std::string& reason) {
 }
 
 bool PutShortText(std::string& out, const AnsiString& text, std::string* error) {
-  if (text.size() > 255) return Fail(error, "title longer than 255 bytes: " + text);
+  if (text.size() > 255) return Fail(error, "title longer than 255 bytes: " + Quote(text));
   out += static_cast<char>(text.size());
   out += text;
   return true;
@@ -47,22 +48,26 @@ struct TrieNode {
   int number = -1;
 };
 
-// Tail chains, shared between words that end alike: suffix -> pool node.
+// Tail chains, shared between words that end alike. A chain is its first letter and the
+// chain after it, so equal ends are found one letter at a time from the last letter on:
+// no recursion and no copies of the suffixes, however long a word is.
 struct TailPool {
   struct Node {
     std::uint8_t letter;
     int next;  // pool index, -1 at the last letter
   };
   std::vector<Node> nodes;
-  std::unordered_map<std::string, int> index;
+  std::map<std::pair<std::uint8_t, int>, int> index;  // (letter, next) -> pool index
 
-  int Intern(const std::string& suffix) {
-    auto it = index.find(suffix);
-    if (it != index.end()) return it->second;
-    const int next = suffix.size() > 1 ? Intern(suffix.substr(1)) : -1;
-    nodes.push_back({static_cast<std::uint8_t>(suffix[0]), next});
-    index.emplace(suffix, static_cast<int>(nodes.size()) - 1);
-    return static_cast<int>(nodes.size()) - 1;
+  int Intern(std::string_view suffix) {
+    int next = -1;
+    for (std::size_t i = suffix.size(); i-- > 0;) {
+      const auto letter = static_cast<std::uint8_t>(suffix[i]);
+      auto [it, inserted] = index.emplace(std::make_pair(letter, next), static_cast<int>(nodes.size()));
+      if (inserted) nodes.push_back({letter, next});
+      next = it->second;
+    }
+    return next;
   }
 };
 
@@ -94,13 +99,13 @@ bool WriteThesaurus(const ThesaurusSpec& spec, std::string& out, AdtLayout* layo
   for (const AnsiString& w : spec.words) add_word(w);
   for (const ThesaurusLinkSpec& l : spec.links) {
     if (l.context < 0 || static_cast<std::size_t>(l.context) >= spec.contexts.size())
-      return Fail(error, "link of " + l.word + " to a context that does not exist");
+      return Fail(error, "link of " + Quote(l.word) + " to a context that does not exist");
     if (l.kind < 0 || l.kind >= lexium::kThesaurusKinds)
-      return Fail(error, "kind out of range for " + l.word);
+      return Fail(error, "kind out of range for " + Quote(l.word));
     const std::uint32_t value = static_cast<std::uint32_t>(l.context) * 5 + l.kind;
     if (value > 0xFFFF) return Fail(error, "context beyond 13,107 cannot be linked");
     WordInfo& info = words[add_word(l.word)];
-    if (info.links.size() == 255) return Fail(error, "more than 255 links for " + l.word);
+    if (info.links.size() == 255) return Fail(error, "more than 255 links for " + Quote(l.word));
     info.links.push_back(static_cast<std::uint16_t>(value));
   }
   if (word_index.count("")) return Fail(error, "the empty word cannot be stored");
@@ -300,46 +305,71 @@ int TermClass(std::string_view& term) {
 }  // namespace
 
 bool ParseTextThesaurus(std::string_view text, std::vector<TextThesaurusEntry>& entries,
-                        std::string* error) {
+                        std::string* error, TextThesaurusStats* stats) {
   std::vector<std::string_view> lines = Split(text, '\n');
   for (auto& line : lines)
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (lines.empty() || lines[0].empty()) return Fail(error, "no encoding line");
+  if (lines.empty() || Trim(lines[0]).empty()) return Fail(error, "line 1: no encoding line");
   const bool utf8 = Trim(lines[0]) == "UTF-8";
-  auto decode = [utf8](std::string_view s) {
-    return utf8 ? platform::Utf8ToAnsi(s) : AnsiString(s);
+  TextThesaurusStats counted;
+  std::string why;
+  // A word in the engine code page; false when it cannot be stored as it stands.
+  auto decode = [&](std::string_view s, AnsiString& word) {
+    word = utf8 ? platform::Utf8ToAnsi(s) : AnsiString(s);
+    if (utf8 && platform::AnsiToUtf8(word) != s) {
+      why = Quote(s) + " is not UTF-8 that the engine code page holds";
+      return false;
+    }
+    if (word.size() > kAdtMaxWordBytes) {
+      why = Quote(s) + " is longer than the " + std::to_string(kAdtMaxWordBytes) +
+            " letters a word of the file can have";
+      return false;
+    }
+    return true;
   };
+  auto at = [](std::size_t i) { return "line " + std::to_string(i + 1) + ": "; };
   for (std::size_t i = 1; i < lines.size();) {
     if (lines[i].empty()) {
       ++i;
       continue;
     }
-    const std::string at = "line " + std::to_string(i + 1) + ": ";
+    const std::size_t head_line = i;
     const std::size_t bar = lines[i].rfind('|');
-    if (bar == std::string_view::npos || bar == 0) return Fail(error, at + "no \"word|count\"");
+    if (bar == std::string_view::npos || bar == 0)
+      return Fail(error, at(i) + "\"word|count\" expected, not " + Quote(lines[i]));
     const std::string_view count_text = lines[i].substr(bar + 1);
     std::size_t count = 0;
-    if (count_text.empty() || count_text.size() > 6) return Fail(error, at + "bad count");
+    if (count_text.empty() || count_text.size() > 6)
+      return Fail(error, at(i) + "bad count " + Quote(count_text));
     for (char c : count_text) {
-      if (c < '0' || c > '9') return Fail(error, at + "bad count");
+      if (c < '0' || c > '9') return Fail(error, at(i) + "bad count " + Quote(count_text));
       count = count * 10 + static_cast<std::size_t>(c - '0');
     }
     TextThesaurusEntry entry;
-    entry.head = decode(lines[i].substr(0, bar));
+    if (!decode(lines[i].substr(0, bar), entry.head)) return Fail(error, at(i) + why);
     entry.senses = static_cast<int>(count);
+    entry.line = head_line + 1;
     std::array<std::array<std::vector<AnsiString>, 4>, 4> classes;  // [list][class]
     ++i;
     for (std::size_t k = 0; k < count; ++k, ++i) {
       if (i >= lines.size() || lines[i].empty() || lines[i][0] != '(')
-        return Fail(error, "line " + std::to_string(i + 1) + ": sense line expected");
+        return Fail(error, at(i) + "sense line " + std::to_string(k + 1) + " of " +
+                               std::to_string(count) + " of the entry on line " +
+                               std::to_string(head_line + 1) + " expected" +
+                               (i < lines.size() ? ", not " + Quote(lines[i]) : ""));
       std::vector<std::string_view> terms = Split(lines[i], '|');
       const int list = ListOfPartOfSpeech(terms[0]);
-      if (list < 0) continue;
+      if (list < 0) {
+        ++counted.unknown_senses;
+        continue;
+      }
       for (std::size_t t = 1; t < terms.size(); ++t) {
         std::string_view term = Trim(terms[t]);
         const int cls = TermClass(term);
         if (cls < 0 || term.empty()) continue;
-        classes[list][cls].push_back(decode(term));
+        AnsiString word;
+        if (!decode(term, word)) return Fail(error, at(i) + why);
+        classes[list][cls].push_back(std::move(word));
       }
     }
     for (int list = 0; list < 4; ++list) {
@@ -349,6 +379,9 @@ bool ParseTextThesaurus(std::string_view text, std::vector<TextThesaurusEntry>& 
           if (seen.insert(term).second) entry.lists[list].push_back(term);
     }
     entries.push_back(std::move(entry));
+  }
+  if (stats) {
+    stats->unknown_senses += counted.unknown_senses;
   }
   return true;
 }
@@ -422,6 +455,12 @@ bool SelectThesaurus(const std::vector<TextThesaurusEntry>& entries,
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (!Reachable(entries[i].head)) {
       ++report.unreachable;
+      continue;
+    }
+    if (options.max_per_list == 0 ||
+        std::all_of(entries[i].lists.begin(), entries[i].lists.end(),
+                    [](const auto& list) { return list.empty(); })) {
+      ++report.empty;
       continue;
     }
     if (heads.insert(entries[i].head).second) ranked.push_back(i);

@@ -24,6 +24,8 @@ constexpr std::size_t kAdtMaxNodes = 65536;
 // ContextLink = context * 5 + kind must fit 16 bits: contexts 0 to 13,107.
 constexpr std::size_t kAdtMaxContexts = 13108;
 constexpr std::uint32_t kAdtMaxLinkOffset = (1u << 20) - 1;
+// A word is a path of nodes below the root, one letter each.
+constexpr std::size_t kAdtMaxWordBytes = kAdtMaxNodes - 1;
 
 struct ThesaurusContextSpec {
   AnsiString head;
@@ -68,14 +70,20 @@ bool WriteThesaurus(const ThesaurusSpec& spec, std::string& out, AdtLayout* layo
 struct TextThesaurusEntry {
   AnsiString head;
   int senses = 0;                                // the count of its "word|count" line
+  std::size_t line = 0;                          // where that line stands in its text
   std::array<std::vector<AnsiString>, 4> lists;  // synonyms first, then related,
                                                  // similar and generic terms; no antonyms
 };
 
+struct TextThesaurusStats {
+  std::size_t unknown_senses = 0;  // sense lines of a part of speech other than the four
+};
+
 // Reads the text thesaurus (first line its encoding: "UTF-8" or an 8-bit code page);
-// appends to entries. False with a reason on a malformed file.
+// appends to entries. False with a reason that names the line on a malformed file, a
+// word that is not UTF-8 the engine code page holds, or one longer than a file holds.
 bool ParseTextThesaurus(std::string_view text, std::vector<TextThesaurusEntry>& entries,
-                        std::string* error);
+                        std::string* error, TextThesaurusStats* stats = nullptr);
 
 struct SelectionOptions {
   std::size_t max_contexts = kAdtMaxContexts;
@@ -88,6 +96,7 @@ struct SelectionOptions {
 struct SelectionReport {
   std::size_t candidates = 0;   // head words a query can reach
   std::size_t unreachable = 0;  // head words with capitals or blanks, never queried
+  std::size_t empty = 0;        // head words with no synonym left (see max_per_list)
   std::size_t kept = 0;
   std::vector<AnsiString> dropped;  // candidates left out, most common first
   std::uint32_t nodes = 0;

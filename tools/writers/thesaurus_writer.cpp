@@ -9,6 +9,7 @@
 
 #include "thesaurus/thesaurus_file.h"
 #include "tools/writers/short_quote.h"
+#include "tools/writers/thesaurus_ranking.h"
 
 namespace writers {
 
@@ -259,6 +260,9 @@ bool WriteThesaurus(const ThesaurusSpec& spec, std::string& out, AdtLayout* layo
   file += lists;
   where.end = file.size();
   where.node_total = static_cast<std::uint32_t>(node_total);
+  where.tail_nodes = static_cast<std::uint32_t>(pool.nodes.size());
+  where.link_area_size = links.size();
+  where.word_list_area_size = lists.size();
   if (layout) {
     for (const auto& [text, index] : word_index) where.word_nodes[text] = words[index].node;
     *layout = std::move(where);
@@ -289,6 +293,14 @@ int ListOfPartOfSpeech(std::string_view pos) {
   return -1;
 }
 
+// What one sense's mention of a term adds to its weight within the entry: a plain
+// synonym most, then a related term, a similar term, a generic term least.
+constexpr int kClassWeight[4] = {4, 3, 2, 1};
+
+// A word that finds the entry's context without being one of its synonyms.
+constexpr std::string_view kLinkedNote = "linked term";
+constexpr int kLinkedClass = 4;
+
 // Order of a term within its list: plain synonyms, then related, similar, generic terms.
 // -1 drops the term (antonyms are no synonyms).
 int TermClass(std::string_view& term) {
@@ -299,6 +311,7 @@ int TermClass(std::string_view& term) {
   if (note == "antonym") return -1;
   if (note == "related term") return 1;
   if (note == "similar term") return 2;
+  if (note == kLinkedNote) return kLinkedClass;
   return 3;
 }
 
@@ -349,7 +362,7 @@ bool ParseTextThesaurus(std::string_view text, std::vector<TextThesaurusEntry>& 
     if (!decode(lines[i].substr(0, bar), entry.head)) return Fail(error, at(i) + why);
     entry.senses = static_cast<int>(count);
     entry.line = head_line + 1;
-    std::array<std::array<std::vector<AnsiString>, 4>, 4> classes;  // [list][class]
+    std::array<std::array<std::vector<AnsiString>, 5>, 4> classes;  // [list][class]
     ++i;
     for (std::size_t k = 0; k < count; ++k, ++i) {
       if (i >= lines.size() || lines[i].empty() || lines[i][0] != '(')
@@ -373,10 +386,18 @@ bool ParseTextThesaurus(std::string_view text, std::vector<TextThesaurusEntry>& 
       }
     }
     for (int list = 0; list < 4; ++list) {
-      std::set<AnsiString> seen{entry.head};
-      for (const auto& terms : classes[list])
-        for (const AnsiString& term : terms)
-          if (seen.insert(term).second) entry.lists[list].push_back(term);
+      std::map<AnsiString, std::size_t> at{{entry.head, SIZE_MAX}};
+      for (int cls = 0; cls < 4; ++cls)
+        for (const AnsiString& term : classes[list][cls]) {
+          auto [it, inserted] = at.emplace(term, entry.lists[list].size());
+          if (inserted) {
+            entry.lists[list].push_back(term);
+            entry.weights[list].push_back(0);
+          }
+          if (it->second != SIZE_MAX) entry.weights[list][it->second] += kClassWeight[cls];
+        }
+      for (const AnsiString& term : classes[list][kLinkedClass])
+        if (at.emplace(term, SIZE_MAX).second) entry.linked[list].push_back(term);
     }
     entries.push_back(std::move(entry));
   }
@@ -387,11 +408,6 @@ bool ParseTextThesaurus(std::string_view text, std::vector<TextThesaurusEntry>& 
 }
 
 namespace {
-
-bool Reachable(const AnsiString& head) {
-  return !head.empty() && head.find(' ') == AnsiString::npos &&
-         head == platform::AnsiLowerCase(head);
-}
 
 void FillSpec(const std::vector<TextThesaurusEntry>& entries, const std::vector<bool>& chosen,
               const SelectionOptions& options, ThesaurusSpec& spec,
@@ -407,6 +423,7 @@ void FillSpec(const std::vector<TextThesaurusEntry>& entries, const std::vector<
     context.head = entry.head;
     for (int l = 0; l < 4; ++l) {
       if (entry.lists[l].size() > options.max_per_list) entry.lists[l].resize(options.max_per_list);
+      if (entry.weights[l].size() > entry.lists[l].size()) entry.weights[l].resize(entry.lists[l].size());
       context.lists[l] = entry.lists[l];
     }
     spec.links.push_back({entry.head, static_cast<int>(spec.contexts.size()), 0});
@@ -427,11 +444,18 @@ void FillSpec(const std::vector<TextThesaurusEntry>& entries, const std::vector<
     for (int l = 0; l < 4; ++l)
       for (std::size_t p = 0; p < spec.contexts[c].lists[l].size(); ++p)
         places[spec.contexts[c].lists[l][p]].push_back({p, static_cast<int>(c), l});
+  // Linked words find their contexts first; FillSpec gives them no other link.
+  for (std::size_t c = 0; c < kept.size(); ++c)
+    for (int l = 0; l < 4; ++l)
+      for (const AnsiString& w : kept[c].linked[l])
+        if (c * 5 + l + 1 <= 0xFFFF) spec.links.push_back({w, static_cast<int>(c), l + 1});
   for (auto& [word, at] : places) {
     std::sort(at.begin(), at.end());
     std::set<int> linked;
     for (const Place& p : at) {
       if (linked.size() == options.max_related) break;
+      // The last linkable context takes kind 0 only: ContextLink is 16 bits.
+      if (static_cast<std::uint32_t>(p.context) * 5 + p.list + 1 > 0xFFFF) continue;
       if (linked.insert(p.context).second) spec.links.push_back({word, p.context, p.list + 1});
     }
   }
@@ -453,7 +477,7 @@ bool SelectThesaurus(const std::vector<TextThesaurusEntry>& entries,
   std::vector<std::size_t> ranked;
   std::set<AnsiString> heads;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (!Reachable(entries[i].head)) {
+    if (!QueryReachable(entries[i].head)) {
       ++report.unreachable;
       continue;
     }
@@ -466,42 +490,82 @@ bool SelectThesaurus(const std::vector<TextThesaurusEntry>& entries,
     if (heads.insert(entries[i].head).second) ranked.push_back(i);
   }
   report.candidates = ranked.size();
-  auto listed_count = [&](std::size_t i) {
-    auto it = listed.find(entries[i].head);
-    return it == listed.end() ? 0 : it->second;
-  };
-  std::stable_sort(ranked.begin(), ranked.end(), [&](std::size_t a, std::size_t b) {
-    if (entries[a].senses != entries[b].senses) return entries[a].senses > entries[b].senses;
-    const int la = listed_count(a), lb = listed_count(b);
-    if (la != lb) return la > lb;
-    return entries[a].head.size() < entries[b].head.size();
-  });
-
-  // The largest count of top-ranked head words whose file can be written.
   std::string image;
   AdtLayout layout;
-  auto fits = [&](std::size_t n, std::string* why) {
-    std::vector<bool> chosen(entries.size(), false);
-    for (std::size_t k = 0; k < n; ++k) chosen[ranked[k]] = true;
-    FillSpec(entries, chosen, options, spec, kept);
-    return WriteThesaurus(spec, image, &layout, why);
-  };
-  std::size_t lo = 0, hi = std::min(ranked.size(), options.max_contexts);
-  if (!fits(0, error)) return false;
-  if (!fits(hi, nullptr)) {
-    while (lo + 1 < hi) {  // fits(lo), !fits(hi)
-      const std::size_t mid = lo + (hi - lo) / 2;
-      (fits(mid, nullptr) ? lo : hi) = mid;
+  std::vector<bool> chosen(entries.size(), false);
+  if (options.ranking) {
+    // The ranked choice makes whole contexts itself; the spec takes them as they are.
+    SelectionOptions as_given = options;
+    as_given.max_per_list = SIZE_MAX;
+    std::vector<TextThesaurusEntry> choice;
+    auto fits = [&](const std::vector<TextThesaurusEntry>& candidate) {
+      FillSpec(candidate, std::vector<bool>(candidate.size(), true), as_given, spec, kept);
+      return WriteThesaurus(spec, image, &layout, nullptr);
+    };
+    ChooseByRank(entries, ranked, options, *options.ranking, fits, choice);
+    std::set<AnsiString> heads_kept;
+    for (const TextThesaurusEntry& e : choice) heads_kept.insert(e.head);
+    if (!fits(choice)) return Fail(error, "the ranked choice does not fit");  // never: it was tried
+    for (std::size_t i : ranked) chosen[i] = heads_kept.count(entries[i].head) > 0;
+    report.coverage = RankingCoverage(*options.ranking, spec);
+  } else {
+    auto listed_count = [&](std::size_t i) {
+      auto it = listed.find(entries[i].head);
+      return it == listed.end() ? 0 : it->second;
+    };
+    std::stable_sort(ranked.begin(), ranked.end(), [&](std::size_t a, std::size_t b) {
+      if (entries[a].senses != entries[b].senses) return entries[a].senses > entries[b].senses;
+      const int la = listed_count(a), lb = listed_count(b);
+      if (la != lb) return la > lb;
+      return entries[a].head.size() < entries[b].head.size();
+    });
+    // The largest count of top-ranked head words whose file can be written.
+    auto fits = [&](std::size_t n, std::string* why) {
+      std::fill(chosen.begin(), chosen.end(), false);
+      for (std::size_t k = 0; k < n; ++k) chosen[ranked[k]] = true;
+      FillSpec(entries, chosen, options, spec, kept);
+      return WriteThesaurus(spec, image, &layout, why);
+    };
+    std::size_t lo = 0, hi = std::min(ranked.size(), options.max_contexts);
+    if (!fits(0, error)) return false;
+    if (!fits(hi, nullptr)) {
+      while (lo + 1 < hi) {  // fits(lo), !fits(hi)
+        const std::size_t mid = lo + (hi - lo) / 2;
+        (fits(mid, nullptr) ? lo : hi) = mid;
+      }
+      hi = lo;
+      fits(hi, nullptr);
     }
-    hi = lo;
-    fits(hi, nullptr);
   }
-  report.kept = hi;
+  report.kept = kept.size();
   report.nodes = layout.node_total;
+  report.tail_nodes = layout.tail_nodes;
+  report.contexts = spec.contexts.size();
+  report.words = layout.word_nodes.size();
+  report.link_area = layout.link_area_size;
+  report.word_list_area = layout.word_list_area_size;
   report.file_size = image.size();
-  for (std::size_t k = hi; k < ranked.size(); ++k)
-    report.dropped.push_back(entries[ranked[k]].head);
+  {
+    // Where the nodes go: the head words alone against the whole.
+    ThesaurusSpec heads_only;
+    for (const ThesaurusContextSpec& c : spec.contexts) heads_only.words.push_back(c.head);
+    std::string unused;
+    AdtLayout heads_layout;
+    if (WriteThesaurus(heads_only, unused, &heads_layout, nullptr))
+      report.head_nodes = heads_layout.node_total;
+  }
+  if (options.ranking)  // most common first
+    std::stable_sort(ranked.begin(), ranked.end(), [&](std::size_t a, std::size_t b) {
+      const int ta = options.ranking->TierOf(entries[a].head), tb = options.ranking->TierOf(entries[b].head);
+      return ta != tb ? ta < tb : entries[a].senses > entries[b].senses;
+    });
+  for (std::size_t i : ranked)
+    if (!chosen[i]) report.dropped.push_back(entries[i].head);
   return true;
+}
+
+bool QueryReachable(const AnsiString& word) {
+  return !word.empty() && word.find(' ') == AnsiString::npos && word == platform::AnsiLowerCase(word);
 }
 
 std::string FormatTextThesaurus(const std::vector<TextThesaurusEntry>& entries) {
@@ -509,17 +573,24 @@ std::string FormatTextThesaurus(const std::vector<TextThesaurusEntry>& entries) 
   std::string out = "UTF-8\n";
   for (const TextThesaurusEntry& e : entries) {
     int lines = 0;
-    for (const auto& list : e.lists) lines += list.empty() ? 0 : 1;
+    for (int l = 0; l < 4; ++l) lines += e.lists[l].empty() && e.linked[l].empty() ? 0 : 1;
     out += platform::AnsiToUtf8(e.head);
     out += '|';
     out += std::to_string(lines);
     out += '\n';
     for (int l = 0; l < 4; ++l) {
-      if (e.lists[l].empty()) continue;
+      if (e.lists[l].empty() && e.linked[l].empty()) continue;
       out += kPartsOfSpeech[l];
       for (const AnsiString& w : e.lists[l]) {
         out += '|';
         out += platform::AnsiToUtf8(w);
+      }
+      for (const AnsiString& w : e.linked[l]) {
+        out += '|';
+        out += platform::AnsiToUtf8(w);
+        out += " (";
+        out += kLinkedNote;
+        out += ')';
       }
       out += "\n";
     }

@@ -1,32 +1,19 @@
 // quor as a person runs it: one query, the descriptive values, and its errors.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include "host/loader.h"
 #include "tests/plugin/plugin_fixture.h"
+#include "tests/support/run_command.h"
 
 namespace {
 
-struct QuorRun {
-  int code;
-  std::string out;
-};
+using QuorRun = testing_support::CommandResult;
 
 QuorRun Quor(const std::string& args, bool with_stderr = true) {
-  const std::string command =
-      std::string(QS_QUOR_PATH) + " " + args + (with_stderr ? " 2>&1" : " 2>/dev/null") + " </dev/null";
-  FILE* p = ::popen(command.c_str(), "r");
-  QuorRun r{-1, ""};
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return testing_support::RunCommand(std::string(QS_QUOR_PATH) + " " + args +
+                                     (with_stderr ? " 2>&1" : " 2>/dev/null") + " </dev/null");
 }
 
 class QuorTest : public ::testing::Test {

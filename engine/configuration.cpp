@@ -48,6 +48,9 @@ struct ScopeExit {
   F f;
   ~ScopeExit() { f(); }
 };
+// Spelled out: clang 14 does not deduce an aggregate's arguments by itself.
+template <class F>
+ScopeExit(F) -> ScopeExit<F>;
 
 }  // namespace
 

@@ -468,12 +468,6 @@ bool SelectThesaurus(const std::vector<TextThesaurusEntry>& entries,
                      std::vector<TextThesaurusEntry>& kept, SelectionReport& report,
                      std::string* error) {
   report = SelectionReport();
-  std::unordered_map<AnsiString, int> listed;  // how many entries list a word
-  for (const TextThesaurusEntry& e : entries) {
-    std::set<AnsiString> words;
-    for (const auto& list : e.lists) words.insert(list.begin(), list.end());
-    for (const AnsiString& w : words) ++listed[w];
-  }
   std::vector<std::size_t> ranked;
   std::set<AnsiString> heads;
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -509,6 +503,12 @@ bool SelectThesaurus(const std::vector<TextThesaurusEntry>& entries,
     for (std::size_t i : ranked) chosen[i] = heads_kept.count(entries[i].head) > 0;
     report.coverage = RankingCoverage(*options.ranking, spec);
   } else {
+    std::unordered_map<AnsiString, int> listed;  // how many entries list a word
+    for (const TextThesaurusEntry& e : entries) {
+      std::set<AnsiString> words;
+      for (const auto& list : e.lists) words.insert(list.begin(), list.end());
+      for (const AnsiString& w : words) ++listed[w];
+    }
     auto listed_count = [&](std::size_t i) {
       auto it = listed.find(entries[i].head);
       return it == listed.end() ? 0 : it->second;

@@ -15,6 +15,8 @@ using namespace platform;
 
 namespace {
 
+// The options file keeps every text as it stands (a value in double quotes is read with its
+// quotes); the escaping of the engine's INI files is not for it.
 const char* const kInformation = "Information";
 const char* const kSettings = "Settings";
 
@@ -75,7 +77,7 @@ bool TAdvConfigForm::LoadOptions() {
   if (!FileExists(n)) return false;
   bool done = false;
   try {
-    TMemIniFile ini(n);
+    TMemIniFile ini(n, TIniQuoting::Plain);
     if (ini.ReadResult() != FileReadResult::Ok) throw std::runtime_error("unreadable");
     if (ini.ReadString(kInformation, "File Identification", "") != "QuorSpell") {
       ShowMessage("Error: " + n +
@@ -123,7 +125,7 @@ bool TAdvConfigForm::SaveOptions() {
   bool saved = false;
   {
     // A leftover temporary file from a save that did not finish is loaded and kept.
-    TMemIniFile ini(tmp);
+    TMemIniFile ini(tmp, TIniQuoting::Plain);
     if (ini.ReadResult() == FileReadResult::Unreadable)
       throw std::runtime_error("Cannot open file \"" + tmp + "\". The file cannot be read.");
     try {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/paths.h"
@@ -137,6 +138,48 @@ TEST_F(NativeFilesTest, WaitingForALockEndsWhenItIsReleased) {
   ::close(ready[1]);
 }
 
+
+TEST_F(NativeFilesTest, ANameNotFoundAsWrittenIsFoundByItsOneCaseIgnoringMatch) {
+  Write("README.txt", "read me");
+  ::mkdir(dir.Native("Icons").c_str(), 0755);
+  Write("Icons/Lookup.ico", "icon");
+  Write("twin.TXT", "upper");
+  Write("Twin.txt", "mixed");  // two matches for "twin.txt": neither is taken
+  Write("twin.txt", "exact");  // ... unless one is written exactly so
+  Write("pair.A", "a");
+  Write("PAIR.a", "b");
+  struct Case {
+    const char* asked;
+    const char* content;  // null: missing
+  } cases[] = {
+      {"README.txt", "read me"},       {"README.TXT", "read me"},   {"readme.Txt", "read me"},
+      {"icons\\lookup.ICO", "icon"},   {"ICONS\\Lookup.ico", "icon"}, {"twin.txt", "exact"},
+      {"TWIN.TXT", nullptr},           {"pair.a", nullptr},          {"README.md", nullptr},
+      {"nofolder\\README.txt", nullptr}, {"READMEtxt", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string data;
+    const FileReadResult r = files.ReadFile(dir.Path() + "\\" + c.asked, data);
+    EXPECT_EQ(r == FileReadResult::Ok, c.content != nullptr) << c.asked;
+    EXPECT_EQ(files.FileExists(dir.Path() + "\\" + c.asked), c.content != nullptr) << c.asked;
+    if (c.content) {
+      EXPECT_EQ(data, c.content) << c.asked;
+    }
+  }
+  // The one file is written, renamed onto and created as on Windows: through its own name.
+  EXPECT_TRUE(files.WriteFileAtomic(dir.Path("readme.TXT"), "new"));
+  EXPECT_FALSE(files.CreateNewFile(dir.Path("README.TXT")));
+  Write("other", "o");
+  EXPECT_FALSE(files.RenameFile(dir.Path("other"), dir.Path("Readme.txt")));
+  std::string data;
+  files.ReadFile(dir.Path("README.txt"), data);
+  EXPECT_EQ(data, "new");
+  EXPECT_TRUE(files.DirectoryExists(dir.Path("ICONS")));
+  EXPECT_EQ(files.ListFiles(dir.Path("icons"), "*"), std::vector<AnsiString>{"Lookup.ico"});
+  // A name that exists in no case is created as written.
+  EXPECT_TRUE(files.WriteFileAtomic(dir.Path("New.TXT"), "x"));
+  EXPECT_TRUE(std::filesystem::exists(dir.Native("New.TXT")));
+}
 TEST(Paths, PartsOfABackslashPath) {
   EXPECT_EQ(ExtractFilePath("C:\\a\\b.txt"), "C:\\a\\");
   EXPECT_EQ(ExtractFileDir("C:\\a\\b.txt"), "C:\\a");

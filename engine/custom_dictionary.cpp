@@ -695,6 +695,7 @@ bool TCustomDictionary::WriteDictionaryFile(const AnsiString& name) {
 
 bool TCustomDictionary::MergeChanges() {
   std::unique_ptr<TCustomDictionary> copy = NewLikeDictionary();
+  copy->file_lock_held_ = true;  // the lock this save holds covers the copy's save too
   copy->OpenCustomFile(file_path_);
   if (copy->FilePath() != file_path_) return false;
   copy->SetDictLoaded(true);
@@ -720,8 +721,12 @@ bool TCustomDictionary::SaveChanges() {
   if (has_changes_ && !file_path_.empty()) {
     saved = false;
     try {
+      // Read, compare and write (or merge) are one step for every program that saves
+      // this file; otherwise two merges at once lose one of them.
+      platform::FileLock lock;
+      if (!file_lock_held_) lock = platform::LockSharedFile(file_path_);
       TDictFile handle;
-      if (CheckHeader(file_path_, true, handle)) {
+      if ((file_lock_held_ || lock.IsHeld()) && CheckHeader(file_path_, true, handle)) {
         // A file missing at load has no fingerprint, so one that appeared since is merged.
         const bool untouched = !handle.IsOpen || (PackedDate(handle) == file_date_ &&
                                                   Fingerprint(handle.Data) == file_fingerprint_);
@@ -742,7 +747,9 @@ bool TCustomDictionary::SaveChanges() {
 
 bool TCustomDictionary::SaveDictionary(const AnsiString& name) {
   // A file that was refused leaves nothing loaded, and nothing of it is written anywhere.
-  return EnsureLoaded() && WriteDictionaryFile(name);
+  if (!EnsureLoaded()) return false;
+  const platform::FileLock lock = platform::LockSharedFile(name);
+  return lock.IsHeld() && WriteDictionaryFile(name);
 }
 
 }  // namespace lexium

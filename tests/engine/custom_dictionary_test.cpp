@@ -12,6 +12,7 @@
 #include "engine/word_hash.h"
 #include "platform/fake_file_services.h"
 #include "platform/paths.h"
+#include "tests/support/child_processes.h"
 #include "tools/writers/custom_dictionary_writer.h"
 
 namespace lexium {
@@ -362,21 +363,33 @@ TEST_F(CustomDictionaryTest, SecondSaveOfOneLoadingReplaysOnlyNewChanges) {
   for (const char* w : {"first", "theirs", "second"}) EXPECT_TRUE(check->HasIgnoreWord(w)) << w;
 }
 
+// A write that fails, or a lock that another program does not let go of in time.
 TEST_F(CustomDictionaryTest, FailedWriteKeepsTheOldFileAndThePendingChanges) {
-  File() = CustomDictionaryBytes({{'I', "old", ""}});
-  const std::string before = File();
-  auto dict = Open();
-  ASSERT_TRUE(dict->AddIgnore("new"));
-  fs_.fail_writes = true;
-  EXPECT_FALSE(dict->SaveChanges());
-  EXPECT_EQ(File(), before);
-  EXPECT_TRUE(dict->HasChanges());
-  EXPECT_EQ(dict->NewIgnoreWords().Count(), 1);
-  fs_.fail_writes = false;
-  EXPECT_TRUE(dict->SaveChanges());
-  auto check = Open();
-  EXPECT_TRUE(check->HasIgnoreWord("old"));
-  EXPECT_TRUE(check->HasIgnoreWord("new"));
+  const std::function<void(bool)> faults[] = {
+      [&](bool on) { fs_.fail_writes = on; },
+      [&](bool on) {
+        fs_.lock_faults.clear();
+        if (on) fs_.lock_faults[kPath + ".lock"] = platform::LockStatus::TimedOut;
+      },
+  };
+  for (const auto& fault : faults) {
+    File() = CustomDictionaryBytes({{'I', "old", ""}});
+    const std::string before = File();
+    auto dict = Open();
+    ASSERT_TRUE(dict->AddIgnore("new"));
+    fault(true);
+    EXPECT_FALSE(dict->SaveChanges());
+    EXPECT_FALSE(dict->SaveDictionary(kPath));
+    EXPECT_EQ(File(), before);
+    EXPECT_TRUE(dict->HasChanges());
+    EXPECT_EQ(dict->NewIgnoreWords().Count(), 1);
+    fault(false);
+    EXPECT_TRUE(dict->SaveChanges());
+    EXPECT_TRUE(fs_.held_locks.empty());
+    auto check = Open();
+    EXPECT_TRUE(check->HasIgnoreWord("old"));
+    EXPECT_TRUE(check->HasIgnoreWord("new"));
+  }
 }
 
 TEST_F(CustomDictionaryTest, FailedMergeKeepsTheOtherProgramsFile) {
@@ -864,6 +877,26 @@ TEST_F(NativeCustomDictionaryTest, ChangeWithinTheDateResolutionIsMerged) {
   TCustomDictionary check;
   check.OpenCustomFile(path_);
   for (const char* w : {"base", "theirs", "mine"}) EXPECT_TRUE(check.HasIgnoreWord(w)) << w;
+}
+
+// Programs that add words to one dictionary at once, each saving (and so merging with the
+// others' saves) after every word: no word is lost.
+TEST_F(NativeCustomDictionaryTest, ProgramsSavingAtOnceLoseNoWord) {
+  constexpr int kPrograms = 6, kWords = 10;
+  auto word = [](int program, int k) { return NumberedWord(program * 100 + k); };
+  const int failed = testing_support::RunInChildren(kPrograms, [&](int program) {
+    TCustomDictionary dict;
+    dict.OpenCustomFile(path_);
+    for (int k = 0; k < kWords; ++k)
+      if (!dict.AddIgnore(word(program, k)) || !dict.SaveChanges()) return false;
+    return true;
+  });
+  EXPECT_EQ(failed, 0);
+  TCustomDictionary check;
+  check.OpenCustomFile(path_);
+  EXPECT_EQ(check.IgnoreEntryCount(), kPrograms * kWords);
+  for (int program = 0; program < kPrograms; ++program)
+    for (int k = 0; k < kWords; ++k) EXPECT_TRUE(check.HasIgnoreWord(word(program, k))) << word(program, k);
 }
 
 TEST_F(NativeCustomDictionaryTest, MissingFileIsCreatedAtUnloadOnlyWhereItCanBe) {

@@ -18,7 +18,9 @@ constexpr std::uint32_t kNoChildren = 0xFFFFF;
 constexpr std::uint64_t kMaxWordBytes = 512;
 constexpr int kWalkListLimit = 2500;
 // A real dictionary's walk visits at most every prefix of its words once; a corrupt graph
-// whose lists share nodes could double its paths at every level.
+// whose lists share nodes could double its paths at every level. So a walk meets no more
+// word ends than the header declares words, and visits no more nodes than prefixes of
+// that many words (or nodes, for a header that declares no words) could have.
 constexpr std::uint64_t kWalkVisitLimit = std::uint64_t{1} << 22;
 
 const char kBanner41[] =
@@ -365,7 +367,9 @@ struct TMainDictionary::TWalkAids {
   // are the engine's characters (a code page 0 file, or plain ASCII in a UTF-8 one).
   bool stepwise = false;
   int threshold = 0;  // the largest code distance a similar code can have
-  bool full = false;  // the list is past its limit: the walk can add nothing more
+  // The walk ends: the list is past its limit, or the graph holds more words than the file
+  // declares (a damaged file).
+  bool ended = false;
   char lowered[kWalkBufferSize];  // WalkBuffer_ in lower case, where it is read stepwise
 };
 
@@ -433,7 +437,7 @@ void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsM
   aids.index.Bind(&list);
   TWalkAids* const outer = WalkAids_;
   WalkAids_ = &aids;
-  for (int pass = 0; pass < 2 && !aids.full; ++pass) {
+  for (int pass = 0; pass < 2 && !aids.ended; ++pass) {
     WalkWord_ = current;
     WalkCode_ = map.EncodeWord(current);
     WalkCodeLength_ = static_cast<std::int32_t>(WalkCode_.size());
@@ -488,6 +492,9 @@ void TMainDictionary::DescendToPrefix(std::size_t length) {
     WalkAids_->word.Start(state.word_column);
     ReadIntoCode(state, 0, start.position);
     WalkVisits_ = 0;
+    WalkWordEnds_ = 0;
+    const std::uint64_t size = std::max(WordTotal_, NodeTotal_);
+    WalkVisitBound_ = std::min(kWalkVisitLimit, (size + 1) * kMaxWordBytes);
     EnumerateWords(start.node, start.position, state);
   };
   while (i < length) {
@@ -520,13 +527,19 @@ void TMainDictionary::EnumerateWords(const Node& node, std::size_t position,
                                      const TWalkState& above) {
   TWalkAids& aids = *WalkAids_;
   // A path longer than the buffer's 512 bytes is not enumerated.
-  if (aids.full || ++WalkVisits_ > kWalkVisitLimit || position + 1 >= kWalkBufferSize) return;
+  if (aids.ended || ++WalkVisits_ > WalkVisitBound_ || position + 1 >= kWalkBufferSize) return;
   WalkBuffer_[position] = static_cast<char>(node.Character());
   WalkBuffer_[position + 1] = 0;
   TWalkState state = above;
   ReadIntoCode(state, position, position + 1);
   if (state.dead) return;
-  if (node.EndOfWord() && EmitPhoneticCandidate(state, position + 1)) return;
+  if (node.EndOfWord()) {
+    if (WordTotal_ > 0 && ++WalkWordEnds_ > WordTotal_) {
+      aids.ended = true;  // more words than the file holds: its graph is damaged
+      return;
+    }
+    if (EmitPhoneticCandidate(state, position + 1)) return;
+  }
   const std::size_t next = position + 1 + node.chain_length;
   if (next >= kWalkBufferSize) return;
   std::memcpy(WalkBuffer_ + position + 1, node.chain, node.chain_length);
@@ -537,7 +550,7 @@ void TMainDictionary::EnumerateWords(const Node& node, std::size_t position,
   }
   const ChildList list = ChildrenOf(node);
   std::uint64_t offset = list.offset;
-  for (std::uint32_t c = 0; c < list.count && WalkVisits_ <= kWalkVisitLimit && !aids.full; ++c) {
+  for (std::uint32_t c = 0; c < list.count && WalkVisits_ <= WalkVisitBound_ && !aids.ended; ++c) {
     std::uint32_t index = list.single;
     if (!list.direct && !ReadLinkRef(offset, index)) return;
     Node child;
@@ -572,7 +585,7 @@ bool TMainDictionary::EmitPhoneticCandidate(const TWalkState& state, std::size_t
   const int code_length = static_cast<int>(code.size());
   if (!SimilarCode(code, WalkCode_, a)) return code_length > l;
   if (WalkList_->Count() > kWalkListLimit) {
-    aids.full = true;
+    aids.ended = true;
     return true;
   }
   const std::string_view text = stepwise ? std::string_view(WalkBuffer_, length) : std::string_view(candidate);

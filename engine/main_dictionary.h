@@ -110,7 +110,10 @@ class TMainDictionary : public platform::TObject {
   AnsiString WalkWord_;
   AnsiString WalkCode_;
   std::int32_t WalkCodeLength_ = 0;
-  std::uint64_t WalkVisits_ = 0;  // bounds a walk through a corrupt, heavily shared graph
+  // Bound a walk through a corrupt, heavily shared graph.
+  std::uint64_t WalkVisits_ = 0;
+  std::uint64_t WalkVisitBound_ = 0;
+  std::uint64_t WalkWordEnds_ = 0;
   TPhoneticCode CandidateCode_;   // reused for every candidate of a walk
   int FormatMinor_ = 0;
   std::uint32_t DictCodePage_ = kCodePageUtf8;

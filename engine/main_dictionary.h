@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/code_page_conversion.h"
 #include "engine/phonetics.h"
@@ -129,6 +130,7 @@ class TMainDictionary : public platform::TObject {
   const std::uint8_t* Linkage_ = nullptr;
   std::array<std::uint8_t, 2048> FirstLetterTable_{};
   std::array<const std::uint8_t*, 9> NodeArrays_{};
+  std::vector<std::uint8_t> NodeChars_;  // each node's character, while mapped
   std::array<std::uint32_t, 9> NodeClassCounts_{};
   std::array<std::uint64_t, 10> NodeClassStart_{};
   std::array<std::uint64_t, 10> NodeClassFirst_{};

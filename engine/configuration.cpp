@@ -48,8 +48,9 @@ struct ScopeExit {
   F f;
   ~ScopeExit() { f(); }
 };
+// Spelled out: clang 14 does not deduce an aggregate's arguments by itself.
 template <class F>
-ScopeExit(F) -> ScopeExit<F>;  // clang 14 deduces no aggregate's arguments by itself
+ScopeExit(F) -> ScopeExit<F>;
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "engine/parsing_engine.h"
 #include "engine/phonetics.h"
 #include "engine/suggestions_generator.h"
+#include "engine/ui_strings.h"
 #include "engine/util.h"
 
 namespace lexium {
@@ -394,8 +395,7 @@ void TLexiumSpellBase::ConfigurationEdited() {
 }
 
 void TLexiumSpellBase::GetUIString(TSpellLanguageString LanguageString, AnsiString& Text) {
-  // The pack's language tables are not part of this system: the text starts empty.
-  Text.clear();
+  Text = LanguageTableText(FUILanguage, LanguageString);
   DoGetString(this, LanguageString, Text);
 }
 

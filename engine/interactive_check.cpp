@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/check_texts.h"
+#include "engine/ui_strings.h"
 #include "engine/configuration_dialog_ctrl.h"
 #include "engine/hourglass.h"
 #include "engine/parsing_engine.h"
@@ -325,8 +325,8 @@ void TLexiumSpellBase::CheckWithWrapAround(TControlParser* Parser) {
   } else {
     CheckParser(Parser, 0);
     if (!CheckCancelled) {
-      const int answer = platform::MessageDlg(CheckText(*this, lsSpelling),
-                                              CheckText(*this, lsEndSelectionMessage),
+      const int answer = platform::MessageDlg(UIText(*this, lsSpelling),
+                                              UIText(*this, lsEndSelectionMessage),
                                               platform::mtInformation, platform::mbYes | platform::mbNo);
       if (answer == platform::mrYes) {
         Parser->PlaceCursor(x2, y2, kPlaceCursor);

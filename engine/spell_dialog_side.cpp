@@ -3,7 +3,7 @@
 // hooked into its form, and the end message.
 #include <string>
 
-#include "engine/check_texts.h"
+#include "engine/ui_strings.h"
 #include "engine/configuration.h"
 #include "engine/configuration_dialog_ctrl.h"
 #include "engine/spell_base.h"
@@ -140,10 +140,10 @@ void TLexiumSpellBase::ShowEndMessage() {
     OnShowEndMessage(this);
     return;
   }
-  AnsiString text = CheckText(*this, lsEndMessage);
+  AnsiString text = UIText(*this, lsEndMessage);
   if (FEndMessageWordCount)
-    text += "\r\n\r\n" + CheckText(*this, lsWordsChecked) + " " + std::to_string(CheckedWordCount);
-  platform::MessageDlg(CheckText(*this, lsSpelling), text, platform::mtInformation, platform::mbOK);
+    text += "\r\n\r\n" + UIText(*this, lsWordsChecked) + " " + std::to_string(CheckedWordCount);
+  platform::MessageDlg(UIText(*this, lsSpelling), text, platform::mtInformation, platform::mbOK);
 }
 
 }  // namespace lexium

@@ -4,7 +4,7 @@
 // nobody can answer).
 #include <gtest/gtest.h>
 
-#include "engine/check_texts.h"
+#include "engine/ui_strings.h"
 #include "engine/string_parser.h"
 #include "engine/window_parser.h"
 #include "tests/support/check_fixture.h"
@@ -113,8 +113,8 @@ TEST_F(InteractiveCheck, EndMessageCountsTheWordsAndAHandlerReplacesTheBox) {
   spell->OnGetString = [](platform::TObject*, TSpellLanguageString id, AnsiString& t) {
     if (id == lsSpelling) t = "Rechtschreibung";
   };
-  EXPECT_EQ(CheckText(*spell, lsSpelling), "Rechtschreibung");
-  EXPECT_EQ(CheckText(*spell, lsWordsChecked), "Words checked:");
+  EXPECT_EQ(UIText(*spell, lsSpelling), "Rechtschreibung");
+  EXPECT_EQ(UIText(*spell, lsWordsChecked), "Words checked:");
 }
 
 // Repeated words, the string parser marking both copies from the first.

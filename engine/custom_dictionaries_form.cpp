@@ -17,9 +17,9 @@ TCustomDictionariesDialog::TCustomDictionariesDialog(platform::TComponent* AOwne
   Caption = UIText(spell_, lsCustomDictionariesTitle);
   Position = platform::poScreenCenter;
   list_ = NewControl<platform::TListBox>(this, this, "ListBoxDictionaries",
-                                         UIText(spell_, lsCustomDictionariesLabel));
-  name_ =
-      NewControl<platform::TEdit>(this, this, "EditName", UIText(spell_, lsDictionaryNameLabel));
+                                         FieldCaption(spell_, lsCustomDictionariesLabel));
+  name_ = NewControl<platform::TEdit>(this, this, "EditName",
+                                      FieldCaption(spell_, lsDictionaryNameLabel));
   use_ = NewControl<TButton>(this, this, "ButtonUse", UIText(spell_, lsUseButton));
   auto* make = NewControl<TButton>(this, this, "ButtonNew", UIText(spell_, lsNewButton));
   auto* rename = NewControl<TButton>(this, this, "ButtonRename", UIText(spell_, lsRenameButton));

@@ -33,14 +33,14 @@ TDictionaryEditDialog::TDictionaryEditDialog(platform::TComponent* AOwner,
   SetName("DictionaryEditDialog");
   Caption = UIText(spell_, lsEditDictionaryTitle, platform::ExtractFileName(dictionary.FilePath()));
   Position = platform::poScreenCenter;
-  kinds_ =
-      NewControl<platform::TListBox>(this, this, "ListBoxKinds", UIText(spell_, lsEntryKindLabel));
+  kinds_ = NewControl<platform::TListBox>(this, this, "ListBoxKinds",
+                                          FieldCaption(spell_, lsEntryKindLabel));
   for (const Kind& k : kKinds) kinds_->Items.Add(UIText(spell_, k.caption));
-  list_ =
-      NewControl<platform::TListBox>(this, this, "ListBoxEntries", UIText(spell_, lsEntriesLabel));
-  word_ = NewControl<platform::TEdit>(this, this, "EditWord", UIText(spell_, lsWordLabel));
+  list_ = NewControl<platform::TListBox>(this, this, "ListBoxEntries",
+                                         FieldCaption(spell_, lsEntriesLabel));
+  word_ = NewControl<platform::TEdit>(this, this, "EditWord", FieldCaption(spell_, lsWordLabel));
   replacement_ = NewControl<platform::TEdit>(this, this, "EditReplacement",
-                                             UIText(spell_, lsReplacementLabel));
+                                             FieldCaption(spell_, lsReplacementLabel));
   auto* add = NewControl<TButton>(this, this, "ButtonAdd", UIText(spell_, lsAddButton));
   auto* change = NewControl<TButton>(this, this, "ButtonChange", UIText(spell_, lsChangeButton));
   auto* remove = NewControl<TButton>(this, this, "ButtonRemove", UIText(spell_, lsRemoveButton));
@@ -57,7 +57,12 @@ TDictionaryEditDialog::TDictionaryEditDialog(platform::TComponent* AOwner,
     replacement_->SetText(entries_[static_cast<std::size_t>(at)].Replacement);
   };
   add->OnClick = [this](platform::TObject*) {
-    Report(model_.Add(kind_, word_->Text(), replacement_->Text()));
+    const AnsiString error = model_.Add(kind_, word_->Text(), replacement_->Text());
+    Report(error);
+    if (error.empty()) {
+      word_->SetText(AnsiString());
+      replacement_->SetText(AnsiString());
+    }
     ShowEntries();
   };
   change->OnClick = [this](platform::TObject*) {

@@ -16,7 +16,8 @@ TFolderPickerDialog::TFolderPickerDialog(platform::TComponent* AOwner, TLexiumSp
   Caption = UIText(spell_, lsSelectFolderTitle);
   Position = platform::poScreenCenter;
   NewControl<platform::TLabel>(this, this, "LabelFolders", SearchFoldersText(spell_));
-  folder_ = NewControl<platform::TEdit>(this, this, "EditFolder", UIText(spell_, lsFolderLabel));
+  folder_ =
+      NewControl<platform::TEdit>(this, this, "EditFolder", FieldCaption(spell_, lsFolderLabel));
   auto* ok = NewControl<TButton>(this, this, "ButtonOk", UIText(spell_, lsOK));
   auto* cancel = NewControl<TButton>(this, this, "ButtonCancel", UIText(spell_, lsCancel));
   cancel->ModalResult = platform::mrCancel;

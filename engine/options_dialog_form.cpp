@@ -55,8 +55,8 @@ void TSpellCheckConfigDialog::BuildOptions() {
       model_.SetOption(option, box->Checked);
     };
   }
-  NewControl<TLabel>(this, group, "LabelQuoteChars", UIText(spell_, lsQuotedLinesLabel));
-  auto* quotes = NewControl<TEdit>(this, group, "EditQuoteChars", "");
+  auto* quotes =
+      NewControl<TEdit>(this, group, "EditQuoteChars", FieldCaption(spell_, lsQuotedLinesLabel));
   quotes->SetText(model_.QuoteChars);
   quotes->OnChange = [this, quotes](platform::TObject*) { model_.QuoteChars = quotes->Text(); };
 }
@@ -75,8 +75,8 @@ void TSpellCheckConfigDialog::BuildDictionaries() {
   for (const Section& s : sections) {
     if (&s.list == &msword_ && !model_.MSWordOffered()) continue;
     DictionaryList& list = s.list;
-    list.List =
-        NewControl<TListBox>(this, this, AnsiString("ListBox") + s.name, UIText(spell_, s.label));
+    list.List = NewControl<TListBox>(this, this, AnsiString("ListBox") + s.name,
+                                     FieldCaption(spell_, s.label));
     list.Use = NewControl<TButton>(this, this, AnsiString("Button") + s.name + "Use",
                                    UIText(spell_, lsUseButton));
     list.List->OnClick = [this, &list](platform::TObject*) {

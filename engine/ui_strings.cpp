@@ -110,6 +110,12 @@ AnsiString UIText(TLexiumSpellBase& spell, TSpellLanguageString id, const AnsiSt
   return FormatUIText(text, argument);
 }
 
+AnsiString FieldCaption(TLexiumSpellBase& spell, TSpellLanguageString id) {
+  AnsiString text = UIText(spell, id);
+  if (!text.empty() && text.back() == ':') text.pop_back();
+  return text;
+}
+
 AnsiString OptionCaption(TLexiumSpellBase& spell, TSpellOption option) {
   AnsiString text;
   if (option >= soUser1 && option <= soUser4) {

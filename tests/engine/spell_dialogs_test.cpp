@@ -20,6 +20,7 @@
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
+#include "platform/paths.h"
 #include "tests/support/spell_fixture.h"
 
 namespace lexium {
@@ -482,7 +483,8 @@ TEST_F(SpellDialogsTest, AnAddedFolderIsSearchedAtOnce) {
   Type("EditFolder", "C:\\elsewhere");
   Click("ButtonCancel");
   Check([] {
-    EXPECT_NE(FindControl<platform::TLabel>(Top(), "LabelFolders").Caption.find("C:\\more"),
+    EXPECT_NE(FindControl<platform::TLabel>(Top(), "LabelFolders")
+                  .Caption.find(platform::ToNativePath("C:\\more")),
               AnsiString::npos);
   });
   Pick("ListBoxMain", "three.adm");

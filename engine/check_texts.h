@@ -1,0 +1,17 @@
+// The pack's user-interface texts that the whole-text check shows, by their identifiers,
+// with the English text used when the language tables give none.
+#pragma once
+
+#include "engine/spell_base.h"
+
+namespace lexium {
+
+constexpr TSpellLanguageString lsSpelling = 60;
+constexpr TSpellLanguageString lsEndMessage = 61;
+constexpr TSpellLanguageString lsWordsChecked = 62;
+constexpr TSpellLanguageString lsEndSelectionMessage = 63;
+
+// GetUIString's text, or the English one when that is empty.
+AnsiString CheckText(TLexiumSpellBase& spell, TSpellLanguageString id);
+
+}  // namespace lexium

@@ -3,13 +3,9 @@
 #pragma once
 
 #include "engine/spell_base.h"
+#include "engine/ui_strings.h"  // the identifiers
 
 namespace lexium {
-
-constexpr TSpellLanguageString lsSpelling = 60;
-constexpr TSpellLanguageString lsEndMessage = 61;
-constexpr TSpellLanguageString lsWordsChecked = 62;
-constexpr TSpellLanguageString lsEndSelectionMessage = 63;
 
 // GetUIString's text, or the English one when that is empty.
 AnsiString CheckText(TLexiumSpellBase& spell, TSpellLanguageString id);

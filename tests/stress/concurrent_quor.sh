@@ -87,13 +87,13 @@ options_round() {
     {
       echo ":options"
       while [[ ! -e $go ]]; do sleep 0.005; done
-      ((i == 0)) && echo 3  # one of them changes a box before pressing OK
-      echo a
+      ((i == 0)) && echo 5  # one of them changes a box before pressing OK (control 1)
+      echo 1
       echo ":quit"
     } | script -qec "$quor" /dev/null >"$home/window.$i" 2>&1 &
     pids+=($!)
   done
-  for i in 0 1; do wait_for "$home/window.$i" "press a button" || fail "window $i never opened"; done
+  for i in 0 1; do wait_for "$home/window.$i" "press or toggle" || fail "window $i never opened"; done
   touch "$go"
   for i in "${!pids[@]}"; do wait "${pids[$i]}" || fail "quor $i exited $?"; done
   rm -f "$go"

@@ -187,6 +187,8 @@ class TCustomDictionary : public platform::TObject {
   bool MergeChanges();
   bool RecordChange(bool done, TStringList& list, const AnsiString& word, std::int32_t& total,
                     std::int32_t delta);
+  // A removal takes back a pending addition of the same word (and its replacement).
+  static void ForgetAddition(TStringList& words, TStringList* replacements, const AnsiString& word);
 };
 
 }  // namespace lexium

@@ -309,7 +309,7 @@ TEST_F(CustomDictionaryTest, ChangesAreTrackedPerKindInOrder) {
   ASSERT_TRUE(dict->AddAutoCorrect("adn", "and"));
   ASSERT_TRUE(dict->RemoveIgnore("b"));
   ASSERT_TRUE(dict->AddIgnore("b"));
-  EXPECT_EQ(dict->NewIgnoreWords().CommaText(), "b,b");
+  EXPECT_EQ(dict->NewIgnoreWords().CommaText(), "b");  // the removal took back the first
   EXPECT_EQ(dict->DroppedIgnoreWords().CommaText(), "b");
   EXPECT_EQ(dict->NewAutoCorrectWords().CommaText(), "adn");
   EXPECT_EQ(dict->NewAutoCorrectReplacements().CommaText(), "and");
@@ -332,7 +332,7 @@ TEST_F(CustomDictionaryTest, SaveMergesWithAnotherProgramsChanges) {
   ASSERT_TRUE(here->AddAutoCorrect("adn", "and"));
   ASSERT_TRUE(here->RemoveIgnore("gone"));
   ASSERT_TRUE(here->RemoveIgnore("old"));
-  ASSERT_TRUE(here->AddIgnore("old"));  // removed and added again: removed in the merge
+  ASSERT_TRUE(here->AddIgnore("old"));  // removed and added again: the addition came last
   ASSERT_TRUE(here->SaveChanges());
   EXPECT_FALSE(here->HasIgnoreWord("theirs"));  // it does not take in the other's entries
 
@@ -344,7 +344,48 @@ TEST_F(CustomDictionaryTest, SaveMergesWithAnotherProgramsChanges) {
   EXPECT_TRUE(check->GetAutoCorrect("adn", replacement));
   EXPECT_EQ(replacement, "and");
   EXPECT_FALSE(check->HasIgnoreWord("gone"));
-  EXPECT_FALSE(check->HasIgnoreWord("old"));
+  EXPECT_TRUE(check->HasIgnoreWord("old"));
+}
+
+// The order of changes decides, in a merge as in memory: what was added last is kept, what
+// was removed last is gone, also after a clear that dropped the word under another kind.
+TEST_F(CustomDictionaryTest, MergeKeepsTheLastChangeOfEachWord) {
+  File() = CustomDictionaryBytes({{'I', "both", ""}, {'I', "kind", ""}});
+  auto here = Open();
+  ASSERT_TRUE(here->AddIgnore("late"));
+  ASSERT_TRUE(here->RemoveIgnore("late"));  // added, then removed: gone
+  ASSERT_TRUE(here->RemoveIgnore("both"));
+  ASSERT_TRUE(here->AddIgnore("both"));     // removed, then added: kept
+  here->ClearDictionary();
+  ASSERT_TRUE(here->AddExclude("kind"));    // cleared as 'I', added as 'E'
+  {
+    auto other = Open();
+    ASSERT_TRUE(other->AddIgnore("theirs"));
+  }
+  ASSERT_TRUE(here->SaveChanges());
+  auto check = Open();
+  EXPECT_FALSE(check->HasIgnoreWord("late"));
+  EXPECT_FALSE(check->HasIgnoreWord("both"));  // the clear came after its addition
+  EXPECT_FALSE(check->HasIgnoreWord("kind"));
+  EXPECT_TRUE(check->HasExcludeWord("kind"));
+  EXPECT_TRUE(check->HasIgnoreWord("theirs"));
+}
+
+// A dictionary's own save is the file as it knows it: the next save writes its changes
+// instead of merging them into its own earlier file as if another program had written it.
+TEST_F(CustomDictionaryTest, SaveAfterItsOwnSaveWritesWithoutMerging) {
+  File() = CustomDictionaryBytes({{'I', "word", ""}});
+  auto dict = Open();
+  ASSERT_TRUE(dict->AddIgnore("first"));
+  ASSERT_TRUE(dict->SaveChanges());
+  dict->ClearDictionary();
+  ASSERT_TRUE(dict->AddExclude("word"));
+  ASSERT_TRUE(dict->SaveChanges());
+  auto check = Open();
+  EXPECT_TRUE(check->HasExcludeWord("word"));
+  EXPECT_FALSE(check->HasIgnoreWord("word"));
+  EXPECT_FALSE(check->HasIgnoreWord("first"));
+  EXPECT_EQ(check->WordTotal(), 1);
 }
 
 TEST_F(CustomDictionaryTest, SecondSaveOfOneLoadingReplaysOnlyNewChanges) {
@@ -456,6 +497,27 @@ TEST_F(CustomDictionaryTest, ClearDictionaryIsSavedEvenThroughAMerge) {
   EXPECT_FALSE(check->HasExcludeWord("b"));
   AnsiString r;
   EXPECT_FALSE(check->GetAutoCorrect("c", r));
+  EXPECT_TRUE(check->HasIgnoreWord("theirs"));
+}
+
+// A second clear before the save must not bring back what the first one dropped.
+TEST_F(CustomDictionaryTest, TwoClearsBeforeAMergedSaveDropEveryClearedWord) {
+  File() = CustomDictionaryBytes({{'I', "a", ""}, {'E', "b", ""}});
+  auto dict = Open();
+  dict->ClearDictionary();
+  ASSERT_TRUE(dict->AddIgnore("kept"));
+  dict->ClearDictionary();
+  ASSERT_TRUE(dict->AddIgnore("new"));
+  {
+    auto other = Open();
+    ASSERT_TRUE(other->AddIgnore("theirs"));
+  }
+  ASSERT_TRUE(dict->SaveChanges());
+  auto check = Open();
+  EXPECT_FALSE(check->HasIgnoreWord("a"));
+  EXPECT_FALSE(check->HasExcludeWord("b"));
+  EXPECT_FALSE(check->HasIgnoreWord("kept"));
+  EXPECT_TRUE(check->HasIgnoreWord("new"));
   EXPECT_TRUE(check->HasIgnoreWord("theirs"));
 }
 

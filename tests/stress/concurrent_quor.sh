@@ -86,15 +86,22 @@ options_round() {
     rm -f "$home/window.$i"
     {
       echo ":options"
-      while [[ ! -e $go ]]; do sleep 0.005; done
-      ((i == 0)) && echo 3  # one of them changes a box (control 3) before pressing OK (control 1)
-      echo 1
+      while [[ ! -s $go ]]; do sleep 0.005; done
+      local keys
+      read -r -a keys <"$go"
+      ((i == 0)) && echo "${keys[1]}"  # one of them changes a box before pressing OK
+      echo "${keys[0]}"
       echo ":quit"
     } | script -qec "$quor" /dev/null >"$home/window.$i" 2>&1 &
     pids+=($!)
   done
-  for i in 0 1; do wait_for "$home/window.$i" "press or toggle" || fail "window $i never opened"; done
-  touch "$go"
+  for i in 0 1; do wait_for "$home/window.$i" "empty line" || fail "window $i never opened"; done
+  # The keys that press OK and toggle the paste box, as the window lists them.
+  local ok box
+  ok=$(sed -nE 's/^ *([0-9a-z]+)\) *<?Ok>?.*/\1/p' "$home/window.0" | head -1)
+  box=$(sed -nE 's/^ *([0-9]+)[) ] *\[.\] When copying.*/\1/p' "$home/window.0" | head -1)
+  [[ -n $ok && -n $box ]] || fail "no OK button or paste box in the window: $(tr -d '\r' <"$home/window.0")"
+  echo "${ok:-x} ${box:-x}" >"$go.new" && mv "$go.new" "$go"
   for i in "${!pids[@]}"; do wait "${pids[$i]}" || fail "quor $i exited $?"; done
   rm -f "$go"
   for i in 0 1; do

@@ -165,7 +165,7 @@ TEST_F(ExportsTest, DoInitTakesTheFolderOfThePath) {
   } cases[] = {
       {"C:\\Quor\\Plugins\\QuorSpell\\QuorSpell.dll", "C:\\Quor\\Plugins\\QuorSpell\\"},
       {"QuorSpell.dll", "QuorSpell.dll"},
-      {"\\" + std::string(300, 'a') + "\\x.dll", "\\"},
+      {std::string("\\").append(300, 'a').append("\\x.dll"), "\\"},
       {std::string(250, 'b') + "\\" + std::string(20, 'c'), std::string(250, 'b') + "\\"},
       {std::string(258, 'd') + "\\x", std::string(258, 'd') + "\\"},
       {std::string(259, 'e') + "\\x", std::string(259, 'e')},

@@ -211,8 +211,10 @@ bool TCustomDictionary::ReadBody(TDictFile& handle) {
     for (std::int32_t& slot : table) ReadFileI32(data, pos, slot);
     std::int32_t length = 0;
     if (!ReadFileI32(data, pos, length) || length < 0) return false;
-    // A pool cut short keeps the entries that lie wholly in what is left of it.
-    const std::int64_t available = std::min<std::int64_t>(length, std::int64_t(data.size() - pos));
+    // A pool cut short is corrupt, not a smaller dictionary: the words past the cut may
+    // still be recovered from the file, so nothing of it is loaded or saved back.
+    if (static_cast<std::int64_t>(length) > std::int64_t(data.size() - pos)) return false;
+    const std::int64_t available = length;
     const std::int64_t capacity = (available / kPoolStep + 1) * kPoolStep;
     if (capacity > kMaxI32) return false;
     entry_pool_.reserve(static_cast<std::size_t>(capacity));
@@ -227,7 +229,10 @@ bool TCustomDictionary::ReadBody(TDictFile& handle) {
     exclude_total_ = counts[1];
     auto_correct_total_ = counts[2];
     word_total_ = counts[3];
-    CheckLoadedTable();
+    if (!CheckLoadedTable()) {
+      ResetBody();
+      return false;
+    }
     return true;
   } catch (const std::bad_alloc&) {
     ResetBody();
@@ -244,21 +249,32 @@ std::int32_t TCustomDictionary::TextEnd(std::int32_t offset) const {
 }
 
 bool TCustomDictionary::ValidEntry(std::int32_t ref) const {
-  if (ref <= 0 || ref >= pool_length_) return false;
-  const char kind = entry_pool_[static_cast<std::size_t>(ref - 1)];
-  if (!IsKind(kind) || entry_pool_[static_cast<std::size_t>(ref)] == 0) return false;
-  // Both texts must end with their zero byte inside the pool.
-  const std::int32_t replacement = TextEnd(ref);
-  if (entry_pool_[static_cast<std::size_t>(replacement - 1)] != 0) return false;
-  if (kind != kAutoCorrectEntry) return true;
-  return replacement < pool_length_ &&
-         entry_pool_[static_cast<std::size_t>(TextEnd(replacement) - 1)] == 0;
+  // Whether its texts end inside the pool is OutsidePool's to tell.
+  return ref > 0 && ref < pool_length_ && !OutsidePool(ref) &&
+         IsKind(entry_pool_[static_cast<std::size_t>(ref - 1)]) &&
+         entry_pool_[static_cast<std::size_t>(ref)] != 0;
 }
 
-// A table read from a file is trusted only as far as it holds: every reference must be a
-// whole entry inside the pool, found where its word hashes, once. Anything else is
-// repaired in memory (the file itself is written only when the user changes something).
-void TCustomDictionary::CheckLoadedTable() {
+bool TCustomDictionary::OutsidePool(std::int32_t ref) const {
+  if (ref == 0 || ref == -1) return false;  // a free or a deleted slot
+  if (ref < 0 || ref >= pool_length_) return true;
+  const char kind = entry_pool_[static_cast<std::size_t>(ref - 1)];
+  if (!IsKind(kind)) return false;  // inside, merely malformed
+  const std::int32_t replacement = TextEnd(ref);
+  if (entry_pool_[static_cast<std::size_t>(replacement - 1)] != 0) return true;
+  return kind == kAutoCorrectEntry &&
+         (replacement >= pool_length_ ||
+          entry_pool_[static_cast<std::size_t>(TextEnd(replacement) - 1)] != 0);
+}
+
+// A table read from a file is trusted only as far as it holds. A reference that leaves
+// the pool means table and pool do not belong together: the body is corrupt and is not
+// loaded. Every other fault (a reference that is no whole entry, one found elsewhere than
+// where its word hashes, or twice) is repaired in memory; the file itself is written only
+// when the user changes something.
+bool TCustomDictionary::CheckLoadedTable() {
+  for (const std::int32_t v : entry_table_)
+    if (OutsidePool(v)) return false;
   bool repair = table_size_ > 0 && !IsTableSize(table_size_);
   std::int64_t live = 0;
   for (std::int32_t& v : entry_table_) {
@@ -311,6 +327,7 @@ void TCustomDictionary::CheckLoadedTable() {
   ignore_total_ = totals[0];
   exclude_total_ = totals[1];
   auto_correct_total_ = totals[2];
+  return true;
 }
 
 // ---- pool and table -------------------------------------------------------------------
@@ -615,26 +632,45 @@ bool TCustomDictionary::AddAutoCorrect(const AnsiString& word, const AnsiString&
   return true;
 }
 
+void TCustomDictionary::ForgetAddition(TStringList& words, TStringList* replacements,
+                                       const AnsiString& word) {
+  for (int i = words.Count() - 1; i >= 0; --i) {
+    if (words[i] != word) continue;
+    words.Delete(i);
+    if (replacements && i < replacements->Count()) replacements->Delete(i);
+  }
+}
+
 bool TCustomDictionary::RemoveIgnore(const AnsiString& word) {
-  return RecordChange(RemoveEntry(kIgnoreEntry, word), dropped_ignore_words_, word, ignore_total_,
-                      -1);
+  if (!RecordChange(RemoveEntry(kIgnoreEntry, word), dropped_ignore_words_, word, ignore_total_, -1))
+    return false;
+  ForgetAddition(new_ignore_words_, nullptr, word);
+  return true;
 }
 
 bool TCustomDictionary::RemoveExclude(const AnsiString& word) {
-  return RecordChange(RemoveEntry(kExcludeEntry, word), dropped_exclude_words_, word,
-                      exclude_total_, -1);
+  if (!RecordChange(RemoveEntry(kExcludeEntry, word), dropped_exclude_words_, word, exclude_total_, -1))
+    return false;
+  ForgetAddition(new_exclude_words_, nullptr, word);
+  return true;
 }
 
 bool TCustomDictionary::RemoveAutoCorrect(const AnsiString& word) {
-  return RecordChange(RemoveEntry(kAutoCorrectEntry, word), dropped_auto_correct_words_, word,
-                      auto_correct_total_, -1);
+  if (!RecordChange(RemoveEntry(kAutoCorrectEntry, word), dropped_auto_correct_words_, word,
+                    auto_correct_total_, -1))
+    return false;
+  ForgetAddition(new_auto_correct_words_, &new_auto_correct_replacements_, word);
+  return true;
 }
 
 void TCustomDictionary::ClearDictionary() {
   if (!EnsureLoaded()) return;
   // Clearing is recorded as the removal of every word, so that a save merged with another
   // program's changes clears too instead of passing in silence.
-  TStringList dropped[3];
+  // Removals still pending from before stay removals: a second clear must not bring back
+  // the words the first one dropped.
+  TStringList dropped[3] = {dropped_ignore_words_, dropped_exclude_words_,
+                            dropped_auto_correct_words_};
   if (track_changes_)
     for (const std::int32_t v : entry_table_) {
       if (v <= 0 || v > pool_length_) continue;
@@ -670,7 +706,17 @@ bool TCustomDictionary::WriteDictionaryFile(const AnsiString& name) {
     for (const std::int32_t slot : entry_table_) AppendFileI32(out, slot);
     AppendFileI32(out, pool_length_);
     out.append(entry_pool_.data(), static_cast<std::size_t>(pool_length_));
-    return platform::Files().WriteFileAtomic(name, out);
+    if (!platform::Files().WriteFileAtomic(name, out)) return false;
+    if (name == file_path_) {
+      // What this dictionary wrote is the file as it knows it: a later save writes again
+      // instead of merging with its own changes as if another program had made them.
+      platform::FileInfo info;
+      TDictFile written;
+      written.LastWrite = platform::Files().GetFileInfo(name, info) ? info.last_write : 0;
+      file_date_ = PackedDate(written);
+      file_fingerprint_ = Fingerprint(out);
+    }
+    return true;
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -678,24 +724,30 @@ bool TCustomDictionary::WriteDictionaryFile(const AnsiString& name) {
 
 bool TCustomDictionary::MergeChanges() {
   std::unique_ptr<TCustomDictionary> copy = NewLikeDictionary();
+  copy->file_lock_held_ = true;  // the lock this save holds covers the copy's save too
   copy->OpenCustomFile(file_path_);
   if (copy->FilePath() != file_path_) return false;
   copy->SetDictLoaded(true);
   if (!copy->BodyLoaded()) return false;
-  // Additions first, then removals: a word removed and added again ends up removed.
-  for (int i = 0; i < new_ignore_words_.Count(); ++i) copy->AddIgnore(new_ignore_words_[i]);
-  for (int i = 0; i < new_exclude_words_.Count(); ++i) copy->AddExclude(new_exclude_words_[i]);
-  for (int i = 0; i < new_auto_correct_words_.Count(); ++i)
-    copy->AddAutoCorrect(new_auto_correct_words_[i], i < new_auto_correct_replacements_.Count()
-                                                         ? new_auto_correct_replacements_[i]
-                                                         : AnsiString());
+  // Removals first, then additions: a removal has already taken back any earlier addition
+  // of its word, so what is still added was added last (after a clear, say) and stays.
   for (int i = 0; i < dropped_ignore_words_.Count(); ++i)
     copy->RemoveIgnore(dropped_ignore_words_[i]);
   for (int i = 0; i < dropped_exclude_words_.Count(); ++i)
     copy->RemoveExclude(dropped_exclude_words_[i]);
   for (int i = 0; i < dropped_auto_correct_words_.Count(); ++i)
     copy->RemoveAutoCorrect(dropped_auto_correct_words_[i]);
-  return copy->SaveChanges();
+  for (int i = 0; i < new_ignore_words_.Count(); ++i) copy->AddIgnore(new_ignore_words_[i]);
+  for (int i = 0; i < new_exclude_words_.Count(); ++i) copy->AddExclude(new_exclude_words_[i]);
+  for (int i = 0; i < new_auto_correct_words_.Count(); ++i)
+    copy->AddAutoCorrect(new_auto_correct_words_[i], i < new_auto_correct_replacements_.Count()
+                                                         ? new_auto_correct_replacements_[i]
+                                                         : AnsiString());
+  const bool saved = copy->SaveChanges();
+  // A copy that could not save must not write on its way out after the failure was
+  // reported: the changes stay pending here, for the next save.
+  if (!saved) copy->SetHasChanges(false);
+  return saved;
 }
 
 bool TCustomDictionary::SaveChanges() {
@@ -703,8 +755,12 @@ bool TCustomDictionary::SaveChanges() {
   if (has_changes_ && !file_path_.empty()) {
     saved = false;
     try {
+      // Read, compare and write (or merge) are one step for every program that saves
+      // this file; otherwise two merges at once lose one of them.
+      platform::FileLock lock;
+      if (!file_lock_held_) lock = platform::LockSharedFile(file_path_);
       TDictFile handle;
-      if (CheckHeader(file_path_, true, handle)) {
+      if ((file_lock_held_ || lock.IsHeld()) && CheckHeader(file_path_, true, handle)) {
         // A file missing at load has no fingerprint, so one that appeared since is merged.
         const bool untouched = !handle.IsOpen || (PackedDate(handle) == file_date_ &&
                                                   Fingerprint(handle.Data) == file_fingerprint_);
@@ -725,7 +781,9 @@ bool TCustomDictionary::SaveChanges() {
 
 bool TCustomDictionary::SaveDictionary(const AnsiString& name) {
   // A file that was refused leaves nothing loaded, and nothing of it is written anywhere.
-  return EnsureLoaded() && WriteDictionaryFile(name);
+  if (!EnsureLoaded()) return false;
+  const platform::FileLock lock = platform::LockSharedFile(name);
+  return lock.IsHeld() && WriteDictionaryFile(name);
 }
 
 }  // namespace lexium

@@ -193,15 +193,10 @@ void TForm::Activate() {
 
 void TForm::Release() {
   Hide();
-  if (modal_) ModalResult = ModalResult == mrNone ? mrCancel : ModalResult;
+  if (modal_ && ModalResult == mrNone) ModalResult = mrCancel;
   if (release_pending_) return;
   release_pending_ = true;
-  if (modal_ || MessageDepth() > 0) {
-    g_released.push_back(this);
-    return;
-  }
-  TForm* self = this;
-  FreeComponent(self);
+  g_released.push_back(this);
 }
 
 const std::vector<TForm*>& ShownForms() { return g_shown; }

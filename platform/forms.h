@@ -209,8 +209,9 @@ class TForm : public TControl {
   void Close();
   // The form coming to the front again: OnActivate.
   void Activate();
-  // Frees the form once the message being handled is over (at once when none is), so that
-  // a handler of the form's own controls may give the form up.
+  // Hides the form and frees it once the message being handled is over (or when its
+  // modal loop ends, or with its owner), so that a handler of the form's own controls may
+  // give the form up.
   void Release();
   void SetFormStyle(TFormStyle style) { FormStyle = style; }
 
@@ -222,7 +223,8 @@ class TForm : public TControl {
 // The shown forms, the topmost last.
 const std::vector<TForm*>& ShownForms();
 TForm* TopmostForm();
-// Frees the forms whose Release came while a message was being handled.
+// Frees the released forms that are not in a modal loop (HandleMessage does it after
+// each outermost message).
 void FreeReleasedForms();
 
 // The control of that name among the components the form owns (directly or below);

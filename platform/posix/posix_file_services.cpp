@@ -202,7 +202,7 @@ class PosixFileServices final : public IFileServices {
 
   FileLock LockFile(const AnsiString& lock_path, int timeout_ms) override {
     if (lock_path.empty()) return FileLock(LockStatus::Failed);
-    return TakeFlock(ToNativePath(lock_path), timeout_ms);
+    return TakeFlock(ResolveNativePath(lock_path), timeout_ms);
   }
 };
 

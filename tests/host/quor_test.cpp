@@ -1,11 +1,17 @@
 // quor as a person runs it: one query, the descriptive values, and its errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 
+#include "host/launcher_display.h"
 #include "host/loader.h"
+#include "platform/paths.h"
 #include "tests/plugin/plugin_fixture.h"
 #include "tests/support/run_command.h"
+#include "tools/icons/ico_file.h"
 
 namespace {
 
@@ -18,6 +24,19 @@ QuorRun Quor(const std::string& args, bool with_stderr = true) {
 
 class QuorTest : public ::testing::Test {
  protected:
+  // An interactive session: the lines typed, with the environment given before quor (as
+  // "NAME=value ..." for env) and without a desktop unless it says so.
+  QuorRun Session(const std::string& input, const std::string& env = "", const std::string& args = "") {
+    const std::string typed = home.root() + "/typed";
+    std::ofstream(typed) << input;
+    return testing_support::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + env + " " + QS_QUOR_PATH + " " +
+                                       args + " <'" + typed + "' 2>&1");
+  }
+  static std::string ReadMe() {
+    std::ifstream in(std::string(QS_BINARY_DIR) + "/README.txt");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
   quorspell_test::ScopedHome home;
 };
 
@@ -57,6 +76,37 @@ TEST_F(QuorTest, Utf8ArgumentsReachThePluginInItsCodePage) {
   EXPECT_NE(r.out.find("xqz\xC3\xA9t"), std::string::npos) << r.out;
 }
 
+// A search text with an escape sequence comes back in the captions and launch strings;
+// the terminal gets it written visibly, the JSON output as JSON escapes.
+TEST_F(QuorTest, ControlCharactersReachTheTerminalVisiblyEscaped) {
+  const std::string query = "qspell \"$(printf 'hello\\033[0m\\033]0;x\\007 there')\"";
+  const QuorRun r = Quor(query);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find('\x1B'), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\x07'), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("hello\\x1B[0m\\x1B]0;x\\x07 there"), std::string::npos) << r.out;
+  const QuorRun json = Quor("--json " + query, false);
+  EXPECT_EQ(json.out.find('\x1B'), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("hello\\u001b[0m\\u001b]0;x\\u0007 there"), std::string::npos) << json.out;
+}
+
+TEST(TerminalText, WritesControlCharactersVisibly) {
+  struct Case {
+    const char* ansi;
+    bool keep_line_breaks;
+    const char* shown;
+  } cases[] = {
+      {"plain", false, "plain"},
+      {"a\x1B[31mb", false, "a\\x1B[31mb"},
+      {"tab\tline\r\n", false, "tab\\tline\\r\\n"},
+      {"tab\tline\r\n\x1B", true, "tab\tline\r\n\\x1B"},
+      {"del\x7F", false, "del\\x7F"},
+      {"c1\x9D\x90", false, "c1\\x9D\\x90"},  // the code page's undefined bytes are C1 controls
+      {"caf\xE9 \x80", false, "caf\xC3\xA9 \xE2\x82\xAC"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(quor::TerminalText(c.ansi, c.keep_line_breaks), c.shown) << c.ansi;
+}
+
 TEST_F(QuorTest, ErrorsExitNonZeroAndSayWhat) {
   struct Case {
     std::string args;
@@ -72,6 +122,143 @@ TEST_F(QuorTest, ErrorsExitNonZeroAndSayWhat) {
     EXPECT_NE(r.code, 0) << c.args;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
   }
+}
+
+TEST_F(QuorTest, HelpListsEveryInteractiveCommand) {
+  const QuorRun r = Session(":help\n");
+  for (const char* command : {"qspell WORD", ":launch N", ":menu N", ":menu N K", ":bar", ":bar K", ":options",
+                              ":readme", ":help", ":quit"})
+    EXPECT_NE(r.out.find("  " + std::string(command) + " "), std::string::npos) << command << "\n" << r.out;
+}
+
+TEST_F(QuorTest, ReadMeOpensFromTheExportAndFromTheStatusBarMenu) {
+  const std::string readme = ReadMe();
+  ASSERT_EQ(readme.rfind("QuorSpell 1.04.01", 0), 0u);
+  // The export opens "README.txt", the menu "README.TXT": one file, as on Windows.
+  const QuorRun exported = Session(":readme\n");
+  EXPECT_NE(exported.out.find(readme), std::string::npos) << exported.out;
+  const QuorRun menu = Session(":bar\nqspell happy\n:bar\n:bar 1\n");
+  EXPECT_NE(menu.out.find("search first"), std::string::npos) << menu.out;
+  EXPECT_NE(menu.out.find("1. View QuorSpell ReadMe   launch: "), std::string::npos) << menu.out;
+  EXPECT_NE(menu.out.find("README.TXT\n"), std::string::npos) << menu.out;
+  EXPECT_NE(menu.out.find(readme), std::string::npos) << menu.out;
+}
+
+TEST_F(QuorTest, EveryIconPathOfTheAnswerNamesAnIconWithItsSizes) {
+  std::set<std::string> groups, icons;
+  for (const char* query : {"happy", "recieve", "xqzt", "'xqzt qzxv'"}) {
+    const QuorRun r = Quor(std::string("--json qspell ") + query, false);
+    ASSERT_EQ(r.code, 0) << query;
+    for (const std::string field : {"\"group\": \"", "\"icon\": \""}) {
+      for (std::size_t at = r.out.find(field); at != std::string::npos; at = r.out.find(field, at + 1)) {
+        const std::size_t start = at + field.size();
+        std::string value = r.out.substr(start, r.out.find('"', start) - start);
+        if (field[1] == 'g') {
+          groups.insert(value);
+          continue;
+        }
+        std::string path;
+        for (std::size_t i = 0; i < value.size(); ++i) path += value[i] == '\\' ? value[++i] : value[i];
+        icons.insert(path);
+      }
+    }
+  }
+  EXPECT_EQ(groups, (std::set<std::string>{"Spelled Correctly", "Thesaurus", "Spellcheck", "Not Found", "Phrase"}));
+  // One icon per group and the context menu's, all in the plug-in folder's icons.
+  EXPECT_EQ(icons.size(), 6u);
+  EXPECT_TRUE(icons.count(platform::FromNativePath(QS_BINARY_DIR) + "\\icons\\Lookup.ico"));
+  for (const std::string& icon : icons) {
+    std::ifstream in(platform::ToNativePath(icon), std::ios::binary);
+    ASSERT_TRUE(in) << icon;
+    std::vector<icons::Image> images;
+    ASSERT_TRUE(icons::ReadIco(std::string(std::istreambuf_iterator<char>(in), {}), images)) << icon;
+    std::vector<int> sizes;
+    for (const auto& image : images) sizes.push_back(image.size);
+    EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48})) << icon;
+  }
+}
+
+TEST_F(QuorTest, WarnsWhenThePluginFolderHasNoDict) {
+  EXPECT_EQ(Quor("qspell happy").out.find("warning"), std::string::npos);
+  // A plug-in folder without dict.
+  const std::string folder = home.root() + "/plugin";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(QS_PLUGIN_PATH, folder + "/libQuorSpell.so");
+  const QuorRun r = Quor("--lib " + folder + "/libQuorSpell.so qspell happy");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("quor: warning: " + folder + "/dict does not exist: the plug-in has no dictionary"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST_F(QuorTest, WarnsWhenThePluginFolderOrItsDictIsNotWritable) {
+  // Root writes to any folder: it runs quor as nobody, where setpriv can.
+  std::string as_user;
+  if (::geteuid() == 0) {
+    as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    if (testing_support::RunCommand(as_user + "test -x " + QS_QUOR_PATH + " 2>&1").code != 0)
+      GTEST_SKIP() << "as root, this needs setpriv and a build that nobody may run";
+  }
+  namespace fs = std::filesystem;
+  fs::permissions(home.root(), fs::perms::all);
+  struct Case {
+    fs::perms folder, dict;
+    std::string warning;  // after the plug-in folder's path
+  } cases[] = {
+      {fs::perms::all, fs::perms::all, ""},
+      {fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec,
+       fs::perms::all, " is not writable: your dictionaries cannot be created or saved there\n"},
+      {fs::perms::all, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec,
+       "/dict is not writable: your dictionaries cannot be created or saved there\n"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string folder = home.root() + "/plugin" + std::to_string(n++);
+    fs::create_directories(folder + "/dict");
+    fs::copy_file(QS_PLUGIN_PATH, folder + "/libQuorSpell.so");
+    fs::permissions(folder + "/dict", c.dict);
+    fs::permissions(folder, c.folder);
+    const QuorRun r = testing_support::RunCommand(as_user + QS_QUOR_PATH + " --lib " + folder +
+                                                  "/libQuorSpell.so qspell happy 2>&1 </dev/null");
+    EXPECT_EQ(r.code, 0) << r.out;
+    if (c.warning.empty()) {
+      EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+    } else {
+      EXPECT_EQ(r.out.rfind("quor: warning: " + folder + c.warning, 0), 0u) << r.out;
+      EXPECT_EQ(r.out.find("warning", r.out.find("warning") + 1), std::string::npos) << r.out;
+    }
+    fs::permissions(folder, fs::perms::all);
+  }
+}
+
+TEST_F(QuorTest, AClipboardTakeOverIsReportedOnlyWhenTheWordReachedTheClipboard) {
+  // Launching a suggestion pastes it, and the plug-in takes the paste over.
+  const std::string user_data = home.root() + "/data/quor";
+  std::filesystem::create_directories(user_data);
+  std::ofstream(user_data + "/QuorSpell_advoptions.cfg")
+      << "[Information]\r\nFile Identification=QuorSpell\r\n[Settings]\r\nCheckBoxTriggerSpellingResearch=0\r\n"
+         "CheckBoxTriggerPasteIntoActiveWindow=1\r\n";
+  // A clipboard tool of our own: it keeps what it is given, or fails when told to.
+  const std::string bin = home.root() + "/bin", store = home.root() + "/clipboard";
+  std::filesystem::create_directories(bin);
+  std::ofstream(bin + "/xclip") << "#!/bin/sh\n[ -e '" << store << ".broken' ] && exit 1\n"
+                                << "case \"$*\" in *-o*) cat '" << store << "';; *) cat > '" << store << "';; esac\n";
+  std::filesystem::permissions(bin + "/xclip", std::filesystem::perms::owner_all);
+  const std::string typed = "qspell recieve\n:launch 0\n";
+  const std::string copied = "copied to the clipboard: receive\n";
+  const std::string not_copied = "but the word did not reach the clipboard";
+
+  QuorRun r = Session(typed);  // no desktop session: no tool runs
+  EXPECT_NE(r.out.find(not_copied), std::string::npos) << r.out;
+  const std::string with_tool = "DISPLAY=:9 PATH='" + bin + "':\"$PATH\"";
+  r = Session(typed, with_tool);
+  EXPECT_NE(r.out.find(copied), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(not_copied), std::string::npos) << r.out;
+  std::ofstream(store + ".broken") << "";
+  std::filesystem::remove(store);
+  r = Session(typed, with_tool);
+  EXPECT_NE(r.out.find(not_copied), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(copied), std::string::npos) << r.out;
 }
 
 TEST(Loader, NamesEveryMissingExport) {

@@ -1,10 +1,10 @@
 #include "tools/writers/main_dictionary_writer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
+
+#include "tests/support/lexc_fixture.h"
 
 namespace writers {
 namespace {
@@ -84,25 +84,11 @@ TEST(MainDictionaryWriter, LimitsNameTheWord) {
   EXPECT_THROW(BuildMainDictionary({"a"}, v42), MainDictionaryError);
 }
 
-class LexcAdmTest : public ::testing::Test {
+class LexcAdmTest : public testing_support::LexcFixture {
  protected:
   void SetUp() override {
-    dir_ = std::string(QS_BINARY_DIR) + "/adm_test_" + std::to_string(::getpid());
-    ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "'").c_str()), 0);
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
-  }
-  // Runs lexc; answers its exit code, output and errors in out.
-  int Lexc(const std::string& args, std::string& out) {
-    const std::string cmd = std::string(QS_LEXC_PATH) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    out.clear();
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    LexcFixture::SetUp();
+    dir_ = Path("");
   }
   std::string dir_;
 };

@@ -3,11 +3,11 @@
 // hooked into its form, and the end message.
 #include <string>
 
-#include "engine/ui_strings.h"
 #include "engine/configuration.h"
 #include "engine/configuration_dialog_ctrl.h"
 #include "engine/spell_base.h"
 #include "engine/spell_dialog.h"
+#include "engine/ui_strings.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
 

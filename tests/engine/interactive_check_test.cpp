@@ -109,7 +109,7 @@ TEST_F(InteractiveCheck, EndMessageCountsTheWordsAndAHandlerReplacesTheBox) {
   Check("hello");
   EXPECT_EQ(handled, 1);
   EXPECT_EQ(boxes.dialogs.size(), 1u);
-  // Texts from the language tables win over the English ones.
+  // An OnGetString handler replaces a text; the others stay the language table's.
   spell->OnGetString = [](platform::TObject*, TSpellLanguageString id, AnsiString& t) {
     if (id == lsSpelling) t = "Rechtschreibung";
   };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/configuration.h"
+#include "engine/configuration_dialog_ctrl.h"
 #include "engine/custom_dictionary.h"
 #include "engine/event_list.h"
 #include "engine/main_dictionary.h"
@@ -20,6 +21,7 @@
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
+#include "platform/paths.h"
 #include "tests/support/spell_fixture.h"
 
 namespace lexium {
@@ -444,6 +446,12 @@ TEST_F(SpellDialogsTest, EditorThatCannotSaveSaysSoAndAppliesTheConfigurationAga
   TCustomDictionary dictionary;
   dictionary.OpenCustomFile("C:\\dict\\own.adu");
   files.fake.fail_writes = true;
+  // The form reaches the component and the dictionary through its bridge control.
+  Check([this, &dictionary] {
+    auto& bridge = FindControl<TConfigurationDialogCtrl>(Top(), "DialogCtrl");
+    EXPECT_EQ(bridge.LexiumSpell(), spell);
+    EXPECT_EQ(bridge.CustomDictionary(), &dictionary);
+  });
   Type("EditWord", "qzxv");
   Click("ButtonAdd");
   Click("ButtonClose");
@@ -482,7 +490,8 @@ TEST_F(SpellDialogsTest, AnAddedFolderIsSearchedAtOnce) {
   Type("EditFolder", "C:\\elsewhere");
   Click("ButtonCancel");
   Check([] {
-    EXPECT_NE(FindControl<platform::TLabel>(Top(), "LabelFolders").Caption.find("C:\\more"),
+    EXPECT_NE(FindControl<platform::TLabel>(Top(), "LabelFolders")
+                  .Caption.find(platform::ToNativePath("C:\\more")),
               AnsiString::npos);
   });
   Pick("ListBoxMain", "three.adm");

@@ -328,6 +328,9 @@ void TLexiumSpellBase::CheckWithWrapAround(TControlParser* Parser) {
     CheckParser(Parser, 4);
   } else {
     CheckParser(Parser, 0);
+    // Changes inside the selection moved its end; the window parser's end limit moved with
+    // them, so the rest is checked from where the selection now ends.
+    if (auto* window = dynamic_cast<TWinAPIControlParser*>(Parser)) window->EndLimitPosition(x2, y2);
     if (!CheckCancelled) {
       const int answer = platform::MessageDlg(UIText(*this, lsSpelling),
                                               UIText(*this, lsEndSelectionMessage),

@@ -66,6 +66,12 @@ void TWinAPIControlParser::Position(std::int32_t offset, std::int32_t& X, std::i
   X = offset - line_start;
 }
 
+bool TWinAPIControlParser::EndLimitPosition(std::int32_t& X, std::int32_t& Y) const {
+  if (!end_limit_set_) return false;
+  Position(end_limit_, X, Y);
+  return true;
+}
+
 char TWinAPIControlParser::CurrentChar() {
   if (cursor_ < 0 || cursor_ >= Size()) return 0;
   if (end_limit_set_ && cursor_ > end_limit_) return 0;

@@ -24,6 +24,9 @@ class TWinAPIControlParser : public TControlParser2 {
   platform::TCustomEdit* Edit() const { return edit_; }
   // The control is a rich-edit control.
   bool RichEdit = false;
+  // Where the end limit stands now (it moves with replacements before it); false when
+  // none is in force.
+  bool EndLimitPosition(std::int32_t& X, std::int32_t& Y) const;
 
   char CurrentChar() override;
   void CurrentLine(AnsiString& Line) override;

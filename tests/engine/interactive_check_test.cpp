@@ -496,6 +496,27 @@ TEST_F(InteractiveCheck, WrapAroundWithASelectionAsksAboutTheRest) {
   EXPECT_EQ(boxes.dialogs[0].text, "The spelling check is complete.\r\n\r\nWords checked: 6");
 }
 
+TEST_F(InteractiveCheck, WrapAroundGoesOnFromTheSelectionsEndAfterAChangeInside) {
+  platform::TMemo memo(nullptr);
+  spell->OnCreateSpellDialog = [](platform::TObject*, platform::TObject*& form, bool) { form = nullptr; };
+  spell->OnPromptWord = [&](platform::TObject*, const AnsiString& w, bool) {
+    stops.push_back(w);
+    if (w == "teh") {
+      loop.Push([this] { spell->CommandChange("there"); });  // two letters longer
+    } else {
+      loop.Push([this] { spell->CommandIgnore(); });
+    }
+  };
+  spell->SetSynchronousCheck(true);
+  memo.SetText("a teh ison dgo");
+  memo.SetSel(2, 3);  // "teh"
+  boxes.answers = {platform::mrYes};
+  spell->CheckEditControl(&memo, 3);
+  // Not "re" (the tail of the replacement) nor "on" (the middle of "ison").
+  EXPECT_EQ(stops, (std::vector<std::string>{"teh", "ison", "dgo"}));
+  EXPECT_EQ(memo.Text(), "a there ison dgo");
+}
+
 TEST_F(InteractiveCheck, NestedSequencesRestoreTheirSettingsAndShowOneEndMessage) {
   spell->SetUIType(suiDialog);
   spell->SetEndMessage(emAlways);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratch_registry.h"
 #include "engine/configuration.h"
 #include "engine/spell_base.h"
 #include "host/launcher.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: compare_spellers KEY.tsv WORDLIST DICT_FOLDER PLUGIN\n");
     return 2;
   }
+  const bench_support::ScratchRegistry registry("compare_spellers");
   std::vector<Case> cases;
   {
     std::ifstream in(argv[1]);

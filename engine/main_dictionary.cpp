@@ -446,7 +446,9 @@ void TMainDictionary::ReadIntoCode(TWalkState& state, std::size_t from, std::siz
     }
   }
   if (m < l && p <= l) swaps += static_cast<int>((l - p) / 2 + 1);
-  state.dead = aids.code.Least(state.code_column) - swaps > aids.threshold;
+  // The least value is at most the distance from the whole code: mostly that decides.
+  state.dead = state.code_column.score - swaps > aids.threshold &&
+               aids.code.Least(state.code_column) - swaps > aids.threshold;
 }
 
 void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map,

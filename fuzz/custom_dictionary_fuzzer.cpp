@@ -160,6 +160,8 @@ class Run {
       other_wrote_ = true;
       for (const auto& [w, st] : other_) Trace(std::string("other wrote ") + st.kind + " " + w);
       merge_pending_ = true;
+      // A dictionary that holds no body reads the new file afresh at its next look-up.
+      if (!dict_->BodyLoaded()) ResetModel();
     } else {
       Trace("save and reload");
       Save();

@@ -80,11 +80,11 @@ TEST_F(SpellDialogTest, ModelessDialogShowsEachStopAndItsButtonsSendTheCommands)
   int shows = 0, hides = 0;
   spell->OnSpellDialogShow = [&](platform::TObject*) { ++shows; };
   spell->OnSpellDialogHide = [&](platform::TObject*) { ++hides; };
-  text = "I saw teh dgo on the the mat xzx qqq";
+  text = "I saw teh dgo on the the mat cta qqq";
   loop.Push([this] {
     TSpellDialog& d = Dialog();
     EXPECT_TRUE(d.Visible);
-    EXPECT_EQ(d.EditLine->Text(), "I saw teh dgo on the the mat xzx qqq");
+    EXPECT_EQ(d.EditLine->Text(), "I saw teh dgo on the the mat cta qqq");
     EXPECT_EQ(d.EditLine->SelText(), "teh");
     EXPECT_EQ(d.LabelKind->Caption, "Not in Dictionary:");
     ASSERT_FALSE(d.ListSuggestions->Items.Empty());
@@ -107,12 +107,20 @@ TEST_F(SpellDialogTest, ModelessDialogShowsEachStopAndItsButtonsSendTheCommands)
     EXPECT_TRUE(d.ButtonUndo->Enabled);
     EXPECT_EQ(d.ButtonChange->Caption, "Delete");
   });
-  Press("ButtonChange");     // the the: Delete
-  Press("ButtonIgnoreOnce");  // xzx: Ignore
+  Press("ButtonChange");  // the the: Delete
+  loop.Push([this] {
+    // After a repeated word the suggestions are there again, the first one chosen.
+    TSpellDialog& d = Dialog();
+    EXPECT_TRUE(d.ListSuggestions->Enabled);
+    ASSERT_FALSE(d.ListSuggestions->Items.Empty());
+    EXPECT_EQ(d.ListSuggestions->ItemIndex, 0);
+    EXPECT_EQ(d.EditChangeTo->Text(), d.ListSuggestions->Items[0]);
+  });
+  Press("ButtonIgnoreOnce");  // cta: Ignore
   Press("ButtonAdd");        // qqq
   spell->SetSynchronousCheck(true);
   spell->CheckString(text);
-  EXPECT_EQ(text, "I saw tea dog on the mat xzx qqq");
+  EXPECT_EQ(text, "I saw tea dog on the mat cta qqq");
   EXPECT_EQ(spell->sent, (std::vector<std::string>{"Change tea", "ChangeAll dog", "DeleteRepeated",
                                                    "Ignore", "Add"}));
   EXPECT_FALSE(spell->CheckRunning);

@@ -15,6 +15,7 @@
 #include "engine/custom_dictionary.h"
 #include "engine/event_list.h"
 #include "engine/main_dictionary.h"
+#include "engine/options_dialog_form.h"
 #include "engine/spell.h"
 #include "engine/suggestions_generator.h"
 #include "engine/ui_strings.h"
@@ -287,6 +288,7 @@ TEST_F(SpellDialogsTest, TheOptionsDialogHonoursTheCommandsAndTheOfferedOptions)
   Check([] {
     platform::TForm& form = Top();
     EXPECT_EQ(form.Caption, "Spelling Options");
+    EXPECT_NE(dynamic_cast<TSpellCheckConfigDialogV4*>(&form), nullptr);  // the Office style
     EXPECT_FALSE(FindControl<TButton>(form, "ButtonCustomDictionaries").Visible);
     EXPECT_TRUE(FindControl<TButton>(form, "ButtonEditDictionary").Visible);
     EXPECT_FALSE(FindControl<TButton>(form, "ButtonAddFolder").Enabled);
@@ -301,6 +303,11 @@ TEST_F(SpellDialogsTest, TheOptionsDialogHonoursTheCommandsAndTheOfferedOptions)
   EXPECT_TRUE(spell->ShowOptionsDialog());
   // An option the dialog does not offer keeps its state.
   EXPECT_EQ(spell->ConfigStore->OptionSet, SpellOptionBit(soInternet) | SpellOptionBit(soUser2));
+
+  spell->DialogTypeConfiguration = sdClassic;
+  Check([] { EXPECT_EQ(dynamic_cast<TSpellCheckConfigDialogV4*>(&Top()), nullptr); });
+  Click("ButtonCancel");
+  EXPECT_FALSE(spell->ShowOptionsDialog());
 }
 
 TEST_F(SpellDialogsTest, CustomDictionariesDialogCreatesRenamesAndDeletesWithClearRefusals) {

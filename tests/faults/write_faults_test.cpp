@@ -90,7 +90,9 @@ TEST_P(DictionaryFaults, EachStepOfASaveFailsWithTheOldFileWhole) {
     dict->OpenCustomFile(c.path);
     EXPECT_TRUE(dict->AddIgnore("new"));
     EXPECT_TRUE(dict->RemoveAutoCorrect("teh"));
-    if (c.merged) EXPECT_TRUE(files.fake.WriteFileAtomic(c.path, theirs));
+    if (c.merged) {
+      EXPECT_TRUE(files.fake.WriteFileAtomic(c.path, theirs));
+    }
     const std::string before = files.fake.files[c.path];
     ArmFault(files.fake, step);
     const bool saved = dict->SaveChanges();
@@ -309,8 +311,9 @@ TEST_F(OptionsFaults, EachStepOfASaveKeepsACompleteOptionsFileAndSaysSo) {
       EXPECT_TRUE(complete(files.fake.files[tmp], "1"));
       EXPECT_EQ(files.fake.files[bak], old);
       EXPECT_FALSE(messages.shown.empty());
-      if (!messages.shown.empty())
+      if (!messages.shown.empty()) {
         EXPECT_NE(messages.shown.back().find(tmp), AnsiString::npos) << messages.shown.back();
+      }
     }
     return true;
   });

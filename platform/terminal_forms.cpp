@@ -79,7 +79,7 @@ void Print(std::ostream& out, TForm& form, const std::vector<TControl*>& control
     if (!c->Enabled) out << " (disabled)";
     out << "\n";
   }
-  out << "N: press or toggle, N K: pick entry K, N TEXT: type (\\n: new line), empty: close\n> "
+  out << "N: press or toggle, N K: pick entry K, N TEXT: type (\\n: new line), empty line: close\n> "
       << std::flush;
 }
 

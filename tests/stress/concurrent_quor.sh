@@ -95,7 +95,7 @@ options_round() {
     } | script -qec "$quor" /dev/null >"$home/window.$i" 2>&1 &
     pids+=($!)
   done
-  for i in 0 1; do wait_for "$home/window.$i" "empty line" || fail "window $i never opened"; done
+  for i in 0 1; do wait_for "$home/window.$i" "When copying word" || fail "window $i never opened"; done
   # The keys that press OK and toggle the paste box, as the window lists them.
   local ok box
   ok=$(sed -nE 's/^ *([0-9a-z]+)\) *<?Ok>?.*/\1/p' "$home/window.0" | head -1)

@@ -48,7 +48,7 @@ for mode in 2 3 4 5 10; do
 done
 
 # Thesaurus data files: lexc adt of a slice of the shipped text, with four queries first.
-head -n 400 "$src/data/thesaurus/th_en_US.txt" >"$work/th-small.txt"
+awk 'NR == 1 { print; next } /^[^(]/ { n++ } n <= 150' "$src/data/thesaurus/th_en_US.txt" >"$work/th-small.txt"
 awk 'NR == 1 { print; next } /^[^(]/ { n++ } n > 300 && n <= 400' "$src/data/thesaurus/th_en_US.txt" >"$work/th-mid.txt"
 for t in th-small th-mid; do
   "$lexc" adt "$work/$t.txt" -o "$work/$t.adt" >/dev/null 2>&1

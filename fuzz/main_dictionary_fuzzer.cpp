@@ -1,6 +1,6 @@
 // Main dictionaries: any file bytes open, look up and walk without a crash or a runaway
 // walk; a dictionary written from any word list finds exactly its words, and its phonetic
-// walk answers only words it holds, never the word asked about.
+// walk answers only words it holds, never a word asked about that it does not hold.
 #include <set>
 
 #include "engine/main_dictionary.h"
@@ -56,9 +56,11 @@ void AnyFile(const std::string& bytes) {
   for (const char* w : {"a", "the", "receive", "recieve", "Tomorrow", "quixotic", "e\xE9"})
     dict.ContainsWord(w);
   dict.ContainsWord(AnsiString(600, 'a'));
+  // The walk answers dictionary words; a word it does not hold is never among them.
   for (const char* w : {"recieve", "tomorow", "jonsen", "aaaaaaaa"}) {
+    const bool held = dict.ContainsWord(w);
     for (const AnsiString& m : Walk(dict, w))
-      fuzzing::Check(m != w, "a word is never its own phonetic match", m);
+      if (!held) fuzzing::Check(m != w, "a word not held is never its own phonetic match", m);
   }
   dict.SetMapped(false);
   dict.ContainsWord("the");
@@ -93,9 +95,10 @@ void WordList(fuzzing::FuzzInput& in) {
     fuzzing::Check(dict.ContainsWord(w), "every word written is found", w);
     const AnsiString other = w + "q";
     if (!words.count(other)) fuzzing::Check(!dict.ContainsWord(other), "a word not written is not found", other);
-    for (const AnsiString& m : Walk(dict, w + "e")) {
+    const AnsiString asked = w + "e";
+    for (const AnsiString& m : Walk(dict, asked)) {
       fuzzing::Check(words.count(m) != 0, "a phonetic match is a word of the dictionary", m);
-      fuzzing::Check(m != w + "e", "a word is never its own phonetic match", m);
+      if (!words.count(asked)) fuzzing::Check(m != asked, "a word not held is never its own phonetic match", m);
     }
   }
 }

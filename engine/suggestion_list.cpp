@@ -146,11 +146,19 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
 
 void TLexiumSpellBase::CandidateIsWord(const char* Candidate, bool& Exists) {
   const AnsiString candidate(Candidate ? Candidate : "");
+  // Most candidates are in lower case already: the same word is not looked up twice.
   if (MainOnlyLookup) {
-    Exists = FindInMainDictionaries(candidate) ||
-             FindInMainDictionaries(ApplyAllowedCases(candidate));
+    Exists = FindInMainDictionaries(candidate);
+    if (!Exists) {
+      const AnsiString folded = ApplyAllowedCases(candidate);
+      Exists = folded != candidate && FindInMainDictionaries(folded);
+    }
   } else {
-    Exists = FindInAnyDictionary(candidate) || FindInAnyDictionary(ApplyAllowedCases(candidate));
+    Exists = FindInAnyDictionary(candidate);
+    if (!Exists) {
+      const AnsiString folded = ApplyAllowedCases(candidate);
+      Exists = folded != candidate && FindInAnyDictionary(folded);
+    }
   }
   if (!Exists && EnglishPossessives) Exists = IsPossessiveOfKnownWord(candidate);
 }

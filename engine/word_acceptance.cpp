@@ -110,7 +110,9 @@ bool TLexiumSpellBase::FindInAnyDictionary(const AnsiString& Word) {
 bool TLexiumSpellBase::AcceptsWord(const AnsiString& Word) {
   if (FindInAnyDictionary(Word)) return !(FUseExcludeWords && IsExcludedWord(Word));
   const AnsiString folded = ApplyAllowedCases(Word);
-  if (FindInAnyDictionary(folded)) return !(FUseExcludeWords && IsExcludedWord(folded));
+  // A word the folding leaves as it was was just looked up.
+  if (folded != Word && FindInAnyDictionary(folded))
+    return !(FUseExcludeWords && IsExcludedWord(folded));
   if (EnglishPossessives && IsPossessiveOfKnownWord(Word)) return true;
   if (ReadsAsNumber(Word)) return true;
   if (Word.size() == 1) return true;

@@ -12,9 +12,8 @@ constexpr std::size_t kMaxLength = 254;
 // Patterns up to this length fit one 64-bit column.
 constexpr std::size_t kWordBits = 64;
 
-inline unsigned char AsciiUpper(unsigned char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
-}
+using distance_detail::AsciiUpper;
+using distance_detail::StepColumn;
 
 // Marks in equal[c] the positions of the pattern whose byte is c (ASCII letters folded).
 void MarkPattern(std::string_view pattern, std::uint64_t* equal) {
@@ -22,32 +21,13 @@ void MarkPattern(std::string_view pattern, std::uint64_t* equal) {
     equal[AsciiUpper(static_cast<unsigned char>(pattern[i]))] |= std::uint64_t{1} << i;
 }
 
-// One text character through a column of a pattern of m = 1 to 64 characters (Myers'
-// bit-vector method with the first row counting up, as the table's D[0][j] = j).
-inline void StepColumn(const std::uint64_t* equal, std::size_t m, char c, std::uint64_t& plus,
-                       std::uint64_t& minus, int& score) {
-  const std::uint64_t last = std::uint64_t{1} << (m - 1);
-  const std::uint64_t eq = equal[AsciiUpper(static_cast<unsigned char>(c))];
-  const std::uint64_t xv = eq | minus;
-  const std::uint64_t xh = (((eq & plus) + plus) ^ plus) | eq;
-  std::uint64_t hplus = minus | ~(xh | plus);
-  std::uint64_t hminus = plus & xh;
-  if (hplus & last)
-    ++score;
-  else if (hminus & last)
-    --score;
-  hplus = (hplus << 1) | 1;
-  hminus <<= 1;
-  plus = hminus | ~(xv | hplus);
-  minus = hplus & xv;
-}
-
 // The edit distance for a pattern of 1 to 64 characters, one machine word per column.
 // Only the entries of equal[] for the bytes of text are read.
 int ColumnDistance(const std::uint64_t* equal, std::size_t m, std::string_view text) {
   std::uint64_t plus = ~std::uint64_t{0}, minus = 0;  // vertical deltas of the column
   int score = static_cast<int>(m);
-  for (const char c : text) StepColumn(equal, m, c, plus, minus, score);
+  const std::uint64_t last = std::uint64_t{1} << (m - 1);
+  for (const char c : text) StepColumn(equal, last, c, plus, minus, score);
   return score;
 }
 
@@ -122,6 +102,7 @@ int WordDistance(std::string_view A, std::string_view B) {
 
 void TDistancePattern::Prepare(std::string_view Pattern) {
   pattern_.assign(Pattern);
+  last_ = pattern_.empty() ? 0 : std::uint64_t{1} << ((pattern_.size() - 1) % 64);
   std::fill(std::begin(equal_), std::end(equal_), 0);
   if (pattern_.size() <= kWordBits) MarkPattern(pattern_, equal_);
 }
@@ -136,11 +117,6 @@ int TDistancePattern::DistanceTo(std::string_view Text) const {
 void TDistancePattern::Start(TDistanceColumn& Column) const {
   Column = TDistanceColumn();
   Column.score = static_cast<int>(pattern_.size());
-}
-
-void TDistancePattern::Step(TDistanceColumn& Column, char Text) const {
-  StepColumn(equal_, pattern_.size(), Text, Column.plus, Column.minus, Column.score);
-  ++Column.read;
 }
 
 int TDistancePattern::Least(const TDistanceColumn& Column) const {

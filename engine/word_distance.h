@@ -9,6 +9,34 @@
 
 namespace lexium {
 
+namespace distance_detail {
+
+inline unsigned char AsciiUpper(unsigned char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+}
+
+// One text character through a column of a pattern of 1 to 64 characters whose last
+// position is the bit Last (Myers' bit-vector method with the first row counting up, as
+// the table's D[0][j] = j). Here so that the phonetic walk's steps are inlined.
+inline void StepColumn(const std::uint64_t* equal, std::uint64_t last, char c,
+                       std::uint64_t& plus, std::uint64_t& minus, int& score) {
+  const std::uint64_t eq = equal[AsciiUpper(static_cast<unsigned char>(c))];
+  const std::uint64_t xv = eq | minus;
+  const std::uint64_t xh = (((eq & plus) + plus) ^ plus) | eq;
+  std::uint64_t hplus = minus | ~(xh | plus);
+  std::uint64_t hminus = plus & xh;
+  if (hplus & last)
+    ++score;
+  else if (hminus & last)
+    --score;
+  hplus = (hplus << 1) | 1;
+  hminus <<= 1;
+  plus = hminus | ~(xv | hplus);
+  minus = hplus & xv;
+}
+
+}  // namespace distance_detail
+
 // Texts of 255 characters or more are not compared: the answer is the longer length.
 // Only the ASCII letters a to z compare without case; no allocation.
 int WordDistance(std::string_view A, std::string_view B);
@@ -36,7 +64,10 @@ class TDistancePattern {
   // Whether the pattern can be read stepwise (1 to 64 characters).
   bool Stepwise() const { return !pattern_.empty() && pattern_.size() <= 64; }
   void Start(TDistanceColumn& Column) const;
-  void Step(TDistanceColumn& Column, char Text) const;
+  void Step(TDistanceColumn& Column, char Text) const {
+    distance_detail::StepColumn(equal_, last_, Text, Column.plus, Column.minus, Column.score);
+    ++Column.read;
+  }
   // The least distance of the text read so far from any beginning of the pattern: what no
   // continuation of the text can go below, before the swaps WordDistance takes off.
   int Least(const TDistanceColumn& Column) const;
@@ -46,6 +77,7 @@ class TDistancePattern {
 
  private:
   std::string pattern_;
+  std::uint64_t last_ = 0;  // the bit of the pattern's last position
   std::uint64_t equal_[256] = {};
 };
 

@@ -1,13 +1,13 @@
 // quor: a stand-in for the Quor launcher. It loads the QuorSpell library as the launcher
 // does and answers one query (quor qspell WORD), prints the descriptive values (--info),
 // or runs an interactive session (quor alone).
-#include <unistd.h>
 
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/host_os.h"
 #include "host/launcher.h"
 #include "platform/code_page.h"
 #include "platform/shell.h"
@@ -68,11 +68,9 @@ std::string Json(const std::string& ansi) {
 }
 
 std::string DefaultLibrary() {
-  char self[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "libQuorSpell.so";
-  std::string path(self, static_cast<std::size_t>(n));
-  return path.substr(0, path.rfind('/') + 1) + "libQuorSpell.so";
+  const std::string self = quor::ProgramPath();
+  return self.substr(0, self.find_last_of(std::string("/") + quor::kNativeSeparator) + 1) +
+         quor::kDefaultPluginName;
 }
 
 void PrintItems(const Launcher& l, std::ostream& out) {

@@ -2,8 +2,6 @@
 
 #include "platform/message_box.h"
 
-#include <unistd.h>
-
 #include <iostream>
 #include <string>
 #include <vector>
@@ -29,7 +27,7 @@ class TerminalBackend final : public IFormBackend {
     if (active_) return;  // a form shown from its own handlers is already on screen
     // Without a person at the terminal the window is only shown, never answered; the note
     // goes with the message boxes, so that it never mixes with a program's own output.
-    if (!::isatty(0)) {
+    if (!StandardInputIsTerminal()) {
       std::cerr << "== " << form.Caption << " == (shown)\n";
       return;
     }
@@ -76,7 +74,7 @@ IFormBackend& TerminalFormBackend() {
   return backend;
 }
 
-IFormBackend& FormBackend() { return g_backend ? *g_backend : TerminalFormBackend(); }
+IFormBackend& FormBackend() { return g_backend ? *g_backend : NativeFormBackend(); }
 void SetFormBackend(IFormBackend* backend) { g_backend = backend; }
 
 void TButton::Click() {

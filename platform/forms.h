@@ -100,7 +100,7 @@ class IFormBackend {
 };
 
 IFormBackend& FormBackend();
-void SetFormBackend(IFormBackend* backend);  // nullptr restores the terminal backend
+void SetFormBackend(IFormBackend* backend);  // nullptr restores the platform's
 
 // For tests: counts shows and hides and never waits for a person.
 class RecordingFormBackend final : public IFormBackend {
@@ -133,5 +133,9 @@ class TForm : public TControl {
 // The terminal backend: prints the form and lets a person toggle its check boxes and press
 // its buttons; reads from the given streams.
 IFormBackend& TerminalFormBackend();
+// The platform's default (posix/posix_selectors.cpp, win32/win32_selectors.cpp), and
+// whether a person may answer on standard input.
+IFormBackend& NativeFormBackend();
+bool StandardInputIsTerminal();
 
 }  // namespace platform

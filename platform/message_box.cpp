@@ -5,7 +5,7 @@
 namespace platform {
 namespace {
 
-class TerminalMessageBoxes final : public IMessageBoxes {
+class TerminalBoxes final : public IMessageBoxes {
  public:
   void ShowMessage(const AnsiString& text) override {
     std::cerr << "[message] " << AnsiToUtf8(text) << "\n";
@@ -16,10 +16,12 @@ IMessageBoxes* g_boxes = nullptr;
 
 }  // namespace
 
-IMessageBoxes& MessageBoxes() {
-  static TerminalMessageBoxes terminal;
-  return g_boxes ? *g_boxes : terminal;
+IMessageBoxes& TerminalMessageBoxes() {
+  static TerminalBoxes terminal;
+  return terminal;
 }
+
+IMessageBoxes& MessageBoxes() { return g_boxes ? *g_boxes : NativeMessageBoxes(); }
 
 void SetMessageBoxes(IMessageBoxes* boxes) { g_boxes = boxes; }
 

@@ -1,5 +1,6 @@
 // Modal message boxes with an OK button. The terminal backend writes them for a person;
-// tests install a scripted backend that records what was shown.
+// tests install a scripted backend that records what was shown. Each platform's
+// selector (posix/posix_selectors.cpp, win32/win32_selectors.cpp) picks the default.
 #pragma once
 
 #include <vector>
@@ -15,7 +16,10 @@ class IMessageBoxes {
 };
 
 IMessageBoxes& MessageBoxes();
-void SetMessageBoxes(IMessageBoxes* boxes);  // nullptr restores the terminal backend
+void SetMessageBoxes(IMessageBoxes* boxes);  // nullptr restores the platform's
+// Text on standard error; the platform's own message boxes.
+IMessageBoxes& TerminalMessageBoxes();
+IMessageBoxes& NativeMessageBoxes();
 
 inline void ShowMessage(const AnsiString& text) { MessageBoxes().ShowMessage(text); }
 

@@ -27,6 +27,7 @@ TEST_F(LauncherTest, WebDefineOpensTheAddressWithoutItsStayOpenFlag) {
 // The desktop's "open" gets file paths byte for byte, as the file services use them, and web
 // addresses in UTF-8.
 TEST(DesktopShell, OpensFilesByTheirBytesAndAddressesInUtf8) {
+  if (testing_support::kWindows) GTEST_SKIP() << "the stand-in for xdg-open is a shell script of the Linux desktop";
   ScopedHome home;
   const std::string bin = home.root() + "/bin";
   std::filesystem::create_directories(bin);
@@ -36,8 +37,7 @@ TEST(DesktopShell, OpensFilesByTheirBytesAndAddressesInUtf8) {
     script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << seen << "'\n";
   }
   std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
-  const std::string path = ::getenv("PATH") ? ::getenv("PATH") : "";
-  ::setenv("PATH", (bin + ":" + path).c_str(), 1);
+  testing_support::ScopedEnv path("PATH", bin + ":" + testing_support::GetEnv("PATH").value_or(""));
   struct Case {
     std::string target, argument;
   } cases[] = {
@@ -51,7 +51,6 @@ TEST(DesktopShell, OpensFilesByTheirBytesAndAddressesInUtf8) {
     got << in.rdbuf();
     EXPECT_EQ(got.str(), c.argument) << c.target;
   }
-  ::setenv("PATH", path.c_str(), 1);
 }
 
 }  // namespace

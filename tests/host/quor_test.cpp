@@ -1,32 +1,19 @@
 // quor as a person runs it: one query, the descriptive values, and its errors.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host/loader.h"
 #include "tests/plugin/plugin_fixture.h"
+#include "tests/support/portable.h"
 
 namespace {
 
-struct QuorRun {
-  int code;
-  std::string out;
-};
+using QuorRun = testing_support::ProgramRun;
 
-QuorRun Quor(const std::string& args, bool with_stderr = true) {
-  const std::string command =
-      std::string(QS_QUOR_PATH) + " " + args + (with_stderr ? " 2>&1" : " 2>/dev/null") + " </dev/null";
-  FILE* p = ::popen(command.c_str(), "r");
-  QuorRun r{-1, ""};
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+QuorRun Quor(const std::vector<std::string>& args, bool with_stderr = true) {
+  return testing_support::RunProgram(QS_QUOR_PATH, args, with_stderr);
 }
 
 class QuorTest : public ::testing::Test {
@@ -35,7 +22,7 @@ class QuorTest : public ::testing::Test {
 };
 
 TEST_F(QuorTest, InfoPrintsTheDescriptiveValues) {
-  const QuorRun r = Quor("--info");
+  const QuorRun r = Quor({"--info"});
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("displayname: QuorSpell\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("versionstring: 1.04.01\n"), std::string::npos);
@@ -43,13 +30,13 @@ TEST_F(QuorTest, InfoPrintsTheDescriptiveValues) {
 }
 
 TEST_F(QuorTest, EmptyQueryShowsTheAboutText) {
-  const QuorRun r = Quor("qspell \"\"");
+  const QuorRun r = Quor({"qspell", ""});
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(r.out.rfind("QuorSpell - 1.04.01 (February 14th, 2012) by ", 0), 0u) << r.out;
 }
 
 TEST_F(QuorTest, JsonAnswer) {
-  const QuorRun r = Quor("--json qspell xqzt");
+  const QuorRun r = Quor({"--json", "qspell", "xqzt"});
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("\"caption\": \"NOT FOUND (click for web search): xqzt\""), std::string::npos)
       << r.out;
@@ -57,8 +44,8 @@ TEST_F(QuorTest, JsonAnswer) {
 }
 
 TEST_F(QuorTest, JsonAnswerIsOnlyJsonForEveryKindOfQuery) {
-  for (const char* text : {"xqzt", "happy", "\"\"", "'`'"}) {
-    const QuorRun r = Quor(std::string("--json qspell ") + text, false);
+  for (const char* text : {"xqzt", "happy", "", "`"}) {
+    const QuorRun r = Quor({"--json", "qspell", text}, false);
     EXPECT_EQ(r.code, 0) << text;
     EXPECT_EQ(r.out.rfind("{\"query\": ", 0), 0u) << text << "\n" << r.out;
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << text << "\n" << r.out;
@@ -66,24 +53,24 @@ TEST_F(QuorTest, JsonAnswerIsOnlyJsonForEveryKindOfQuery) {
 }
 
 TEST_F(QuorTest, Utf8ArgumentsReachThePluginInItsCodePage) {
-  const QuorRun r = Quor("--json qspell 'XQZ\xC3\x89T'");  // XQZÉT
+  const QuorRun r = Quor({"--json", "qspell", "XQZ\xC3\x89T"});  // XQZÉT
   EXPECT_NE(r.out.find("xqz\xC3\xA9t"), std::string::npos) << r.out;
 }
 
 TEST_F(QuorTest, ErrorsExitNonZeroAndSayWhat) {
   struct Case {
-    std::string args;
+    std::vector<std::string> args;
     std::string says;
   } cases[] = {
-      {"--lib /nonexistent/libQuorSpell.so qspell word", "cannot load plug-in /nonexistent/libQuorSpell.so"},
-      {std::string("--lib ") + QS_FAKE_PLUGIN_PATH + " qspell word", "_PluginFunc_GetStrVal"},
-      {"other word", "no plug-in answers the alias 'other'"},
-      {"--bogus", "unknown option --bogus"},
+      {{"--lib", "/nonexistent/libQuorSpell.so", "qspell", "word"}, "cannot load plug-in /nonexistent/libQuorSpell.so"},
+      {{"--lib", QS_FAKE_PLUGIN_PATH, "qspell", "word"}, "_PluginFunc_GetStrVal"},
+      {{"other", "word"}, "no plug-in answers the alias 'other'"},
+      {{"--bogus"}, "unknown option --bogus"},
   };
   for (const Case& c : cases) {
     const QuorRun r = Quor(c.args);
-    EXPECT_NE(r.code, 0) << c.args;
-    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_NE(r.code, 0) << c.args[0];
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args[0] << "\n" << r.out;
   }
 }
 

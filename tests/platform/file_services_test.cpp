@@ -1,10 +1,10 @@
-// The Linux file services keep the Windows semantics the system relies on.
+// The native file services keep the Windows semantics the system relies on.
 #include "platform/file_services.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/paths.h"
@@ -24,7 +24,7 @@ class NativeFilesTest : public ::testing::Test {
 
 TEST_F(NativeFilesTest, FoldersAreNotFilesAndMissingDiffersFromUnreadable) {
   Write("a.txt", "abc");
-  ::mkdir(dir.Native("sub").c_str(), 0755);
+  std::filesystem::create_directory(dir.Native("sub"));
   EXPECT_TRUE(files.FileExists(dir.Path("a.txt")));
   EXPECT_FALSE(files.FileExists(dir.Path("sub")));
   EXPECT_TRUE(files.DirectoryExists(dir.Path("sub")));
@@ -60,7 +60,7 @@ TEST_F(NativeFilesTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(data, "new content");
   EXPECT_EQ(files.ListFiles(dir.Path(), "*").size(), 1u);
   // A folder in the way or a missing folder: false, nothing written.
-  ::mkdir(dir.Native("sub").c_str(), 0755);
+  std::filesystem::create_directory(dir.Native("sub"));
   EXPECT_FALSE(files.WriteFileAtomic(dir.Path("sub"), "x"));
   EXPECT_FALSE(files.WriteFileAtomic(dir.Path("nofolder\\f"), "x"));
 }
@@ -76,7 +76,7 @@ TEST_F(NativeFilesTest, CreateNewFileOnlyWhenAbsent) {
 TEST_F(NativeFilesTest, ListFilesMatchesMasksWithoutCaseAndSkipsFolders) {
   Write("American.ADM", "");
   Write("other.adu", "");
-  ::mkdir(dir.Native("folder.adm").c_str(), 0755);
+  std::filesystem::create_directory(dir.Native("folder.adm"));
   auto names = files.ListFiles(dir.Path(), "*.adm");
   EXPECT_EQ(names, std::vector<AnsiString>{"American.ADM"});
   names = files.ListFiles(dir.Path() + "\\", "*");
@@ -97,7 +97,7 @@ TEST(Paths, PartsOfABackslashPath) {
   EXPECT_EQ(IncludeTrailingBackslash("a"), "a\\");
   EXPECT_EQ(IncludeTrailingBackslash("a\\"), "a\\");
   EXPECT_EQ(ExcludeTrailingBackslash("a\\"), "a");
-  EXPECT_EQ(ToNativePath("\\home\\u\\dict\\x"), "/home/u/dict/x");
+  EXPECT_EQ(ToNativePath("\\home\\u\\dict\\x"), testing_support::kWindows ? "\\home\\u\\dict\\x" : "/home/u/dict/x");
   EXPECT_EQ(FromNativePath("/home/u"), "\\home\\u");
   EXPECT_TRUE(MatchesMask("Kadom.ADT", "*.adt"));
   EXPECT_TRUE(MatchesMask("a.adu", "?.adu"));

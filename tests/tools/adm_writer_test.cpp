@@ -1,10 +1,12 @@
 #include "tools/writers/main_dictionary_writer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+
+#include "tests/support/portable.h"
 
 namespace writers {
 namespace {
@@ -87,22 +89,21 @@ TEST(MainDictionaryWriter, LimitsNameTheWord) {
 class LexcAdmTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::string(QS_BINARY_DIR) + "/adm_test_" + std::to_string(::getpid());
-    ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "'").c_str()), 0);
+    dir_ = std::string(QS_BINARY_DIR) + "/adm_test_" + std::to_string(testing_support::ProcessId());
+    std::filesystem::create_directories(dir_);
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
   }
   // Runs lexc; answers its exit code, output and errors in out.
-  int Lexc(const std::string& args, std::string& out) {
-    const std::string cmd = std::string(QS_LEXC_PATH) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    out.clear();
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  int Lexc(const std::vector<std::string>& args, std::string& out) {
+    const testing_support::ProgramRun r = testing_support::RunProgram(QS_LEXC_PATH, args);
+    out = r.out;
+    return r.code;
   }
   std::string dir_;
 };
@@ -111,12 +112,12 @@ TEST_F(LexcAdmTest, BuildsDumpsAndListsWords) {
   Write("words.txt", "\xEF\xBB\xBF" "dog\r\ncat\n\ncaf\xC3\xA9\nDog\n");
   const std::string adm = dir_ + "/t.adm";
   std::string out;
-  ASSERT_EQ(Lexc("adm " + dir_ + "/words.txt -o " + adm + " --title 'T\xC3\xA9st' --language 0x040C --version 4.0", out), 0)
+  ASSERT_EQ(Lexc({"adm", dir_ + "/words.txt", "-o", adm, "--title", "T\xC3\xA9st", "--language", "0x040C", "--version", "4.0"}, out), 0)
       << out;
-  ASSERT_EQ(Lexc("dump " + adm, out), 0) << out;
+  ASSERT_EQ(Lexc({"dump", adm}, out), 0) << out;
   for (const char* line : {"format 4.0", "title: T\xC3\xA9st", "language: 0x040C", "words: 4"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
-  ASSERT_EQ(Lexc("adm --words " + adm, out), 0) << out;
+  ASSERT_EQ(Lexc({"adm", "--words", adm}, out), 0) << out;
   EXPECT_EQ(out, "Dog\ncaf\xC3\xA9\ncat\ndog\n");
 }
 
@@ -124,13 +125,13 @@ TEST_F(LexcAdmTest, ClearErrors) {
   Write("bad.txt", "fine\n\xE4\xB8\xAD\n");
   Write("junk.adm", std::string(2000, 'x'));
   std::string out;
-  EXPECT_EQ(Lexc("adm " + dir_ + "/bad.txt -o " + dir_ + "/b.adm", out), 1);
+  EXPECT_EQ(Lexc({"adm", dir_ + "/bad.txt", "-o", dir_ + "/b.adm"}, out), 1);
   EXPECT_NE(out.find("\xE4\xB8\xAD"), std::string::npos) << out;
-  EXPECT_EQ(Lexc("adm " + dir_ + "/bad.txt -o " + dir_ + "/b.adm --version 4.2", out), 2);
-  EXPECT_EQ(Lexc("adm " + dir_ + "/bad.txt -o " + dir_ + "/b.adm --language x", out), 2);
-  EXPECT_EQ(Lexc("adm " + dir_ + "/bad.txt", out), 2);
-  EXPECT_EQ(Lexc("adm " + dir_ + "/missing.txt -o " + dir_ + "/b.adm", out), 1);
-  EXPECT_EQ(Lexc("adm --words " + dir_ + "/junk.adm", out), 1);
+  EXPECT_EQ(Lexc({"adm", dir_ + "/bad.txt", "-o", dir_ + "/b.adm", "--version", "4.2"}, out), 2);
+  EXPECT_EQ(Lexc({"adm", dir_ + "/bad.txt", "-o", dir_ + "/b.adm", "--language", "x"}, out), 2);
+  EXPECT_EQ(Lexc({"adm", dir_ + "/bad.txt"}, out), 2);
+  EXPECT_EQ(Lexc({"adm", dir_ + "/missing.txt", "-o", dir_ + "/b.adm"}, out), 1);
+  EXPECT_EQ(Lexc({"adm", "--words", dir_ + "/junk.adm"}, out), 1);
   std::ifstream b(dir_ + "/b.adm");
   EXPECT_FALSE(b.good());  // nothing written on failure
 }

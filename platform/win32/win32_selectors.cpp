@@ -1,0 +1,49 @@
+// Windows: message boxes are the system's; the options window is still the terminal
+// form, answered only when a person sits at a console.
+#include "platform/win32/windows_api.h"
+
+#include <io.h>
+
+#include <cstdio>
+
+#include "platform/forms.h"
+#include "platform/message_box.h"
+
+namespace platform {
+namespace {
+
+class Win32MessageBoxes final : public IMessageBoxes {
+ public:
+  void ShowMessage(const AnsiString& text) override {
+    const AnsiString title = ProgramTitle();
+    ::MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+  }
+
+ private:
+  // The running program's name without folder and extension, as the class library's
+  // application title.
+  static AnsiString ProgramTitle() {
+    char buf[MAX_PATH] = {};
+    const DWORD n = ::GetModuleFileNameA(nullptr, buf, sizeof buf);
+    AnsiString name(buf, n < sizeof buf ? n : 0);
+    name = name.substr(name.find_last_of("\\/") + 1);
+    return name.substr(0, name.rfind('.'));
+  }
+};
+
+}  // namespace
+
+IMessageBoxes& NativeMessageBoxes() {
+  static Win32MessageBoxes boxes;
+  return boxes;
+}
+
+IFormBackend& NativeFormBackend() { return TerminalFormBackend(); }
+// The null device counts as a character device for _isatty; only a console is a person.
+bool StandardInputIsTerminal() {
+  const int fd = ::_fileno(stdin);
+  DWORD mode;
+  return ::_isatty(fd) && ::GetConsoleMode(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), &mode);
+}
+
+}  // namespace platform

@@ -9,3 +9,4 @@ add_custom_command(
   VERBATIM)
 add_custom_target(dict_american DEPENDS ${QS_DICT_DIR}/American.adm)
 add_dependencies(dictionaries dict_american)
+list(APPEND QS_SHIPPED_DICTS ${QS_DICT_DIR}/American.adm)

@@ -9,3 +9,4 @@ add_custom_command(
   VERBATIM)
 add_custom_target(dict_thesaurus DEPENDS ${QS_DICT_DIR}/Kadom.adt)
 add_dependencies(dictionaries dict_thesaurus)
+list(APPEND QS_SHIPPED_DICTS ${QS_DICT_DIR}/Kadom.adt)

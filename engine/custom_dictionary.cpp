@@ -211,8 +211,10 @@ bool TCustomDictionary::ReadBody(TDictFile& handle) {
     for (std::int32_t& slot : table) ReadFileI32(data, pos, slot);
     std::int32_t length = 0;
     if (!ReadFileI32(data, pos, length) || length < 0) return false;
-    // A pool cut short keeps the entries that lie wholly in what is left of it.
-    const std::int64_t available = std::min<std::int64_t>(length, std::int64_t(data.size() - pos));
+    // A pool cut short is corrupt, not a smaller dictionary: the words past the cut may
+    // still be recovered from the file, so nothing of it is loaded or saved back.
+    if (static_cast<std::int64_t>(length) > std::int64_t(data.size() - pos)) return false;
+    const std::int64_t available = length;
     const std::int64_t capacity = (available / kPoolStep + 1) * kPoolStep;
     if (capacity > kMaxI32) return false;
     entry_pool_.reserve(static_cast<std::size_t>(capacity));
@@ -227,7 +229,10 @@ bool TCustomDictionary::ReadBody(TDictFile& handle) {
     exclude_total_ = counts[1];
     auto_correct_total_ = counts[2];
     word_total_ = counts[3];
-    CheckLoadedTable();
+    if (!CheckLoadedTable()) {
+      ResetBody();
+      return false;
+    }
     return true;
   } catch (const std::bad_alloc&) {
     ResetBody();
@@ -244,21 +249,32 @@ std::int32_t TCustomDictionary::TextEnd(std::int32_t offset) const {
 }
 
 bool TCustomDictionary::ValidEntry(std::int32_t ref) const {
-  if (ref <= 0 || ref >= pool_length_) return false;
-  const char kind = entry_pool_[static_cast<std::size_t>(ref - 1)];
-  if (!IsKind(kind) || entry_pool_[static_cast<std::size_t>(ref)] == 0) return false;
-  // Both texts must end with their zero byte inside the pool.
-  const std::int32_t replacement = TextEnd(ref);
-  if (entry_pool_[static_cast<std::size_t>(replacement - 1)] != 0) return false;
-  if (kind != kAutoCorrectEntry) return true;
-  return replacement < pool_length_ &&
-         entry_pool_[static_cast<std::size_t>(TextEnd(replacement) - 1)] == 0;
+  // Whether its texts end inside the pool is OutsidePool's to tell.
+  return ref > 0 && ref < pool_length_ && !OutsidePool(ref) &&
+         IsKind(entry_pool_[static_cast<std::size_t>(ref - 1)]) &&
+         entry_pool_[static_cast<std::size_t>(ref)] != 0;
 }
 
-// A table read from a file is trusted only as far as it holds: every reference must be a
-// whole entry inside the pool, found where its word hashes, once. Anything else is
-// repaired in memory (the file itself is written only when the user changes something).
-void TCustomDictionary::CheckLoadedTable() {
+bool TCustomDictionary::OutsidePool(std::int32_t ref) const {
+  if (ref == 0 || ref == -1) return false;  // a free or a deleted slot
+  if (ref < 0 || ref >= pool_length_) return true;
+  const char kind = entry_pool_[static_cast<std::size_t>(ref - 1)];
+  if (!IsKind(kind)) return false;  // inside, merely malformed
+  const std::int32_t replacement = TextEnd(ref);
+  if (entry_pool_[static_cast<std::size_t>(replacement - 1)] != 0) return true;
+  return kind == kAutoCorrectEntry &&
+         (replacement >= pool_length_ ||
+          entry_pool_[static_cast<std::size_t>(TextEnd(replacement) - 1)] != 0);
+}
+
+// A table read from a file is trusted only as far as it holds. A reference that leaves
+// the pool means table and pool do not belong together: the body is corrupt and is not
+// loaded. Every other fault (a reference that is no whole entry, one found elsewhere than
+// where its word hashes, or twice) is repaired in memory; the file itself is written only
+// when the user changes something.
+bool TCustomDictionary::CheckLoadedTable() {
+  for (const std::int32_t v : entry_table_)
+    if (OutsidePool(v)) return false;
   bool repair = table_size_ > 0 && !IsTableSize(table_size_);
   std::int64_t live = 0;
   for (std::int32_t& v : entry_table_) {
@@ -311,6 +327,7 @@ void TCustomDictionary::CheckLoadedTable() {
   ignore_total_ = totals[0];
   exclude_total_ = totals[1];
   auto_correct_total_ = totals[2];
+  return true;
 }
 
 // ---- pool and table -------------------------------------------------------------------

@@ -176,7 +176,10 @@ class TCustomDictionary : public platform::TObject {
   AnsiString DecodedText(std::int32_t offset) const;
   // Places every live entry of the table anew in a table of the size; false keeps the old.
   bool RebuildTable(std::int32_t size);
-  void CheckLoadedTable();
+  // False when the table refers outside the pool (the body is corrupt); repairs the rest.
+  bool CheckLoadedTable();
+  // A reference below -1 or past the pool, or an entry whose texts run past its end.
+  bool OutsidePool(std::int32_t ref) const;
   bool MergeChanges();
   bool RecordChange(bool done, TStringList& list, const AnsiString& word, std::int32_t& total,
                     std::int32_t delta);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/suggestions_generator.h"
@@ -129,6 +130,7 @@ bool TMainDictionary::Bind(std::string data) {
   Linkage_ = base + e + 4;
   std::memcpy(FirstLetterTable_.data(), base + e + 4 + linkage_length, FirstLetterTable_.size());
   for (std::size_t k = 0; k < 9; ++k) NodeArrays_[k] = base + NodeClassStart_[k];
+  Trail_.valid = false;
   Mapped_ = true;
   return true;
 }
@@ -138,6 +140,7 @@ void TMainDictionary::Release() {
   Linkage_ = nullptr;
   LinkageLength_ = 0;
   NodeArrays_.fill(nullptr);
+  Trail_.valid = false;
   Mapped_ = false;
 }
 
@@ -200,38 +203,122 @@ bool TMainDictionary::FindChild(const ChildList& list, std::uint8_t character, N
   return false;
 }
 
+namespace {
+
+// The UTF-8 form of every engine character, as TextToCodePage encodes it.
+struct Utf8Table {
+  std::uint8_t length[256];
+  char bytes[256][3];
+  Utf8Table() {
+    for (int c = 0; c < 256; ++c) {
+      const char16_t u = platform::AnsiCharToUtf16(static_cast<char>(c));
+      char* b = bytes[c];
+      if (u < 0x80) {
+        b[0] = static_cast<char>(u);
+        length[c] = 1;
+      } else if (u < 0x800) {
+        b[0] = static_cast<char>(0xC0 | (u >> 6));
+        b[1] = static_cast<char>(0x80 | (u & 0x3F));
+        length[c] = 2;
+      } else {
+        b[0] = static_cast<char>(0xE0 | (u >> 12));
+        b[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        b[2] = static_cast<char>(0x80 | (u & 0x3F));
+        length[c] = 3;
+      }
+    }
+  }
+};
+
+}  // namespace
+
+bool TMainDictionary::FileBytes(const AnsiString& word, char* buffer, std::size_t& length) const {
+  static const Utf8Table utf8;
+  std::size_t n = 0;
+  if (DictCodePage_ == kCodePageAnsi) {
+    n = std::min<std::size_t>(word.size(), kMaxWordBytes);
+    std::memcpy(buffer, word.data(), n);
+  } else {
+    for (const char c : word) {
+      const auto u = static_cast<unsigned char>(c);
+      if (n + 3 > kMaxWordBytes && n + utf8.length[u] > kMaxWordBytes) return false;  // no such word
+      if (u < 0x80) {
+        buffer[n++] = c;
+        continue;
+      }
+      const char* b = utf8.bytes[u];
+      buffer[n++] = b[0];
+      if (utf8.length[u] > 1) buffer[n++] = b[1];
+      if (utf8.length[u] > 2) buffer[n++] = b[2];
+    }
+  }
+  buffer[n] = 0;
+  length = n;
+  return n > 0;
+}
+
 bool TMainDictionary::LookupWord(const AnsiString& word) {
   if (!Mapped_) SetMapped(true);
   if (!Mapped_) return false;
   // Deliberately never matched by its first 512 bytes alone.
   if (DictCodePage_ == kCodePageAnsi && word.size() > kMaxWordBytes) return false;
   char buffer[kWalkBufferSize];
-  const int written = TextToCodePage(static_cast<int>(DictCodePage_), buffer, sizeof buffer, word);
-  if (written <= 0) return false;
+  std::size_t length = 0;
+  if (!FileBytes(word, buffer, length)) return false;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(buffer);
-  const std::size_t length = static_cast<std::size_t>(written);
 
   const std::uint8_t* entry = FirstLetterTable_.data() + 8 * bytes[0];
   if (length == 1) return entry[0] != 0;
-  ChildList list;
-  list.count = entry[1];
-  const std::uint32_t ref = entry[4] | (entry[5] << 8) | (entry[6] << 16) |
-                            (static_cast<std::uint32_t>(entry[7]) << 24);
-  list.direct = list.count == 1;
-  list.single = ref;
-  list.offset = ref;
 
-  std::size_t at = 1;
+  // Words looked up one after another (the near misses of one word) share their
+  // beginnings: the search goes on from the last child list that the beginning they share
+  // with the previous word decides, and the same word again is answered at once.
+  TLookupTrail& trail = Trail_;
+  std::size_t shared = 0;
+  if (trail.valid) {
+    const std::size_t most = std::min(length, trail.length);
+    while (shared < most && trail.bytes[shared] == bytes[shared]) ++shared;
+    if (shared == length && length == trail.length) return trail.found;
+  }
+  std::size_t step = trail.valid ? trail.steps : 0;
+  // A list serves when the bytes before the one it was searched for are shared.
+  while (step > 0 && (trail.at[step - 1] > shared || trail.at[step - 1] >= length)) --step;
+  std::memcpy(trail.bytes.data(), bytes, length);
+  trail.length = length;
+  trail.valid = true;
+
+  ChildList list;
+  std::size_t at;
+  if (step > 0) {
+    --step;
+    list = trail.lists[step];
+    at = trail.at[step];
+  } else {
+    list.count = entry[1];
+    const std::uint32_t ref = entry[4] | (entry[5] << 8) | (entry[6] << 16) |
+                              (static_cast<std::uint32_t>(entry[7]) << 24);
+    list.direct = list.count == 1;
+    list.single = ref;
+    list.offset = ref;
+    at = 1;
+  }
+  auto answer = [&trail](bool found) {
+    trail.found = found;
+    return found;
+  };
   for (;;) {
-    if (list.count == 0) return false;
+    trail.lists[step] = list;
+    trail.at[step] = static_cast<std::uint16_t>(at);
+    trail.steps = ++step;
+    if (list.count == 0) return answer(false);
     Node child;
-    if (!FindChild(list, bytes[at], child)) return false;
-    if (at == length - 1) return child.EndOfWord();
+    if (!FindChild(list, bytes[at], child)) return answer(false);
+    if (at == length - 1) return answer(child.EndOfWord());
     ++at;
     // The word must run through the whole chain and go on after it.
     for (std::uint32_t j = 0; j < child.chain_length; ++j, ++at)
-      if (at >= length || bytes[at] != child.chain[j]) return false;
-    if (at >= length) return false;
+      if (at >= length || bytes[at] != child.chain[j]) return answer(false);
+    if (at >= length) return answer(false);
     list = ChildrenOf(child);
   }
 }
@@ -249,13 +336,95 @@ void ToEngineText(int code_page, const char* bytes, AnsiString& text) {
 
 }  // namespace
 
-// What the running walk keeps beside its list: the duplicate check and the word's code
-// prepared for weighing.
+namespace {
+
+// The engine code page's lower case of every byte, as EncodeWord lowers a word.
+struct LowerTable {
+  char lower[256];
+  LowerTable() {
+    for (int c = 0; c < 256; ++c) lower[c] = platform::AnsiLowerChar(static_cast<char>(c));
+  }
+};
+
+inline bool SimilarCode(std::string_view code, std::string_view target, int a) {
+  const int l = static_cast<int>(target.size()), n = static_cast<int>(code.size());
+  return code == target || (l >= 3 && a <= l - 2) || (l == 2 && a == 1 && n > 2);
+}
+
+}  // namespace
+
+// What the running walk keeps beside its list: the duplicate check, the word and its code
+// prepared for weighing, and what reading codes along the path needs.
 struct TMainDictionary::TWalkAids {
   TCandidateIndex index;
   TDistancePattern code;
+  TDistancePattern word;
   AnsiString text;  // the word met, its room reused
+  // Words are weighed along the path: the map is a plain one (its codes can be built a
+  // character at a time), the word and its code fit a column of bits, and the file's bytes
+  // are the engine's characters (a code page 0 file, or plain ASCII in a UTF-8 one).
+  bool stepwise = false;
+  int threshold = 0;  // the largest code distance a similar code can have
+  bool full = false;  // the list is past its limit: the walk can add nothing more
+  char lowered[kWalkBufferSize];  // WalkBuffer_ in lower case, where it is read stepwise
 };
+
+// The path down to a node, weighed as far as its characters go: the code they settle, its
+// distances from the word's code, and the path's distances from the word.
+struct TMainDictionary::TWalkState {
+  TCodeProgress code;
+  TDistanceColumn code_column;  // has read the code's characters up to code_read
+  TDistanceColumn word_column;  // has read the path
+  bool stepwise = false;  // false: words below are weighed whole
+  bool dead = false;      // no word below can have a similar code
+};
+
+void TMainDictionary::ReadIntoCode(TWalkState& state, std::size_t from, std::size_t to) const {
+  static const LowerTable table;
+  const TWalkAids& aids = *WalkAids_;
+  if (!state.stepwise) return;
+  for (std::size_t i = from; i < to; ++i) {
+    const char c = WalkBuffer_[i];
+    if (static_cast<unsigned char>(c) >= 0x80 && DictCodePage_ != kCodePageAnsi) {
+      state.stepwise = false;  // a character of several bytes: weigh the word whole
+      return;
+    }
+    aids.word.Step(state.word_column, c);
+    WalkAids_->lowered[i] = table.lower[static_cast<unsigned char>(c)];
+  }
+  const std::size_t had = state.code.length;
+  WalkMap_->AdvanceCode(state.code, aids.lowered, to);
+  if (state.code.overflow) {
+    state.stepwise = false;
+    return;
+  }
+  if (state.code.length == had) return;
+  const std::string_view settled = state.code.View();
+  for (std::size_t i = had; i < settled.size(); ++i) aids.code.Step(state.code_column, settled[i]);
+  const std::string_view target = aids.code.Pattern();
+  if (state.code.complete) {
+    // Every word below has exactly this code.
+    state.dead = !SimilarCode(settled, target, aids.code.Finish(state.code_column, settled));
+    return;
+  }
+  // Any code that begins with the settled one is at least the column's least value away,
+  // less the swaps WordDistance may still take off: those it finds within the settled
+  // part, and one for every two positions after it up to the word code's end.
+  const std::size_t m = settled.size(), l = target.size(), known = std::min(m, l);
+  int swaps = 0;
+  std::size_t p = 2;
+  while (p <= known) {
+    if (settled[p - 1] == target[p - 2] && settled[p - 2] == target[p - 1] &&
+        settled[p - 1] != settled[p - 2]) {
+      ++swaps;
+      p += 2;
+    } else {
+      ++p;
+    }
+  }
+  if (m < l && p <= l) swaps += static_cast<int>((l - p) / 2 + 1);
+  state.dead = aids.code.Least(state.code_column) - swaps > aids.threshold;
+}
 
 void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map,
                                              platform::TStrings& list) {
@@ -264,12 +433,17 @@ void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsM
   aids.index.Bind(&list);
   TWalkAids* const outer = WalkAids_;
   WalkAids_ = &aids;
-  for (int pass = 0; pass < 2; ++pass) {
+  for (int pass = 0; pass < 2 && !aids.full; ++pass) {
     WalkWord_ = current;
     WalkCode_ = map.EncodeWord(current);
     WalkCodeLength_ = static_cast<std::int32_t>(WalkCode_.size());
     if (WalkCodeLength_ < 2) break;
     aids.code.Prepare(WalkCode_);
+    aids.word.Prepare(current);
+    // A descendant's map may encode in its own way: its codes are made word by word.
+    aids.stepwise = typeid(map) == typeid(TPhoneticsMap) && aids.code.Stepwise() &&
+                    aids.word.Stepwise();
+    aids.threshold = WalkCodeLength_ == 2 ? 1 : WalkCodeLength_ - 2;
     WalkList_ = &list;
     WalkMap_ = &map;
     WalkFromPrefix(current);
@@ -305,6 +479,17 @@ void TMainDictionary::DescendToPrefix(std::size_t length) {
   if (!NodeAt(0, node)) return;
   path.push_back({node, 0});
   std::size_t i = 0;
+  auto enumerate = [this](const Step& start) {
+    // The prefix above the start node begins every word's code.
+    TWalkState state;
+    state.stepwise = WalkAids_->stepwise;
+    WalkMap_->StartCode(state.code);
+    WalkAids_->code.Start(state.code_column);
+    WalkAids_->word.Start(state.word_column);
+    ReadIntoCode(state, 0, start.position);
+    WalkVisits_ = 0;
+    EnumerateWords(start.node, start.position, state);
+  };
   while (i < length) {
     Node child;
     if (!FindChild(ChildrenOf(node), prefix[i], child)) return;
@@ -322,54 +507,82 @@ void TMainDictionary::DescendToPrefix(std::size_t length) {
       path.pop_back();
       while (!path.empty() && path.back().node.chain_length > 0) path.pop_back();
       if (path.empty() || path.back().node.index == 0) return;
-      WalkVisits_ = 0;
-      EnumerateWords(path.back().node, path.back().position);
+      enumerate(path.back());
       return;
     }
     if (ChildrenOf(child).count == 0) return;
     ++i;
   }
-  WalkVisits_ = 0;
-  EnumerateWords(path.back().node, path.back().position);
+  enumerate(path.back());
 }
 
-void TMainDictionary::EnumerateWords(const Node& node, std::size_t position) {
+void TMainDictionary::EnumerateWords(const Node& node, std::size_t position,
+                                     const TWalkState& above) {
+  TWalkAids& aids = *WalkAids_;
   // A path longer than the buffer's 512 bytes is not enumerated.
-  if (++WalkVisits_ > kWalkVisitLimit || position + 1 >= kWalkBufferSize) return;
+  if (aids.full || ++WalkVisits_ > kWalkVisitLimit || position + 1 >= kWalkBufferSize) return;
   WalkBuffer_[position] = static_cast<char>(node.Character());
   WalkBuffer_[position + 1] = 0;
-  if (node.EndOfWord() && EmitPhoneticCandidate()) return;
+  TWalkState state = above;
+  ReadIntoCode(state, position, position + 1);
+  if (state.dead) return;
+  if (node.EndOfWord() && EmitPhoneticCandidate(state, position + 1)) return;
   const std::size_t next = position + 1 + node.chain_length;
   if (next >= kWalkBufferSize) return;
   std::memcpy(WalkBuffer_ + position + 1, node.chain, node.chain_length);
   WalkBuffer_[next] = 0;
+  if (node.chain_length > 0) {
+    ReadIntoCode(state, position + 1, next);
+    if (state.dead) return;
+  }
   const ChildList list = ChildrenOf(node);
   std::uint64_t offset = list.offset;
-  for (std::uint32_t c = 0; c < list.count && WalkVisits_ <= kWalkVisitLimit; ++c) {
+  for (std::uint32_t c = 0; c < list.count && WalkVisits_ <= kWalkVisitLimit && !aids.full; ++c) {
     std::uint32_t index = list.single;
     if (!list.direct && !ReadLinkRef(offset, index)) return;
     Node child;
-    if (NodeAt(index, child)) EnumerateWords(child, next);
+    if (NodeAt(index, child)) EnumerateWords(child, next, state);
   }
 }
 
-bool TMainDictionary::EmitPhoneticCandidate() {
-  AnsiString& candidate = WalkAids_->text;
-  ToEngineText(static_cast<int>(DictCodePage_), WalkBuffer_, candidate);
-  WalkMap_->EncodeWord(candidate, CandidateCode_);
-  const std::string_view code = CandidateCode_.View();
-  const int a = WalkAids_->code.DistanceTo(code);
+bool TMainDictionary::EmitPhoneticCandidate(const TWalkState& state, std::size_t length) {
+  TWalkAids& aids = *WalkAids_;
+  AnsiString& candidate = aids.text;
+  TCodeProgress finished;
+  bool stepwise = state.stepwise;
+  if (stepwise) {
+    finished = state.code;
+    WalkMap_->FinishCode(finished, aids.lowered, length);
+    stepwise = !finished.overflow;
+  }
+  std::string_view code;
+  int a;
+  if (stepwise) {
+    code = finished.View();
+    TDistanceColumn column = state.code_column;
+    for (std::size_t i = state.code.length; i < code.size(); ++i) aids.code.Step(column, code[i]);
+    a = aids.code.Finish(column, code);
+  } else {
+    ToEngineText(static_cast<int>(DictCodePage_), WalkBuffer_, candidate);
+    WalkMap_->EncodeWord(candidate, CandidateCode_);
+    code = CandidateCode_.View();
+    a = aids.code.DistanceTo(code);
+  }
   const int l = WalkCodeLength_;
   const int code_length = static_cast<int>(code.size());
-  const bool similar = code == WalkCode_ || (l >= 3 && a <= l - 2) || (l == 2 && a == 1 && code_length > 2);
-  if (!similar) return code_length > l;
-  if (WalkList_->Count() > kWalkListLimit) return true;
-  if (WalkAids_->index.IndexOf(*WalkList_, candidate) >= 0) return false;
-  const int b = WordDistance(WalkWord_, candidate);
-  const int n = static_cast<int>(candidate.size());
+  if (!SimilarCode(code, WalkCode_, a)) return code_length > l;
+  if (WalkList_->Count() > kWalkListLimit) {
+    aids.full = true;
+    return true;
+  }
+  const std::string_view text = stepwise ? std::string_view(WalkBuffer_, length) : std::string_view(candidate);
+  const int b = stepwise ? aids.word.Finish(state.word_column, text) : WordDistance(WalkWord_, text);
+  const int n = static_cast<int>(text.size());
   const bool far = b >= n - 1 || (b >= 5 && n < 2 * b + 1) || (b == 4 && n <= 6 && a > 1) ||
                    (b == 4 && a > 2) || (b == 3 && a > 3) || (l == 2 && b > 3);
-  if (!far) WalkList_->Add(candidate);
+  if (far) return false;
+  if (stepwise) candidate.assign(text);
+  if (aids.index.IndexOf(*WalkList_, candidate) < 0) WalkList_->Add(candidate);
   return false;
 }
 

@@ -73,8 +73,20 @@ class TMainDictionary : public platform::TObject {
     std::uint64_t offset = 0;  // else the linkage offset of the first reference
   };
   class ChildCursor;
+  // The last look-up's word and the child lists it searched, by the word byte searched.
+  struct TLookupTrail {
+    bool valid = false;
+    bool found = false;
+    std::size_t length = 0;
+    std::size_t steps = 0;
+    std::array<std::uint8_t, kWalkBufferSize> bytes{};
+    std::array<ChildList, kWalkBufferSize> lists{};
+    std::array<std::uint16_t, kWalkBufferSize> at{};
+  };
 
   bool LookupWord(const AnsiString& word);
+  // The word in the file's code page, zero-terminated; false when it has no such form.
+  bool FileBytes(const AnsiString& word, char* buffer, std::size_t& length) const;
   bool NodeAt(std::uint64_t index, Node& node) const;
   bool ReadLinkRef(std::uint64_t& offset, std::uint32_t& index) const;
   ChildList ChildrenOf(const Node& node) const;
@@ -84,10 +96,13 @@ class TMainDictionary : public platform::TObject {
 
   void WalkFromPrefix(const AnsiString& word);
   void DescendToPrefix(std::size_t length);
-  void EnumerateWords(const Node& node, std::size_t position);
-  bool EmitPhoneticCandidate();  // true: prune
-
   struct TWalkAids;
+  struct TWalkState;
+  void EnumerateWords(const Node& node, std::size_t position, const TWalkState& above);
+  // The bytes of WalkBuffer_ from `from` to `to` join the word's code.
+  void ReadIntoCode(TWalkState& state, std::size_t from, std::size_t to) const;
+  bool EmitPhoneticCandidate(const TWalkState& state, std::size_t length);  // true: prune
+
   char* WalkBuffer_ = nullptr;
   TWalkAids* WalkAids_ = nullptr;  // the running walk's duplicate check and prepared code
   platform::TStrings* WalkList_ = nullptr;
@@ -116,6 +131,7 @@ class TMainDictionary : public platform::TObject {
   std::array<std::uint64_t, 10> NodeClassFirst_{};
   std::uint32_t HitCount_ = 0;
   std::array<char, kWalkBufferSize> WalkStorage_{};
+  TLookupTrail Trail_;
 };
 
 }  // namespace lexium

@@ -215,6 +215,65 @@ void TPhoneticsMap::SetDepth(int N) {
   if (N >= 1) Depth_ = N;
 }
 
+namespace {
+
+// What the encoding steps read of the map's settings.
+struct StepRules {
+  std::size_t depth;
+  bool remove_duplicates;
+  bool english;
+};
+
+// The encoding loop over w[0, n), from the step at `position` on. When `final`, the word
+// ends at n and every step is taken; otherwise only the steps that no further character
+// can change. match(position, output, consumed, open) finds the rule at a position; open
+// tells that a further character could make it find another.
+template <class Code, class Match>
+void TakeSteps(Code& code, std::size_t& position, long long& budget, bool& previous_unmatched,
+               bool& complete, const char* w, std::size_t n, bool final, const StepRules& rules,
+               Match match) {
+  while (!complete && position < n) {
+    if (position < rules.depth) {  // verbatim, outside the budget
+      code.Append(std::string_view(w + position, 1));
+      ++position;
+      continue;
+    }
+    std::string_view output;
+    int consumed = 1;
+    bool open = false;
+    const bool found = match(position, output, consumed, open);
+    if (!final && open) return;
+    if (found) {
+      // A rule added from outside may claim more than is left.
+      const std::size_t take = static_cast<std::size_t>(std::max(consumed, 1));
+      if (!final && position + take > n) return;
+      const bool duplicate = rules.remove_duplicates && !code.Empty() && consumed == 1 &&
+                             !previous_unmatched && !output.empty() &&
+                             code.Last() == output.front();
+      if (!duplicate) {
+        code.Append(output);
+        budget -= static_cast<long long>(output.size());
+        if (budget <= 0) {
+          complete = true;
+          return;
+        }
+      }
+      previous_unmatched = false;
+      position += std::min(take, n - position);
+    } else {
+      // A lone final "y" is kept in English, outside the budget.
+      if (w[position] == 'y' && rules.english && position + 1 == n) {
+        if (!final) return;
+        code.Append("y");
+      }
+      previous_unmatched = true;
+      ++position;
+    }
+  }
+}
+
+}  // namespace
+
 void TPhoneticsMap::EncodeWord(std::string_view Word, TPhoneticCode& Code) const {
   Code.Clear();
   if (Word.empty()) return;
@@ -229,37 +288,59 @@ void TPhoneticsMap::EncodeWord(std::string_view Word, TPhoneticCode& Code) const
     std::memcpy(stack_buffer, Word.data(), Word.size());
   }
   platform::CharLowerBuffA(lowered, Word.size());
-  std::string_view w(lowered, Word.size());
 
-  const std::size_t prefix = std::min(w.size(), static_cast<std::size_t>(std::max(Depth_, 0)));
-  Code.Append(w.substr(0, prefix));
-  w.remove_prefix(prefix);
-
-  const bool english = (RuleLanguage_ & 0xFF) == kLangEnglish;
+  const StepRules rules{static_cast<std::size_t>(std::max(Depth_, 0)), RemoveDuplicates_,
+                        (RuleLanguage_ & 0xFF) == kLangEnglish};
+  std::size_t position = 0;
   long long budget = CodeLimit_;  // wide enough that no limit and output can wrap it
-  bool previous_unmatched = false;
-  while (!w.empty()) {
-    std::string_view output;
-    int consumed = 1;
-    if (Match(w, 1, output, consumed)) {
-      const bool duplicate = RemoveDuplicates_ && !Code.Empty() && consumed == 1 &&
-                             !previous_unmatched && !output.empty() &&
-                             Code.Last() == output.front();
-      if (!duplicate) {
-        Code.Append(output);
-        budget -= static_cast<long long>(output.size());
-        if (budget <= 0) return;
+  bool previous_unmatched = false, complete = false;
+  TakeSteps(Code, position, budget, previous_unmatched, complete, lowered, Word.size(), true,
+            rules, [&](std::size_t at, std::string_view& output, int& consumed, bool&) {
+              return Match(std::string_view(lowered + at, Word.size() - at), 1, output, consumed);
+            });
+}
+
+void TPhoneticsMap::StartCode(TCodeProgress& Progress) const {
+  Progress = TCodeProgress();
+  Progress.budget = CodeLimit_;
+}
+
+void TPhoneticsMap::AdvanceCode(TCodeProgress& Progress, const char* Lower, std::size_t n) const {
+  StepCode(Progress, Lower, n, false);
+}
+
+void TPhoneticsMap::FinishCode(TCodeProgress& Progress, const char* Lower, std::size_t n) const {
+  StepCode(Progress, Lower, n, true);
+}
+
+void TPhoneticsMap::StepCode(TCodeProgress& Progress, const char* Lower, std::size_t n,
+                             bool final) const {
+  const StepRules rules{static_cast<std::size_t>(std::max(Depth_, 0)), RemoveDuplicates_,
+                        (RuleLanguage_ & 0xFF) == kLangEnglish};
+  std::size_t position = Progress.position;
+  // The rule Match finds, read through the trie's public face: this map is no descendant.
+  auto match = [this, Lower, n](std::size_t at, std::string_view& output, int& consumed,
+                                bool& open) {
+    const TReplaceNode* found = nullptr;
+    const TReplaceNode* node = this;
+    for (std::size_t i = at;; ++i) {
+      if (node->HasRuleOutput()) found = node;
+      if (i >= n) {
+        open = node->HasChildren();
+        break;
       }
-      previous_unmatched = false;
-      // A rule added from outside may claim more than is left.
-      w.remove_prefix(std::min(static_cast<std::size_t>(std::max(consumed, 1)), w.size()));
-    } else {
-      previous_unmatched = true;
-      // A lone final "y" is kept in English, outside the budget.
-      if (w.size() == 1 && w.front() == 'y' && english) Code.Append("y");
-      w.remove_prefix(1);
+      const TReplaceNode* child = node->Child(static_cast<unsigned char>(Lower[i]));
+      if (child == nullptr) break;
+      node = child;
     }
-  }
+    if (found == nullptr) return false;
+    output = found->RuleOutput();
+    consumed = found->ConsumedLength();
+    return true;
+  };
+  TakeSteps(Progress, position, Progress.budget, Progress.previous_unmatched, Progress.complete,
+            Lower, n, final, rules, match);
+  Progress.position = static_cast<std::uint16_t>(position);
 }
 
 AnsiString TPhoneticsMap::EncodeWord(std::string_view Word) const {

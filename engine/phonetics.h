@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -43,6 +44,33 @@ class TPhoneticCode {
   std::size_t length_ = 0;
   bool spilled_ = false;
   AnsiString heap_;
+};
+
+// A word's code while the word is read one character at a time, as the phonetic walk reads
+// dictionary words: every step that no further character can change is taken as soon as
+// its characters are there, so the words below a graph node share the work of their common
+// beginning. Small and fixed, so that the walk copies one per character.
+struct TCodeProgress {
+  static constexpr std::size_t kMaxCode = 32;
+
+  void Append(std::string_view text) {
+    if (length + text.size() > kMaxCode) {
+      overflow = true;
+      return;
+    }
+    for (const char c : text) code[length++] = c;
+  }
+  bool Empty() const { return length == 0; }
+  char Last() const { return code[length - 1]; }
+  std::string_view View() const { return std::string_view(code, length); }
+
+  char code[kMaxCode];
+  std::uint8_t length = 0;
+  bool overflow = false;  // the code outgrew the buffer: encode the word whole instead
+  bool complete = false;  // the budget is spent: no further character changes the code
+  bool previous_unmatched = false;
+  std::uint16_t position = 0;  // characters consumed by the steps taken
+  long long budget = 0;
 };
 
 // One node of the rule trie; a node owns its children.
@@ -92,6 +120,13 @@ class TPhoneticsMap : public TReplaceNode {
   // The first Depth characters verbatim, then the rules' outputs within the budget.
   virtual void EncodeWord(std::string_view Word, TPhoneticCode& Code) const;
   AnsiString EncodeWord(std::string_view Word) const;
+  // EncodeWord in steps, for a map whose operations are these (not a descendant's).
+  // Lower holds the word's characters in lower case. Start begins a code; Advance takes the
+  // steps over Lower[0, n) that no further character can change; Finish gives the code of
+  // the word Lower[0, n) from what was advanced on its beginning.
+  void StartCode(TCodeProgress& Progress) const;
+  void AdvanceCode(TCodeProgress& Progress, const char* Lower, std::size_t n) const;
+  void FinishCode(TCodeProgress& Progress, const char* Lower, std::size_t n) const;
   // Whether a phonetic match this far from Word stays among the suggestions.
   virtual bool DistanceAllowed(std::string_view Word, int Distance) const;
 
@@ -109,6 +144,8 @@ class TPhoneticsMap : public TReplaceNode {
   void SetMaxDistance(int value) { MaxDistance_ = value; }
 
  protected:
+  void StepCode(TCodeProgress& Progress, const char* Lower, std::size_t n, bool final) const;
+
   int Depth_ = 1;
   bool RemoveDuplicates_ = true;
   int CodeLimit_ = 6;

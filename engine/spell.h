@@ -1,31 +1,11 @@
-// The spelling component classes the options window holds: TLexiumSpellDialogs adds the
-// pack's dialogs to TLexiumSpellBase (spell_base.h), TLexiumSpell its live spelling. Here
-// the dialogs are stand-ins that show nothing; the live-spelling controls list is empty.
+// The spelling component class the options window holds: TLexiumSpell adds live spelling
+// to TLexiumSpellDialogs (spell_dialogs.h), which adds the pack's dialogs to
+// TLexiumSpellBase (spell_base.h). The live-spelling controls list is empty here.
 #pragma once
 
-#include "engine/spell_base.h"
+#include "engine/spell_dialogs.h"
 
 namespace lexium {
-
-// Which of the pack's two options dialogs is shown.
-enum TSpellConfigDialogType : std::uint8_t {
-  cdtOffice = 0,   // the Office-style dialog
-  cdtClassic = 1,  // the classic dialog
-};
-
-class TLexiumSpellDialogs : public TLexiumSpellBase {
- public:
-  explicit TLexiumSpellDialogs(TComponent* Owner);
-
-  void ChangeUILanguage(TSpellLanguageType value) override;
-  void DoShowConfigDialog(TComponent* AOwner) override;
-  void DoShowCustomDictionariesDialog(TComponent* AOwner) override;
-  void DoShowEditCustomDictionaryDialog(TComponent* AOwner,
-                                        TCustomDictionary* CustomDictionary) override;
-  void DoShowAddDictionaryDir(TComponent* AOwner) override;
-
-  TSpellConfigDialogType ConfigDialogType = cdtOffice;
-};
 
 class TLexiumSpell : public TLexiumSpellDialogs {
  public:
@@ -33,6 +13,12 @@ class TLexiumSpell : public TLexiumSpellDialogs {
 
   void DoConfigChanged() override;
   void ChangeOnWordCheck(const TWordCheckEvent& value) override;
+
+  // Live spelling's timings, in milliseconds (TimingBadTimeCount is a count).
+  int TimingWindow = 800;
+  int TimingBadTimeCount = 2;
+  int TimingNoActivityRestart = 1600;
+  int TimingCutoff = 300;
 
  protected:
   // Redraws the live-spelling controls; none are registered in this system.

@@ -9,6 +9,7 @@
 #include "engine/parsing_engine.h"
 #include "engine/phonetics.h"
 #include "engine/suggestions_generator.h"
+#include "engine/ui_strings.h"
 #include "engine/util.h"
 
 namespace lexium {
@@ -49,6 +50,8 @@ TLexiumSpellBase::TLexiumSpellBase(TComponent* Owner) : TComponent(Owner) {
 }
 
 TLexiumSpellBase::~TLexiumSpellBase() {
+  // A check still waiting for its answer when the component goes frees what it owns.
+  if (CheckRunning && OwnsParser) delete std::exchange(CurrentParser, nullptr);
   FreeDictionariesAndStore();
   UndoRecords.Clear();
   delete AddCustomIgnoreListeners;
@@ -316,12 +319,12 @@ void TLexiumSpellBase::DoConfigSaved() {
   if (OnConfigSaved) OnConfigSaved(this);
 }
 
-void TLexiumSpellBase::DoBeforeChange() {
-  if (OnBeforeChange) OnBeforeChange(this);
+void TLexiumSpellBase::DoBeforeChange(TObject* Sender) {
+  if (OnBeforeChange) OnBeforeChange(Sender);
 }
 
-void TLexiumSpellBase::DoPromptWord(const AnsiString& Word, bool Repeated) {
-  if (OnPromptWord) OnPromptWord(this, Word, Repeated);
+void TLexiumSpellBase::DoPromptWord(TObject* Sender, const AnsiString& Word, bool Repeated) {
+  if (OnPromptWord) OnPromptWord(Sender, Word, Repeated);
 }
 
 void TLexiumSpellBase::DoCreateSpellDialog(TObject*& SpellForm, bool Create) {
@@ -340,23 +343,10 @@ void TLexiumSpellBase::EndBusy() {
   Busy = BusyCount > 0;
 }
 
-namespace {
-// Lowers the busy counter on every way out of a dialog.
-class BusyScope {
- public:
-  explicit BusyScope(TLexiumSpellBase& spell) : spell_(spell) { spell_.BeginBusy(); }
-  ~BusyScope() { spell_.EndBusy(); }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  TLexiumSpellBase& spell_;
-};
-}  // namespace
 
 bool TLexiumSpellBase::ShowOptionsDialog() {
   {
-    BusyScope busy(*this);
+    TBusyScope busy(*this);
     DoShowConfigDialog(this);
   }
   ConfigurationEdited();
@@ -364,20 +354,20 @@ bool TLexiumSpellBase::ShowOptionsDialog() {
 }
 
 void TLexiumSpellBase::ShowCustomDictionariesDialog() {
-  BusyScope busy(*this);
+  TBusyScope busy(*this);
   DoShowCustomDictionariesDialog(this);
 }
 
 void TLexiumSpellBase::ShowEditCustomDictionaryDialog(TCustomDictionary* CustomDictionary) {
   {
-    BusyScope busy(*this);
+    TBusyScope busy(*this);
     DoShowEditCustomDictionaryDialog(this, CustomDictionary);
   }
   ConfigurationEdited();
 }
 
 void TLexiumSpellBase::ShowAddDictionaryDir() {
-  BusyScope busy(*this);
+  TBusyScope busy(*this);
   DoShowAddDictionaryDir(this);
 }
 
@@ -405,76 +395,21 @@ void TLexiumSpellBase::ConfigurationEdited() {
 }
 
 void TLexiumSpellBase::GetUIString(TSpellLanguageString LanguageString, AnsiString& Text) {
-  // The pack's language tables are not part of this system: the text starts empty.
-  Text.clear();
+  Text = LanguageTableText(FUILanguage, LanguageString);
   DoGetString(this, LanguageString, Text);
 }
 
 void TLexiumSpellBase::HideDialog() { HideSpellDialog(); }
 
-// ---- The pack's dialogs and live spelling: nothing on this system's path ----
+// ---- The pack's live spelling: nothing on this system's path ----
 
-void TLexiumSpellBase::AttachDialogControl(TObject* control, TCustomDictionary*) {
-  DialogControl = control;
-}
-void TLexiumSpellBase::SpellDialogShow(TObject*) {}
-void TLexiumSpellBase::SpellDialogDeactivate(TObject*) {}
-void TLexiumSpellBase::SpellDialogActivate(TObject*) {}
 void TLexiumSpellBase::PlaceDialogNearWord() {}
 void TLexiumSpellBase::PlaceDialogAvoidingControl() {}
-void TLexiumSpellBase::PositionDialogInitially() {}
 void TLexiumSpellBase::MoveDialogOffSelection() {}
-void TLexiumSpellBase::CreateSpellDialog() {}
-void TLexiumSpellBase::ShowSpellDialog() {}
-void TLexiumSpellBase::HideSpellDialog() {}
-void TLexiumSpellBase::ShowEndMessage() {}
 void TLexiumSpellBase::PopupItemClick(TObject*) {}
 void TLexiumSpellBase::CreateLivePopupMenu() {}
 void TLexiumSpellBase::AddPopupMenuItem(const AnsiString&, int) {}
 void TLexiumSpellBase::ShowPopupMenu(int, int) {}
 void TLexiumSpellBase::ShowLivePopup(TObject*, int, int) {}
-
-// ---- The interactive check and its commands: filled in by their own unit ----
-
-void TLexiumSpellBase::PromptWord(const AnsiString&, bool) {}
-TObject* TLexiumSpellBase::CurrentControl() { return nullptr; }
-void TLexiumSpellBase::ParserReplaceWord(const AnsiString&, int) {}
-void TLexiumSpellBase::ParserIgnoreWord(int) {}
-void TLexiumSpellBase::ParserUndoLast(int, TSpellAction, int&) {}
-bool TLexiumSpellBase::IsRepeatedWord(const AnsiString&) { return false; }
-void TLexiumSpellBase::CountWordsAndErrors(TControlParser*, int& words, int& errors) {
-  words = 0;
-  errors = 0;
-}
-void TLexiumSpellBase::UndoLast() {}
-void TLexiumSpellBase::RecordUndo(TSpellAction, const AnsiString&, bool, bool) {}
-void TLexiumSpellBase::CompleteCheck() {}
-void TLexiumSpellBase::CheckNextWords() {}
-void TLexiumSpellBase::CheckWithWrapAround() {}
-void TLexiumSpellBase::CheckString(AnsiString&) {}
-void TLexiumSpellBase::CheckEditControl(TObject*) {}
-void TLexiumSpellBase::CheckRichEdit(TObject*) {}
-void TLexiumSpellBase::CheckWindowHandle(std::intptr_t) {}
-void TLexiumSpellBase::CheckFromLiveSpelling(TObject*) {}
-void TLexiumSpellBase::CheckParser(TControlParser*, int) {}
-void TLexiumSpellBase::BeginCheckSequence() {}
-void TLexiumSpellBase::EndCheckSequence() {}
-void TLexiumSpellBase::StopCheck() {}
-int TLexiumSpellBase::WordCountOfString(const AnsiString&) { return 0; }
-int TLexiumSpellBase::WordCountOfControl(TObject*) { return 0; }
-int TLexiumSpellBase::WordCountOfParser(TControlParser*) { return 0; }
-void TLexiumSpellBase::CommandIgnore() {}
-void TLexiumSpellBase::CommandIgnoreAll() {}
-void TLexiumSpellBase::CommandChange(const AnsiString&) {}
-void TLexiumSpellBase::CommandChangeEdited(const AnsiString&) {}
-void TLexiumSpellBase::CommandChangeAll(const AnsiString&) {}
-void TLexiumSpellBase::CommandAdd() {}
-void TLexiumSpellBase::CommandAutoCorrect(const AnsiString&) {}
-void TLexiumSpellBase::CommandUndo() {}
-void TLexiumSpellBase::CommandIgnoreOnce() {}
-void TLexiumSpellBase::CommandDeleteRepeated() {}
-void TLexiumSpellBase::CommandResume() {}
-void TLexiumSpellBase::CommandNoOp() {}
-void TLexiumSpellBase::CommandCancel() {}
 
 }  // namespace lexium

@@ -1,12 +1,15 @@
 // The spelling component: one object that owns everything the engine needs (configuration
 // store, dictionaries, tokenizer, ignore rules, suggestion generator, phonetic map) and
 // offers the engine's operations as virtual methods. Its members are defined here and in
-// dictionary_set.cpp, word_acceptance.cpp, suggestion_list.cpp and ignore_rules.cpp;
-// spell.h holds the descendants the options window uses.
+// dictionary_set.cpp, word_acceptance.cpp, suggestion_list.cpp, ignore_rules.cpp and, for
+// the whole-text check, interactive_check.cpp, check_commands.cpp, check_undo.cpp,
+// parser_wrappers.cpp, word_count.cpp and spell_dialog_side.cpp; spell.h holds the
+// descendants the options window uses.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/config_owner.h"
@@ -28,6 +31,7 @@ class TCustomDictionary;
 class TEventList;
 class TParserIgnoreWordEventList;
 class TPopupResultEventList;
+class TConfigurationDialogCtrl;
 
 using platform::AnsiString;
 using platform::TComponent;
@@ -125,6 +129,13 @@ using TSpellDialogCommands = std::uint32_t;
 
 using THelpContext = std::int32_t;
 
+// The error of a command given what it must never be given (the class library's
+// assertion error).
+class EAssertionFailed : public std::logic_error {
+ public:
+  EAssertionFailed() : std::logic_error("Assertion failure") {}
+};
+
 // One step the interactive check can take back.
 class TLexiumUndo : public TObject {
  public:
@@ -133,6 +144,8 @@ class TLexiumUndo : public TObject {
   TSpellAction UndoAction = saIgnore;
   bool MadeByCheck = false, LineEdit = false;
   std::int32_t UndoData = 0;
+  // The command put a new entry into a dictionary; undo takes out only such an entry.
+  bool EntryAdded = false;
 };
 
 using TConfigBeforeLoadEvent = std::function<void(TObject* Sender, bool FirstLoad)>;
@@ -212,12 +225,13 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
   virtual void PromoteBusiestDictionary();
   virtual void OpenConfiguredDictionaries();
   virtual void ListDictionaryFiles(const AnsiString& extension, TStringList& list);
-  virtual void AttachDialogControl(TObject* control, TCustomDictionary* dictionary);
+  virtual TConfigurationDialogCtrl* AttachDialogControl(TComponent* Form,
+                                                        TCustomDictionary* Dictionary);
   virtual void RebuildIgnoreRules(bool force);
   virtual void SpellDialogShow(TObject* Sender);
   virtual void SpellDialogDeactivate(TObject* Sender);
   virtual void SpellDialogActivate(TObject* Sender);
-  virtual void PromptWord(const AnsiString& word, bool repeated);
+  virtual void PromptWord();
   virtual void PlaceDialogNearWord();
   virtual void PlaceDialogAvoidingControl();
   virtual void PositionDialogInitially();
@@ -231,20 +245,22 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
   virtual void ParserIgnoreWord(int state);
   virtual void ParserUndoLast(int undoState, TSpellAction undoAction, int& undoData);
   virtual void DictionaryDirChanged(TObject* Sender);
-  virtual void DoBeforeChange();
+  virtual void DoBeforeChange(TObject* Sender);
   virtual void DoConfigChanged();
   virtual void DoDictionariesChanged();
   virtual void DoWordCheck(TObject* Sender, const AnsiString& Word, TWordCheckType& CheckType,
                            AnsiString& Replacement);
-  virtual void DoPromptWord(const AnsiString& Word, bool Repeated);
+  virtual void DoPromptWord(TObject* Sender, const AnsiString& Word, bool Repeated);
   virtual void DoCreateSpellDialog(TObject*& SpellForm, bool Create);
   virtual void DoGetString(TObject* Sender, TSpellLanguageString LanguageString,
                            AnsiString& Text);
   virtual void DoAddCustomIgnore(TObject* Sender);
-  virtual bool IsRepeatedWord(const AnsiString& word);
+  virtual bool IsRepeatedWord(const AnsiString& Word, TControlParser* Parser);
   virtual bool IsPossessiveOfKnownWord(const AnsiString& Word);
   virtual AnsiString ApplyAllowedCases(const AnsiString& Word);
-  virtual void CountWordsAndErrors(TControlParser* parser, int& words, int& errors);
+  virtual void CountWordsAndErrors(TControlParser* Parser, std::uint8_t Mode, bool CheckErrors,
+                                   bool StopAtFirstError, bool& HasErrors, std::int32_t& Errors,
+                                   std::int32_t& Words);
   virtual void UndoLast();
   virtual void RecordUndo(TSpellAction action, const AnsiString& replacement, bool madeByCheck,
                           bool lineEdit);
@@ -254,7 +270,7 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
   virtual void ShowPopupMenu(int x, int y);
   virtual void CompleteCheck();
   virtual void CheckNextWords();
-  virtual void CheckWithWrapAround();
+  virtual void CheckWithWrapAround(TControlParser* Parser);
   virtual void BuildSuggestionList(const AnsiString& Word, int Max, TStringList& List);
   virtual void CandidateIsWord(const char* Candidate, bool& Exists);
   virtual void IgnorePreChar(unsigned char ch, TControlParser* parser, bool& ignore);
@@ -295,18 +311,23 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
   virtual void ClearUndo();
   virtual void ReleaseDictionaries();
   virtual void HideDialog();
-  virtual void CheckString(AnsiString& text);
-  virtual void CheckEditControl(TObject* control);
-  virtual void CheckRichEdit(TObject* control);
-  virtual void CheckWindowHandle(std::intptr_t handle);
-  virtual void CheckFromLiveSpelling(TObject* control);
-  virtual void CheckParser(TControlParser* parser, int mode);
+  // The check's entry points (interactive_check.cpp): Control is an edit control
+  // (platform::TCustomEdit) or a window holding one; Window a window handle
+  // (WindowHandle); Mode as the check modes.
+  virtual void CheckString(AnsiString& Text);
+  virtual void CheckEditControl(TObject* Control, std::uint8_t Mode);
+  virtual void CheckRichEdit(TObject* Control, std::uint8_t Mode);
+  virtual void CheckWindowHandle(std::intptr_t Window, std::uint8_t Mode);
+  virtual void CheckFromLiveSpelling(TObject* Control, std::intptr_t Window);
+  virtual void CheckParser(TControlParser* Parser, std::uint8_t Mode);
   virtual void BeginCheckSequence();
   virtual void EndCheckSequence();
-  virtual void StopCheck();
-  virtual int WordCountOfString(const AnsiString& text);
-  virtual int WordCountOfControl(TObject* control);
-  virtual int WordCountOfParser(TControlParser* parser);
+  virtual void StopCheck(bool Cancel);
+  // Word counts (word_count.cpp).
+  virtual std::int32_t WordCountOfString(const AnsiString& Text);
+  virtual std::int32_t WordCountOfControl(TObject* Control, std::uint8_t Mode);
+  virtual std::int32_t WordCountOfParser(TControlParser* Parser, std::uint8_t Mode);
+  // The commands of the spelling dialog (check_commands.cpp).
   virtual void CommandIgnore();
   virtual void CommandIgnoreAll();
   virtual void CommandChange(const AnsiString& replacement);
@@ -491,7 +512,7 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
   bool EnglishPossessives = false;
   bool ClassMapFollowUp = true;
   TObject* SpellDialogForm = nullptr;
-  TObject* DialogControl = nullptr;
+  TConfigurationDialogCtrl* DialogControl = nullptr;
   bool SpellDialogShowing = false;
   std::int32_t CheckedWordCount = 0;
   std::int32_t PromoteAfterWords = 100;
@@ -501,6 +522,13 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
   AnsiString PreviousWord;
   bool RepeatPrompt = false;
   bool CloseDialogAtEnd = true, OwnsParser = true;
+  // Counts the checks started, so that the word loop sees when a handler it called ended
+  // its check (and maybe started another); CompleteCheck runs once per check.
+  std::uint32_t CheckSerial = 0;
+  bool CheckCompleting = false;
+  // Counts the stops and completions, so that a prompt answered at once by its first
+  // listener is not announced again to the second.
+  std::uint32_t StopSerial = 0;
 
   static constexpr std::uint32_t kNeverApplied = 0x10000;
 
@@ -549,6 +577,12 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
 
   // Binds the tokenizer's two hooks to this component's dispatch (through the virtual table).
   void BindTokenizerHooks();
+  // The newest undo record; none when there is none.
+  TLexiumUndo* NewestUndo() const;
+  // RecordUndo for a command; the record made, none when none was made.
+  TLexiumUndo* RecordCommandUndo(TSpellAction action, const AnsiString& replacement);
+  // Whether a command may act now: a check waits at a stop.
+  bool CommandsAct() const { return CheckRunning && !CheckCompleting && CurrentParser; }
   // Loads the store when it is not loaded (the look-ups' first step).
   void EnsureConfigLoaded();
   // DictionarySearchFolders from its two sources: ConfigDictionaryDir, then the added folders.
@@ -563,6 +597,18 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
   // Frees the dictionaries, the rules and then the store, in that order; runs once.
   void FreeDictionariesAndStore();
   bool dictionaries_freed_ = false;
+};
+
+// BeginBusy now, EndBusy on every way out of the scope.
+class TBusyScope {
+ public:
+  explicit TBusyScope(TLexiumSpellBase& spell) : spell_(spell) { spell_.BeginBusy(); }
+  ~TBusyScope() { spell_.EndBusy(); }
+  TBusyScope(const TBusyScope&) = delete;
+  TBusyScope& operator=(const TBusyScope&) = delete;
+
+ private:
+  TLexiumSpellBase& spell_;
 };
 
 // Whether the whole text reads as a floating-point number under the decimal separator.

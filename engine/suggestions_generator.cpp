@@ -40,9 +40,24 @@ AnsiString DefaultStartLetters() {
   return s + "\xB8\xA8\xB9\xB3\xBF";
 }
 
+// The engine code page's lower case of every byte, as the list's comparison folds it.
+struct FoldTable {
+  unsigned char lower[256];
+  FoldTable() {
+    for (int c = 0; c < 256; ++c)
+      lower[c] = static_cast<unsigned char>(platform::AnsiLowerChar(static_cast<char>(c)));
+  }
+};
+
+const FoldTable& Fold() {
+  static const FoldTable fold;
+  return fold;
+}
+
 bool IsAllLower(std::string_view s) {
+  const FoldTable& fold = Fold();
   for (const char c : s)
-    if (platform::AnsiLowerChar(c) != c) return false;
+    if (fold.lower[static_cast<unsigned char>(c)] != static_cast<unsigned char>(c)) return false;
   return true;
 }
 
@@ -73,17 +88,9 @@ class UsageLettersSwap {
   AnsiString saved_;
 };
 
-// The engine code page's lower case of every byte, as the list's comparison folds it.
-struct FoldTable {
-  unsigned char lower[256];
-  FoldTable() {
-    for (int c = 0; c < 256; ++c)
-      lower[c] = static_cast<unsigned char>(platform::AnsiLowerChar(static_cast<char>(c)));
-  }
-};
 
 std::size_t FoldedHash(std::string_view text) {
-  static const FoldTable fold;
+  const FoldTable& fold = Fold();
   std::uint64_t h = 14695981039346656037ull;  // FNV-1a
   for (const char c : text) {
     h ^= fold.lower[static_cast<unsigned char>(c)];

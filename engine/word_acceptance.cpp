@@ -2,6 +2,7 @@
 // automatic correction. Members of TLexiumSpellBase (spell_base.h).
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "engine/custom_dictionary.h"
 #include "engine/main_dictionary.h"
@@ -20,6 +21,23 @@ bool IsAllUpper(const AnsiString& s) { return platform::AnsiUpperCase(s) == s; }
 bool HasCase(char c) { return platform::AnsiLowerChar(c) != platform::AnsiUpperChar(c); }
 
 bool IsEnglish(std::int32_t langid) { return (langid & 0xFF) == 9; }
+
+// Whether the dictionary holds Word as an added word. A plain dictionary whose body is
+// read and holds no entry is not asked: the near misses of one word ask every dictionary
+// thousands of times, and most user dictionaries are empty.
+bool HoldsIgnoreWord(TCustomDictionary& dictionary, const AnsiString& Word) {
+  if (typeid(dictionary) == typeid(TCustomDictionary) && dictionary.BodyLoaded() &&
+      dictionary.WordTotal() == 0)
+    return false;
+  return dictionary.HasIgnoreWord(Word);
+}
+
+// Whether the word ends with one of the possessive endings.
+bool EndsLikePossessive(const AnsiString& Word) {
+  const std::size_t n = Word.size();
+  if (n < 2 || (Word[n - 1] != 's' && Word[n - 1] != 'S')) return false;
+  return Word[n - 2] == '\'' || Word[n - 2] == '\x92';
+}
 
 }  // namespace
 
@@ -79,12 +97,12 @@ bool TLexiumSpellBase::FindInMainDictionaries(const AnsiString& Word) {
 bool TLexiumSpellBase::FindInAnyDictionary(const AnsiString& Word) {
   EnsureConfigLoaded();
   if (SearchMainDictionaries(Word)) return true;
-  if (ActiveUserDictionary && ActiveUserDictionary->HasIgnoreWord(Word)) return true;
+  if (ActiveUserDictionary && HoldsIgnoreWord(*ActiveUserDictionary, Word)) return true;
   for (int i = 0; i < CustomDictionaries.Count(); ++i)
-    if (CustomDictionaries[i]->HasIgnoreWord(Word)) return true;
+    if (HoldsIgnoreWord(*CustomDictionaries[i], Word)) return true;
   for (int i = 0; i < WordListDictionaries.Count(); ++i)
-    if (WordListDictionaries[i]->HasIgnoreWord(Word)) return true;
-  return SessionWordList && SessionWordList->HasIgnoreWord(Word);
+    if (HoldsIgnoreWord(*WordListDictionaries[i], Word)) return true;
+  return SessionWordList && HoldsIgnoreWord(*SessionWordList, Word);
 }
 
 bool TLexiumSpellBase::AcceptsWord(const AnsiString& Word) {
@@ -152,7 +170,7 @@ bool TLexiumSpellBase::ClassifyWord(TObject* Sender, const AnsiString& Word,
 
 bool TLexiumSpellBase::IsPossessiveOfKnownWord(const AnsiString& Word) {
   static const char* const kEndings[] = {"'s", "'S", "\x92s", "\x92S"};
-  if (Word.size() < 2) return false;
+  if (!EndsLikePossessive(Word)) return false;
   bool qualifies = false;
   for (const char* ending : kEndings) {
     // Only the first occurrence of an ending counts.

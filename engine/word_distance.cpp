@@ -22,28 +22,32 @@ void MarkPattern(std::string_view pattern, std::uint64_t* equal) {
     equal[AsciiUpper(static_cast<unsigned char>(pattern[i]))] |= std::uint64_t{1} << i;
 }
 
-// The edit distance for a pattern of 1 to 64 characters, one machine word per column
-// (Myers' bit-vector method with the first row counting up, as the table's D[0][j] = j).
+// One text character through a column of a pattern of m = 1 to 64 characters (Myers'
+// bit-vector method with the first row counting up, as the table's D[0][j] = j).
+inline void StepColumn(const std::uint64_t* equal, std::size_t m, char c, std::uint64_t& plus,
+                       std::uint64_t& minus, int& score) {
+  const std::uint64_t last = std::uint64_t{1} << (m - 1);
+  const std::uint64_t eq = equal[AsciiUpper(static_cast<unsigned char>(c))];
+  const std::uint64_t xv = eq | minus;
+  const std::uint64_t xh = (((eq & plus) + plus) ^ plus) | eq;
+  std::uint64_t hplus = minus | ~(xh | plus);
+  std::uint64_t hminus = plus & xh;
+  if (hplus & last)
+    ++score;
+  else if (hminus & last)
+    --score;
+  hplus = (hplus << 1) | 1;
+  hminus <<= 1;
+  plus = hminus | ~(xv | hplus);
+  minus = hplus & xv;
+}
+
+// The edit distance for a pattern of 1 to 64 characters, one machine word per column.
 // Only the entries of equal[] for the bytes of text are read.
 int ColumnDistance(const std::uint64_t* equal, std::size_t m, std::string_view text) {
-  const std::uint64_t last = std::uint64_t{1} << (m - 1);
   std::uint64_t plus = ~std::uint64_t{0}, minus = 0;  // vertical deltas of the column
   int score = static_cast<int>(m);
-  for (const char c : text) {
-    const std::uint64_t eq = equal[AsciiUpper(static_cast<unsigned char>(c))];
-    const std::uint64_t xv = eq | minus;
-    const std::uint64_t xh = (((eq & plus) + plus) ^ plus) | eq;
-    std::uint64_t hplus = minus | ~(xh | plus);
-    std::uint64_t hminus = plus & xh;
-    if (hplus & last)
-      ++score;
-    else if (hminus & last)
-      --score;
-    hplus = (hplus << 1) | 1;
-    hminus <<= 1;
-    plus = hminus | ~(xv | hplus);
-    minus = hplus & xv;
-  }
+  for (const char c : text) StepColumn(equal, m, c, plus, minus, score);
   return score;
 }
 
@@ -127,6 +131,32 @@ int TDistancePattern::DistanceTo(std::string_view Text) const {
   if (TooLong(Text, pattern)) return Longer(Text, pattern);
   if (pattern.empty() || pattern.size() > kWordBits) return WordDistance(Text, pattern);
   return LessSwaps(Text, pattern, ColumnDistance(equal_, pattern.size(), Text));
+}
+
+void TDistancePattern::Start(TDistanceColumn& Column) const {
+  Column = TDistanceColumn();
+  Column.score = static_cast<int>(pattern_.size());
+}
+
+void TDistancePattern::Step(TDistanceColumn& Column, char Text) const {
+  StepColumn(equal_, pattern_.size(), Text, Column.plus, Column.minus, Column.score);
+  ++Column.read;
+}
+
+int TDistancePattern::Least(const TDistanceColumn& Column) const {
+  // Down the column from D[0] = the characters read, by the vertical deltas.
+  int value = Column.read, least = value;
+  for (std::size_t j = 0; j < pattern_.size(); ++j) {
+    value += static_cast<int>((Column.plus >> j) & 1) - static_cast<int>((Column.minus >> j) & 1);
+    least = std::min(least, value);
+  }
+  return least;
+}
+
+int TDistancePattern::Finish(const TDistanceColumn& Column, std::string_view Text) const {
+  const std::string_view pattern = pattern_;
+  if (TooLong(Text, pattern)) return Longer(Text, pattern);
+  return LessSwaps(Text, pattern, Column.score);
 }
 
 int TableWordDistance(std::string_view A, std::string_view B) {

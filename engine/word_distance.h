@@ -16,13 +16,33 @@ int WordDistance(std::string_view A, std::string_view B);
 // it for two texts longer than 64 characters.
 int TableWordDistance(std::string_view A, std::string_view B);
 
+// The Levenshtein part of WordDistance against a prepared pattern of 1 to 64 characters,
+// for a text read one character at a time: one column of the table, as bit vectors.
+struct TDistanceColumn {
+  std::uint64_t plus = ~std::uint64_t{0};  // vertical deltas
+  std::uint64_t minus = 0;
+  int score = 0;  // the distance of the text read so far from the whole pattern
+  int read = 0;   // characters of text read
+};
+
 // One side of WordDistance prepared once for many texts: the phonetic walk weighs every code
-// it meets against the code of the misspelt word.
+// it meets against the code of the misspelt word, and every word against the word.
 class TDistancePattern {
  public:
   void Prepare(std::string_view Pattern);
   // WordDistance(Text, the prepared pattern).
   int DistanceTo(std::string_view Text) const;
+
+  // Whether the pattern can be read stepwise (1 to 64 characters).
+  bool Stepwise() const { return !pattern_.empty() && pattern_.size() <= 64; }
+  void Start(TDistanceColumn& Column) const;
+  void Step(TDistanceColumn& Column, char Text) const;
+  // The least distance of the text read so far from any beginning of the pattern: what no
+  // continuation of the text can go below, before the swaps WordDistance takes off.
+  int Least(const TDistanceColumn& Column) const;
+  // WordDistance(Text, the pattern), Column having read exactly Text.
+  int Finish(const TDistanceColumn& Column, std::string_view Text) const;
+  const std::string& Pattern() const { return pattern_; }
 
  private:
   std::string pattern_;

@@ -24,6 +24,8 @@ std::string AbsolutePath(const std::string& path);
 // Creates the folder and the folders above it, readable only by the user where that means
 // something.
 void MakeFolders(const std::string& path);
+// Makes the console, where there is one, read and show UTF-8 as quor writes it.
+void UseUtf8Console();
 // The user's data folder base ($XDG_DATA_HOME, %APPDATA%), native form, without separator.
 std::string UserDataBase();
 

@@ -2,6 +2,9 @@
 // does and answers one query (quor qspell WORD), prints the descriptive values (--info),
 // or runs an interactive session (quor alone).
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -37,7 +40,8 @@ int Usage(std::ostream& out, int code) {
          "  --json               print the answer of a query as JSON\n"
          "  --verbose            print every command the plug-in sends\n"
          "  --alias NAME         the plug-in's alias (default qspell)\n"
-         "  --lib PATH           the plug-in library (default: libQuorSpell.so beside quor)\n"
+         "  --lib PATH           the plug-in library (default: libQuorSpell.so beside quor, or in\n"
+         "                       plugins/QuorSpell/ beside it)\n"
          "  --user-data DIR      the launcher's user data folder (default $XDG_DATA_HOME/quor)\n";
   return code;
 }
@@ -67,10 +71,30 @@ std::string Json(const std::string& ansi) {
   return out + "\"";
 }
 
+// The plug-in beside quor (the build folder), else in the plug-in folder of an installed
+// copy, where quor keeps its plug-ins as the launcher does.
 std::string DefaultLibrary() {
-  const std::string self = quor::ProgramPath();
-  return self.substr(0, self.find_last_of(std::string("/") + quor::kNativeSeparator) + 1) +
-         quor::kDefaultPluginName;
+  const std::string path = quor::ProgramPath();
+  const std::string folder = path.substr(0, path.find_last_of(std::string("/") + quor::kNativeSeparator) + 1);
+  const std::string beside = folder + quor::kDefaultPluginName;
+  const std::string installed =
+      folder + "plugins" + quor::kNativeSeparator + "QuorSpell" + quor::kNativeSeparator + quor::kDefaultPluginName;
+  return ::access(beside.c_str(), F_OK) != 0 && ::access(installed.c_str(), F_OK) == 0 ? installed : beside;
+}
+
+// The plug-in makes the user's dictionaries in its folder and in dict; where it cannot,
+// none is made and the plug-in says nothing, so quor says it, once.
+void WarnWhenFolderIsNotWritable(const std::string& library) {
+  const std::string absolute = quor::AbsolutePath(library);
+  const std::string folder = absolute.substr(0, absolute.find_last_of(std::string("/") + quor::kNativeSeparator));
+  for (const std::string& dir : {folder.empty() ? std::string(1, quor::kNativeSeparator) : folder,
+                                 folder + quor::kNativeSeparator + "dict"}) {
+    if (::access(dir.c_str(), W_OK) == 0) continue;
+    std::cerr << "quor: warning: " << dir
+              << (errno == ENOENT ? " does not exist: the plug-in has no dictionary to check words with\n"
+                                  : " is not writable: your dictionaries cannot be created or saved there\n");
+    return;
+  }
 }
 
 void PrintItems(const Launcher& l, std::ostream& out) {
@@ -83,17 +107,23 @@ void PrintItems(const Launcher& l, std::ostream& out) {
   }
 }
 
-void PrintJson(const Launcher& l, const std::string& text, std::ostream& out) {
+// The commands of the search, then each item's context menu, asked for after it.
+void PrintJson(const Launcher& l, const std::string& text, std::size_t search_commands,
+               const std::vector<std::vector<quor::MenuEntry>>& menus, std::ostream& out) {
   out << "{\"query\": " << Json(text) << ", \"answer\": " << l.last_answer()
       << ", \"count\": " << l.items().size() << ", \"items\": [";
   for (std::size_t i = 0; i < l.items().size(); ++i) {
     const ResultItem& item = l.items()[i];
     out << (i ? ", " : "") << "{\"caption\": " << Json(item.caption) << ", \"group\": " << Json(item.group)
         << ", \"launch\": " << Json(item.launch) << ", \"icon\": " << Json(item.icon)
-        << ", \"entry_type\": " << item.entry_type << ", \"score\": " << item.score << "}";
+        << ", \"entry_type\": " << item.entry_type << ", \"score\": " << item.score << ", \"menu\": [";
+    for (std::size_t k = 0; k < menus[i].size(); ++k)
+      out << (k ? ", " : "") << "{\"caption\": " << Json(menus[i][k].caption)
+          << ", \"launch\": " << Json(menus[i][k].launch) << ", \"icon\": " << Json(menus[i][k].icon) << "}";
+    out << "]}";
   }
   out << "], \"commands\": [";
-  for (std::size_t i = 0; i < l.commands.size(); ++i)
+  for (std::size_t i = 0; i < search_commands; ++i)
     out << (i ? ", " : "") << "{\"command\": " << Json(l.commands[i].command)
         << ", \"value\": " << Json(l.commands[i].value) << "}";
   out << "]}\n";
@@ -113,7 +143,10 @@ int RunQuery(Launcher& l, const std::string& text, bool json) {
   l.commands.clear();
   l.Search(text);
   if (json) {
-    PrintJson(l, text, std::cout);
+    const std::size_t search_commands = l.commands.size();
+    std::vector<std::vector<quor::MenuEntry>> menus;
+    for (const ResultItem& item : l.items()) menus.push_back(l.ContextMenu(item));
+    PrintJson(l, text, search_commands, menus, std::cout);
   } else if (l.last_answer() == 0) {
     PrintItems(l, std::cout);
   }
@@ -134,9 +167,18 @@ bool ParseIndex(std::istringstream& in, const Launcher& l, std::size_t& index) {
 void ActOn(Launcher& l, const ResultItem& item) {
   const quor::LaunchOutcome outcome = l.Launch(item);
   switch (outcome.kind) {
-    case quor::LaunchOutcome::kHandledByPlugin:
-      std::cout << "the plug-in handled the launch (word copied to the clipboard)\n";
+    case quor::LaunchOutcome::kHandledByPlugin: {
+      // The plug-in answers 1 whether or not its copy worked: look at the clipboard itself.
+      const std::string word = item.launch.starts_with("paste ") ? item.launch.substr(6) : item.launch;
+      platform::AnsiString held;
+      if (platform::Clipboard().GetText(held) && held == word) {
+        std::cout << "the plug-in took the paste over: copied to the clipboard: " << Utf8(word) << "\n";
+      } else {
+        std::cout << "the plug-in took the paste over, but the word did not reach the clipboard (it needs "
+                     "wl-copy, xclip or xsel and a desktop session)\n";
+      }
       break;
+    }
     case quor::LaunchOutcome::kPaste:
       std::cout << "paste into the previous window: " << Utf8(outcome.text) << "\n";
       break;
@@ -157,10 +199,53 @@ void ActOn(Launcher& l, const ResultItem& item) {
   }
 }
 
-int Interactive(Launcher& l) {
-  std::cout << "quor: type '" << l.alias << " WORD' to search; :launch N, :menu N [K], :options, "
-            << ":readme, :help, :quit\n";
-  std::vector<quor::MenuEntry> menu;
+// Every interactive command, as :help lists them.
+const char* const kCommands[][2] = {
+    {"ALIAS WORD", "search for WORD"},
+    {":launch N", "launch item N"},
+    {":menu N", "the context menu of item N"},
+    {":menu N K", "launch entry K of that menu"},
+    {":bar", "the plug-in's status-bar menu (sent with each search)"},
+    {":bar K", "launch entry K of it"},
+    {":options", "open the options window"},
+    {":readme", "open the plug-in's read-me"},
+    {":help", "this list"},
+    {":quit", "leave quor (also :q or end of input)"},
+};
+
+void Help(const Launcher& l) {
+  for (const auto& c : kCommands) {
+    std::string name = c[0];
+    if (name.starts_with("ALIAS")) name = l.alias + name.substr(5);
+    std::cout << "  " << name << std::string(name.size() < 12 ? 12 - name.size() : 1, ' ') << c[1] << "\n";
+  }
+}
+
+// The items of a menu text, without its submenu and endmenu lines.
+std::vector<quor::MenuEntry> MenuItems(const std::string& text) {
+  std::vector<quor::MenuEntry> items;
+  for (const quor::MenuEntry& e : Launcher::ParseMenu(text))
+    if (e.type == "item") items.push_back(e);
+  return items;
+}
+
+void ListMenu(const std::vector<quor::MenuEntry>& menu) {
+  for (std::size_t i = 0; i < menu.size(); ++i)
+    std::cout << "  " << i << ". " << Utf8(menu[i].caption) << "   launch: " << Utf8(menu[i].launch) << "\n";
+}
+
+void LaunchEntry(Launcher& l, const std::vector<quor::MenuEntry>& menu, long k) {
+  if (k < 0 || static_cast<std::size_t>(k) >= menu.size()) {
+    std::cout << "no such entry\n";
+    return;
+  }
+  ResultItem entry;
+  entry.launch = menu[static_cast<std::size_t>(k)].launch;
+  ActOn(l, entry);
+}
+
+int Interactive(Launcher& l, const std::string& status_bar) {
+  std::cout << "quor: type '" << l.alias << " WORD' to search; :help lists the commands\n";
   std::string line;
   while (std::cout << "quor> " << std::flush, std::getline(std::cin, line)) {
     std::istringstream in(line);
@@ -168,30 +253,32 @@ int Interactive(Launcher& l) {
     in >> word;
     if (word == ":quit" || word == ":q") break;
     if (word == ":help") {
-      std::cout << "  " << l.alias << " WORD   search\n  :launch N     launch item N\n"
-                << "  :menu N       context menu of item N\n  :menu N K     launch entry K of it\n"
-                << "  :options      open the options window\n  :readme       open the read-me\n";
+      Help(l);
     } else if (word == ":launch") {
       std::size_t n;
       if (ParseIndex(in, l, n)) ActOn(l, l.items()[n]);
     } else if (word == ":menu") {
       std::size_t n;
       if (!ParseIndex(in, l, n)) continue;
-      menu = l.ContextMenu(l.items()[n]);
+      const std::vector<quor::MenuEntry> menu = l.ContextMenu(l.items()[n]);
       long k = -1;
       if (in >> k) {
-        if (k < 0 || static_cast<std::size_t>(k) >= menu.size()) {
-          std::cout << "no such entry\n";
-        } else {
-          ResultItem entry;
-          entry.launch = menu[static_cast<std::size_t>(k)].launch;
-          ActOn(l, entry);
-        }
-        continue;
+        LaunchEntry(l, menu, k);
+      } else if (menu.empty()) {
+        std::cout << "(no context-menu entries)\n";
+      } else {
+        ListMenu(menu);
       }
-      if (menu.empty()) std::cout << "(no context-menu entries)\n";
-      for (std::size_t i = 0; i < menu.size(); ++i)
-        std::cout << "  " << i << ". " << Utf8(menu[i].caption) << "   launch: " << Utf8(menu[i].launch) << "\n";
+    } else if (word == ":bar") {
+      const std::vector<quor::MenuEntry> menu = MenuItems(status_bar);
+      long k = -1;
+      if (menu.empty()) {
+        std::cout << "(the plug-in sends its status-bar menu with each search; search first)\n";
+      } else if (in >> k) {
+        LaunchEntry(l, menu, k);
+      } else {
+        ListMenu(menu);
+      }
     } else if (word == ":options") {
       l.exports().DoAdvConfig();
     } else if (word == ":readme") {
@@ -202,7 +289,7 @@ int Interactive(Launcher& l) {
       if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
       RunQuery(l, Ansi(rest), false);
     } else if (!word.empty()) {
-      std::cout << "(no plug-in here answers this text; type " << l.alias << " and a word)\n";
+      std::cout << "(no plug-in here answers this text; type " << l.alias << " and a word, or :help)\n";
     }
   }
   return 0;
@@ -211,13 +298,15 @@ int Interactive(Launcher& l) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  quor::UseUtf8Console();
+  const std::vector<std::string> args(argv, argv + argc);
   Options o;
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
+    const std::string a = args[i];
     auto value = [&](std::string& into) {
       if (i + 1 >= argc) return false;
-      into = argv[++i];
+      into = args[++i];
       return true;
     };
     if (a == "--help" || a == "-h") return Usage(std::cout, 0);
@@ -254,13 +343,17 @@ int main(int argc, char** argv) {
   l.alias = o.alias;
   l.verbose = o.verbose;
   if (!o.user_data.empty()) l.user_data_dir = o.user_data;
+  std::string status_bar;
   l.on_command = [&](const quor::Command& c) {
+    if (c.command == "addmenu.statusbar") status_bar = c.value;
     if (!o.json) ShowCommand(c, o.verbose);
   };
-  if (!l.Start(o.library.empty() ? DefaultLibrary() : o.library)) {
+  const std::string library = o.library.empty() ? DefaultLibrary() : o.library;
+  if (!l.Start(library)) {
     std::cerr << "quor: " << l.error() << "\n";
     return 1;
   }
+  WarnWhenFolderIsNotWritable(library);
   int code = 0;
   if (o.info) {
     for (const char* key : {"displayname", "versionstring", "releasedatestring", "author", "updateurl",
@@ -271,7 +364,7 @@ int main(int argc, char** argv) {
   } else if (o.query) {
     code = RunQuery(l, Ansi(o.text), o.json);
   } else {
-    code = Interactive(l);
+    code = Interactive(l, status_bar);
   }
   l.Stop();
   return code;

@@ -80,4 +80,27 @@ std::vector<AnsiString> FakeFileServices::ListFiles(const AnsiString& folder, co
   return names;
 }
 
+namespace {
+
+class FakeLockHolder final : public FileLock::Holder {
+ public:
+  FakeLockHolder(std::set<AnsiString>& held, AnsiString path) : held_(held), path_(std::move(path)) {}
+  ~FakeLockHolder() override { held_.erase(path_); }
+
+ private:
+  std::set<AnsiString>& held_;
+  AnsiString path_;
+};
+
+}  // namespace
+
+FileLock FakeFileServices::LockFile(const AnsiString& lock_path, int) {
+  const auto fault = lock_faults.find(lock_path);
+  if (fault != lock_faults.end()) return FileLock(fault->second);
+  if (lock_path.empty()) return FileLock(LockStatus::Failed);
+  if (!held_locks.insert(lock_path).second) return FileLock(LockStatus::TimedOut);
+  ++locks_taken;
+  return FileLock(LockStatus::Held, std::make_unique<FakeLockHolder>(held_locks, lock_path));
+}
+
 }  // namespace platform

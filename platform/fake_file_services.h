@@ -19,6 +19,11 @@ class FakeFileServices final : public IFileServices {
   bool fail_renames = false;
   bool fail_deletes = false;
   int writes = 0;  // successful writes, to tell a file was not written over
+  // Lock files by what taking them answers: held by someone else (TimedOut), or that
+  // cannot be created (Failed). Locks held through this fake are in `held_locks`.
+  std::map<AnsiString, LockStatus> lock_faults;
+  std::set<AnsiString> held_locks;
+  int locks_taken = 0;
 
   bool FileExists(const AnsiString& path) override { return files.count(path) != 0; }
   bool DirectoryExists(const AnsiString& path) override {
@@ -37,6 +42,8 @@ class FakeFileServices final : public IFileServices {
   }
   bool GetFileInfo(const AnsiString& path, FileInfo& info) override;
   std::vector<AnsiString> ListFiles(const AnsiString& folder, const AnsiString& mask) override;
+  // A lock this fake holds already answers TimedOut at once: tests run on one thread.
+  FileLock LockFile(const AnsiString& lock_path, int timeout_ms) override;
 
  private:
   static AnsiString ExcludeSlash(const AnsiString& path);

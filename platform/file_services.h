@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,33 @@ enum class FileReadResult {
 struct FileInfo {
   std::int64_t size = 0;
   std::int64_t last_write = 0;  // seconds since the epoch, for change detection only
+};
+
+enum class LockStatus {
+  Held,      // the lock is ours until the lock object goes
+  TimedOut,  // another process held it for the whole wait
+  Failed,    // the lock file could not be created or opened
+};
+
+// An exclusive advisory lock across processes (and across the open lock objects of one
+// process), released when the object goes. It keeps out only those who take the same lock:
+// it guards one read-modify-write of a file several programs share.
+class FileLock {
+ public:
+  // What a file service hands over; destroying it releases the lock.
+  class Holder {
+   public:
+    virtual ~Holder() = default;
+  };
+
+  explicit FileLock(LockStatus status = LockStatus::Failed, std::unique_ptr<Holder> holder = nullptr)
+      : status_(status), holder_(std::move(holder)) {}
+  LockStatus Status() const { return status_; }
+  bool IsHeld() const { return status_ == LockStatus::Held; }
+
+ private:
+  LockStatus status_;
+  std::unique_ptr<Holder> holder_;
 };
 
 class IFileServices {
@@ -46,6 +74,9 @@ class IFileServices {
   virtual bool CanOpenForWriting(const AnsiString& path) { return FileExists(path); }
   // Names (without folder) of the files, not folders, in a folder that match the mask.
   virtual std::vector<AnsiString> ListFiles(const AnsiString& folder, const AnsiString& mask) = 0;
+  // Takes the lock kept in the file `lock_path` (created when missing, never removed),
+  // waiting at most `timeout_ms` for another holder to let go.
+  virtual FileLock LockFile(const AnsiString& lock_path, int timeout_ms) = 0;
 };
 
 // The services in use; tests install a fake and restore the default with nullptr.
@@ -54,6 +85,14 @@ void SetFileServices(IFileServices* services);
 
 // The operating system's services.
 IFileServices& NativeFileServices();
+
+// A shared file is changed under the lock in "<file>.lock" beside it. The wait is bounded
+// so that a program that hangs while holding it costs the others seconds, not their work.
+inline constexpr int kSharedFileLockWaitMs = 5000;
+AnsiString SharedFileLockName(const AnsiString& file);
+FileLock LockSharedFile(const AnsiString& file, int timeout_ms = kSharedFileLockWaitMs);
+// A message for people that names the file: why its lock could not be taken.
+AnsiString LockFailureText(const AnsiString& file, LockStatus status);
 
 inline bool FileExists(const AnsiString& path) { return Files().FileExists(path); }
 inline bool DirectoryExists(const AnsiString& path) { return Files().DirectoryExists(path); }

@@ -7,19 +7,11 @@
 namespace platform {
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
 std::string_view Trim(std::string_view s) { return TrimControlChars(s); }
 
-bool NeedsQuote(std::string_view s) {
-  if (s.empty()) return false;
-  if (IsBlank(s.front()) || IsBlank(s.back()) || s.front() == ';' || s.front() == '"') return true;
-  for (char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 32 || b == 127 || c == '=' || c == '[' || c == ']') return true;
-  }
-  return false;
-}
+bool HoldsSpecial(std::string_view s) { return s.find_first_of("\r\n=[]") != std::string_view::npos; }
+
+bool QuotedForm(std::string_view s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -28,37 +20,8 @@ int HexDigit(char c) {
   return -1;
 }
 
-}  // namespace
-
-AnsiString TIniData::Quote(std::string_view s) {
-  if (!NeedsQuote(s)) return AnsiString(s);
-  static const char kHex[] = "0123456789ABCDEF";
-  AnsiString out = "\"";
-  for (char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        // "=", "[" and "]" as hex too, so a quoted text never holds them raw.
-        if (b < 32 || b == 127 || c == '=' || c == '[' || c == ']') {
-          out += "\\x";
-          out += kHex[b >> 4];
-          out += kHex[b & 15];
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-  return out;
-}
-
-AnsiString TIniData::Unquote(std::string_view s) {
-  if (s.size() < 2 || s.front() != '"' || s.back() != '"') return AnsiString(s);
+// The text between the quotes with its escapes undone; a damaged escape stays as it stands.
+AnsiString Unescape(std::string_view s) {
   s = s.substr(1, s.size() - 2);
   AnsiString out;
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -76,13 +39,68 @@ AnsiString TIniData::Unquote(std::string_view s) {
           out += static_cast<char>(HexDigit(s[i + 1]) * 16 + HexDigit(s[i + 2]));
           i += 2;
         } else {
-          out += "\\x";  // not an escape: kept as it stands
+          out += "\\x";
         }
         break;
       default: out += e;  // "\\", "\"" and anything else: the character itself
     }
   }
   return out;
+}
+
+// A text is quoted when it holds a character that could break the line form, or when it
+// looks like a quoted text that would be read back as something else. Quotes nested deeper
+// than any writer makes are taken as they stand, so a hostile file costs no more than that.
+bool NeedsQuote(std::string_view s) {
+  AnsiString text(s);
+  for (int depth = 0; depth < 64; ++depth) {
+    if (HoldsSpecial(text)) return true;
+    if (!QuotedForm(text)) return false;
+    text = Unescape(text);
+  }
+  return false;
+}
+
+}  // namespace
+
+AnsiString TIniData::Quote(std::string_view s) {
+  if (!NeedsQuote(s)) return AnsiString(s);
+  static const char kHex[] = "0123456789ABCDEF";
+  AnsiString out = "\"";
+  for (char c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case '=':
+      case '[':
+      case ']':
+        // As hex, so a quoted text never holds them raw.
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+        break;
+      default: out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+AnsiString TIniData::Unquote(std::string_view s) {
+  if (!QuotedForm(s)) return AnsiString(s);
+  AnsiString inner = Unescape(s);
+  return NeedsQuote(inner) ? inner : AnsiString(s);
+}
+
+AnsiString TIniData::Stored(std::string_view s) const {
+  return quoting_ == TIniQuoting::Escaped ? Quote(s) : AnsiString(s);
+}
+
+AnsiString TIniData::Read(std::string_view s) const {
+  return quoting_ == TIniQuoting::Escaped ? Unquote(s) : AnsiString(s);
 }
 
 void TIniData::Parse(std::string_view text) {
@@ -101,7 +119,7 @@ void TIniData::Parse(std::string_view text) {
     if (pos < text.size() && text[pos] == '\n') ++pos;
     if (line.empty() || line.front() == ';') continue;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      const AnsiString name = Unquote(Trim(line.substr(1, line.size() - 2)));
+      const AnsiString name = Read(Trim(line.substr(1, line.size() - 2)));
       const auto [it, added] = section_index.emplace(AnsiLowerCase(name), sections_.size());
       if (added) {
         sections_.push_back({name, {}});
@@ -112,18 +130,18 @@ void TIniData::Parse(std::string_view text) {
     }
     const std::size_t eq = line.find('=');
     if (current == SIZE_MAX || eq == std::string_view::npos) continue;
-    const AnsiString key = Unquote(Trim(line.substr(0, eq)));
+    const AnsiString key = Read(Trim(line.substr(0, eq)));
     // The first of two equal keys is the one read, as the profile functions do.
     if (keys_seen[current].insert(AnsiLowerCase(key)).second)
-      sections_[current].pairs.push_back({key, Unquote(Trim(line.substr(eq + 1)))});
+      sections_[current].pairs.push_back({key, Read(Trim(line.substr(eq + 1)))});
   }
 }
 
 std::string TIniData::Format() const {
   std::string out;
   for (const Section& s : sections_) {
-    out += '[' + Quote(s.name) + "]\r\n";
-    for (const Pair& p : s.pairs) out += Quote(p.key) + '=' + Quote(p.value) + "\r\n";
+    out += '[' + Stored(s.name) + "]\r\n";
+    for (const Pair& p : s.pairs) out += Stored(p.key) + '=' + Stored(p.value) + "\r\n";
     out += "\r\n";
   }
   return out;
@@ -307,7 +325,8 @@ bool TCustomIniFile::SectionExists(std::string_view section) {
   return data_.SectionExists(section);
 }
 
-TMemIniFile::TMemIniFile(const AnsiString& file_name) : TCustomIniFile(file_name) {
+TMemIniFile::TMemIniFile(const AnsiString& file_name, TIniQuoting quoting)
+    : TCustomIniFile(file_name, quoting) {
   read_result_ = LoadData();
 }
 

@@ -13,18 +13,25 @@
 
 namespace platform {
 
+// How the texts of an INI file are stored.
+enum class TIniQuoting {
+  Escaped,  // the engine's files and the registry stand-in: see TIniData
+  Plain,    // every text as it stands, as the class library's own INI files keep them
+};
+
 // The parsed content of an INI text: sections and keys in the order they first came,
 // names compared without case.
 //
 // Text form: lines end with CR LF (CR or LF alone are read too); each line is trimmed of
 // bytes 0 to 32; empty lines and lines starting with ";" are skipped; "[name]" opens a
 // section; any other line of a section is a key and a value split at the first "=".
-// A name or value that could not stand as it is (CR, LF, other control bytes, "=", "[",
-// "]", a leading ";" or '"', blanks at either end) is written between double quotes with
-// backslash escapes, so no value can make a key or a section of its own. Ordinary values,
-// paths with backslashes included, are written unchanged.
+// Escaped, a name or value holding CR, LF, "=", "[" or "]" is written between double
+// quotes with backslash escapes, so no value can make a key or a section of its own, and
+// only such a quoted text is read back unquoted: every other text, one in double quotes
+// included, is read and written as it stands.
 class TIniData {
  public:
+  explicit TIniData(TIniQuoting quoting = TIniQuoting::Escaped) : quoting_(quoting) {}
   void Parse(std::string_view text);
   std::string Format() const;
   void Clear() { sections_.clear(); }
@@ -41,7 +48,7 @@ class TIniData {
   // Empty when the section is missing.
   std::vector<AnsiString> KeyNames(std::string_view section) const;
 
-  // The quoting of the text form, for one name or value.
+  // The escaped form of one name or value, and back; Unquote(Quote(s)) is s for every s.
   static AnsiString Quote(std::string_view s);
   static AnsiString Unquote(std::string_view s);
 
@@ -56,6 +63,10 @@ class TIniData {
   Section* FindSection(std::string_view name);
   const Section* FindSection(std::string_view name) const;
 
+  AnsiString Stored(std::string_view s) const;
+  AnsiString Read(std::string_view s) const;
+
+  TIniQuoting quoting_;
   std::vector<Section> sections_;
 };
 
@@ -67,7 +78,8 @@ bool TryStrToInt(std::string_view s, int& value);
 // be stored; nothing here throws on file content.
 class TCustomIniFile : public TObject {
  public:
-  explicit TCustomIniFile(const AnsiString& file_name) : file_name_(file_name) {}
+  explicit TCustomIniFile(const AnsiString& file_name, TIniQuoting quoting = TIniQuoting::Escaped)
+      : data_(quoting), file_name_(file_name) {}
   const AnsiString& FileName() const { return file_name_; }
 
   AnsiString ReadString(std::string_view section, std::string_view ident, std::string_view def);
@@ -109,7 +121,7 @@ class TCustomIniFile : public TObject {
 // The whole file held in memory: read once by the constructor, written by UpdateFile.
 class TMemIniFile : public TCustomIniFile {
  public:
-  explicit TMemIniFile(const AnsiString& file_name);
+  explicit TMemIniFile(const AnsiString& file_name, TIniQuoting quoting = TIniQuoting::Escaped);
   // How the constructor's read went: Ok, Missing (empty content) or Unreadable.
   FileReadResult ReadResult() const { return read_result_; }
   // Writes the content to the file atomically; false, with the old file whole, on failure.

@@ -6,6 +6,7 @@
 
 #include "platform/file_services.h"
 #include "platform/ini_file.h"
+#include "platform/message_box.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -33,14 +34,22 @@ AnsiString HiveFile(HKEY root) {
   return IncludeTrailingBackslash(dir) + name + ".reg";
 }
 
-FileReadResult LoadHive(HKEY root, TIniData& data) {
+FileReadResult ReadHive(const AnsiString& file, TIniData& data, std::string& text) {
   data.Clear();
-  const AnsiString file = HiveFile(root);
+  text.clear();
   if (file.empty()) return FileReadResult::Missing;
-  std::string text;
   const FileReadResult r = Files().ReadFile(file, text);
   if (r == FileReadResult::Ok) data.Parse(text);
   return r;
+}
+
+FileReadResult LoadHive(HKEY root, TIniData& data) {
+  std::string text;
+  return ReadHive(HiveFile(root), data, text);
+}
+
+std::string HiveText(const TIniData& data) {
+  return "; QuorSpell registry: HKEY_CURRENT_USER\r\n\r\n" + data.Format();
 }
 
 bool ForceDir(const AnsiString& dir) {
@@ -50,17 +59,44 @@ bool ForceDir(const AnsiString& dir) {
   return Files().CreateDir(dir) || Files().DirectoryExists(dir);
 }
 
-// Reads the root key file, applies the change and writes the file back. Only
-// HKEY_CURRENT_USER is written; a file that cannot be read is left alone.
+// After a lock that could not be taken, later changes wait only briefly until one gets
+// it again, so that a program stuck holding it costs one wait (and one message), not one
+// per value.
+constexpr int kStuckLockWaitMs = 100;
+bool g_hive_lock_stuck = false;
+
+FileLock LockHive(const AnsiString& file) {
+  FileLock lock = LockSharedFile(file, g_hive_lock_stuck ? kStuckLockWaitMs : kSharedFileLockWaitMs);
+  if (lock.IsHeld()) {
+    g_hive_lock_stuck = false;
+  } else if (!g_hive_lock_stuck) {
+    g_hive_lock_stuck = true;
+    ShowMessage(LockFailureText(file, lock.Status()));
+  }
+  return lock;
+}
+
+// Applies a change to the root key file: read, change and write back are one critical
+// section across processes, so no process loses another's value. Only HKEY_CURRENT_USER
+// is written; a file that cannot be read is left alone; a change that leaves the file's
+// text as it was writes nothing (most writes store what is there already, and are
+// answered without taking the lock).
 template <class Change>
 bool ChangeHive(HKEY root, Change change) {
+  const AnsiString file = root == HKEY_CURRENT_USER ? HiveFile(root) : AnsiString();
+  if (file.empty()) return false;
   TIniData data;
-  if (root != HKEY_CURRENT_USER || LoadHive(root, data) == FileReadResult::Unreadable) return false;
-  if (!change(data)) return false;
-  const AnsiString file = HiveFile(root);
-  if (file.empty() || !ForceDir(ExtractFileDir(file))) return false;
-  const std::string text = "; QuorSpell registry: HKEY_CURRENT_USER\r\n\r\n" + data.Format();
-  return Files().WriteFileAtomic(file, text);
+  std::string old;
+  FileReadResult r = ReadHive(file, data, old);
+  if (r == FileReadResult::Unreadable || !change(data)) return false;
+  if (r == FileReadResult::Ok && HiveText(data) == old) return true;
+  if (!ForceDir(ExtractFileDir(file))) return false;
+  const FileLock lock = LockHive(file);
+  if (!lock.IsHeld()) return false;
+  r = ReadHive(file, data, old);
+  if (r == FileReadResult::Unreadable || !change(data)) return false;
+  const std::string text = HiveText(data);
+  return (r == FileReadResult::Ok && text == old) || Files().WriteFileAtomic(file, text);
 }
 
 bool KeyExistsIn(const TIniData& data, const AnsiString& path) {
@@ -85,7 +121,7 @@ bool TRegistry::OpenKey(std::string_view key, bool can_create) {
   if (!KeyExistsIn(data, path)) {
     if (!can_create) return false;
     if (!ChangeHive(root_, [&](TIniData& d) {
-          d.AddSection(path);
+          if (!KeyExistsIn(d, path)) d.AddSection(path);
           return true;
         }))
       return false;

@@ -38,8 +38,12 @@ AnsiString NormalizeRegistryKey(std::string_view path);
 
 // Key paths are separated by backslashes; a path that starts with one is taken from the
 // root, any other from the open key. Key and value names keep their case and are compared
-// without it. Every call reads the root key's file anew, and every change rewrites it
-// atomically; a file that exists but cannot be read is never written over.
+// without it. Every call reads the root key's file anew; every change is one
+// read-modify-write under the lock beside the file ("HKCU.reg.lock"), so processes that
+// write at once lose nothing, and rewrites the file atomically (readers never see half of
+// it); a change that stores what is there already writes nothing; a file that exists but
+// cannot be read is never written over. A lock not released in time (a few seconds) fails
+// the change and is shown once in a message box.
 class TRegistry : public TObject {
  public:
   TRegistry() = default;

@@ -12,7 +12,8 @@ namespace platform {
 class IShell {
  public:
   virtual ~IShell() = default;
-  // Opens a file or web address with the desktop's handler; false when none started.
+  // Opens a file or web address with the desktop's handler (without a desktop, a text file
+  // is shown on the terminal); false when nothing could show it.
   virtual bool Open(const AnsiString& target) = 0;
 };
 
@@ -21,6 +22,8 @@ class IClipboard {
   virtual ~IClipboard() = default;
   // Replaces the clipboard's contents with plain text; false when it cannot be opened.
   virtual bool SetText(const AnsiString& text) = 0;
+  // The clipboard's plain text; false when it cannot be read.
+  virtual bool GetText(AnsiString&) { return false; }
 };
 
 IShell& Shell();
@@ -50,6 +53,11 @@ class FakeClipboard final : public IClipboard {
     if (fail) return false;
     text = t;
     ++writes;
+    return true;
+  }
+  bool GetText(AnsiString& t) override {
+    if (fail) return false;
+    t = text;
     return true;
   }
 };

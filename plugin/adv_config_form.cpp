@@ -1,5 +1,6 @@
 #include "plugin/adv_config_form.h"
 
+#include "platform/control_builder.h"
 #include "plugin/engines.h"
 #include "plugin/plugin_state.h"
 
@@ -24,21 +25,6 @@ TAdvConfigForm::~TAdvConfigForm() {
   // component writes back what it changed in its BeforeDestruction.
 }
 
-namespace {
-
-template <class T>
-T* Make(TComponent* owner, TControl* parent, const char* name, const char* caption, int left,
-        int top, int width, int height) {
-  T* control = new T(owner);
-  control->SetName(name);
-  control->Parent = parent;
-  control->Caption = caption;
-  control->SetBounds(left, top, width, height);
-  return control;
-}
-
-}  // namespace
-
 // The window's design, in the order of its resource.
 void TAdvConfigForm::ReadFormResource() {
   SetName("AdvConfigForm");
@@ -53,24 +39,27 @@ void TAdvConfigForm::ReadFormResource() {
   Position = poScreenCenter;
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
 
-  ButtonOk = Make<TButton>(this, this, "ButtonOk", "Ok", 363, 371, 75, 25);
+  ButtonOk = NewControl<TButton>(this, this, "ButtonOk", "Ok", 363, 371, 75, 25);
   ButtonOk->Anchors = akRight | akBottom;
   ButtonOk->TabOrder = 0;
   ButtonOk->OnClick = [this](TObject* sender) { ButtonOkClick(sender); };
 
-  PageControlOptions = Make<TPageControl>(this, this, "PageControlOptions", "", 0, 0, 446, 358);
+  PageControlOptions =
+      NewControl<TPageControl>(this, this, "PageControlOptions", "", 0, 0, 446, 358);
   PageControlOptions->Align = alTop;
   PageControlOptions->Anchors = akLeft | akTop | akRight | akBottom;
   PageControlOptions->TabOrder = 1;
 
-  TabSheetInternal = Make<TTabSheet>(this, PageControlOptions, "TabSheetInternal", "", 0, 0, 0, 0);
+  TabSheetInternal =
+      NewControl<TTabSheet>(this, PageControlOptions, "TabSheetInternal", "", 0, 0, 0, 0);
   TabSheetInternal->TabVisible = false;
-  CheckBoxFirstUse = Make<TCheckBox>(this, TabSheetInternal, "CheckBoxFirstUse", "firstust", 9, 10, 97, 17);
+  CheckBoxFirstUse =
+      NewControl<TCheckBox>(this, TabSheetInternal, "CheckBoxFirstUse", "firstust", 9, 10, 97, 17);
   CheckBoxFirstUse->Checked = true;
   CheckBoxFirstUse->Visible = false;
 
-  TabSheetMainOptions =
-      Make<TTabSheet>(this, PageControlOptions, "TabSheetMainOptions", "Main Options", 0, 0, 0, 0);
+  TabSheetMainOptions = NewControl<TTabSheet>(this, PageControlOptions, "TabSheetMainOptions",
+                                              "Main Options", 0, 0, 0, 0);
   PageControlOptions->ActivePage = TabSheetMainOptions;
 
   LexiumSpell = new lexium::TLexiumSpell(this);
@@ -80,28 +69,30 @@ void TAdvConfigForm::ReadFormResource() {
   LexiumThesaurus->SetName("LexiumThesaurus");
   ReadThesaurusResource(*LexiumThesaurus);
 
-  GroupBoxSpellCheckerOptions = Make<TGroupBox>(this, TabSheetMainOptions, "GroupBoxSpellCheckerOptions",
-                                                " Spell Checker Options ", 5, 3, 427, 102);
+  GroupBoxSpellCheckerOptions =
+      NewControl<TGroupBox>(this, TabSheetMainOptions, "GroupBoxSpellCheckerOptions",
+                            " Spell Checker Options ", 5, 3, 427, 102);
   GroupBoxSpellCheckerOptions->Anchors = akLeft | akTop | akRight;
-  Label1 = Make<TLabel>(this, GroupBoxSpellCheckerOptions, "Label1",
-                        "You can configure a custom dictionary and modify some options of the "
-                        "QuorSpell spellchecker works here:",
-                        13, 22, 403, 28);
+  Label1 =
+      NewControl<TLabel>(this, GroupBoxSpellCheckerOptions, "Label1",
+                         "You can configure a custom dictionary and modify some options of the "
+                         "QuorSpell spellchecker works here:",
+                         13, 22, 403, 28);
   Label1->AutoSize = false;
   Label1->WordWrap = true;
   ButtonConfigSpellCheckerOptions =
-      Make<TBitBtn>(this, GroupBoxSpellCheckerOptions, "ButtonConfigSpellCheckerOptions",
-                    "Configure Spell Checker Options", 23, 61, 201, 25);
+      NewControl<TBitBtn>(this, GroupBoxSpellCheckerOptions, "ButtonConfigSpellCheckerOptions",
+                          "Configure Spell Checker Options", 23, 61, 201, 25);
   ButtonConfigSpellCheckerOptions->TabOrder = 0;
   ButtonConfigSpellCheckerOptions->OnClick = [this](TObject* sender) {
     ButtonConfigSpellCheckerOptionsClick(sender);
   };
 
-  GroupBox1 = Make<TGroupBox>(this, TabSheetMainOptions, "GroupBox1",
-                              " Trigger/Selection Behavior Options ", 5, 111, 427, 95);
+  GroupBox1 = NewControl<TGroupBox>(this, TabSheetMainOptions, "GroupBox1",
+                                    " Trigger/Selection Behavior Options ", 5, 111, 427, 95);
   GroupBox1->TabOrder = 1;
   auto option = [this](const char* name, const char* caption, int top, bool checked, int tab) {
-    TCheckBox* box = Make<TCheckBox>(this, GroupBox1, name, caption, 23, top, 338, 17);
+    TCheckBox* box = NewControl<TCheckBox>(this, GroupBox1, name, caption, 23, top, 338, 17);
     box->Checked = checked;
     box->TabOrder = tab;
     return box;

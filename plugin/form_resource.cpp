@@ -24,6 +24,17 @@ constexpr TSpellOptions Options(std::initializer_list<TSpellOption> members) {
 // The commands sdcIgnore to sdcConfigDownloadLink (members 0 to 21).
 constexpr TSpellDialogCommands kAllCommandsButEditButton = (1u << 22) - 1;
 
+// "Tahoma" of height -11 in the window-text colour, default character set, no style.
+platform::TFont UIFont() {
+  platform::TFont font;
+  font.Name = "Tahoma";
+  font.Height = -11;
+  font.Color = platform::clWindowText;
+  font.Charset = 1;
+  font.Style = 0;
+  return font;
+}
+
 }  // namespace
 
 void ReadSpellResource(TLexiumSpell& spell) {
@@ -36,7 +47,8 @@ void ReadSpellResource(TLexiumSpell& spell) {
   spell.ChangeConfigDefaultMain(ListOf({"American.adm"}));
   spell.ChangeConfigDefaultCustom(ListOf({"Autocorrect.adu"}));
   spell.SetConfigDefaultActiveCustom("%ConfigID%.adu");
-  spell.ChangeConfigDefaultActiveCustomPrevent(ListOf({"autocorrect.adu", "autocorrect-british.adu"}));
+  spell.ChangeConfigDefaultActiveCustomPrevent(
+      ListOf({"autocorrect.adu", "autocorrect-british.adu"}));
   spell.SetConfigDefaultOptions(Options(
       {soLiveSpelling, soLiveCorrect, soInternet, soAbbreviations, soRepeated, soDUalCaps}));
   spell.SetConfigAvailableOptions((1u << (soDUalCaps + 1)) - 1);
@@ -66,14 +78,29 @@ void ReadSpellResource(TLexiumSpell& spell) {
   // What only the pack's dialogs read.
   spell.SetUIType(suiDialog);
   spell.ChangeUILanguage(ltEnglish);
-  spell.ConfigDialogType = cdtOffice;
+  spell.DialogTypeSpelling = sdOffice;
+  spell.DialogTypeConfiguration = sdOffice;
   spell.SetDialogInitialPos(ipLastUserPos);
   spell.SetDialogSelectionAvoid(saAvoid);
   spell.SetDialogShowImmediate(false);
   spell.SetDialogShowModal(false);
+  spell.DialogMisspelledWordColor = platform::clRed;
+  spell.DialogMisspelledWordStyle = platform::fsBold;
   spell.SetCommandsVisible(kAllCommandsButEditButton);
   spell.SetCommandsEnabled(kAllCommandsButEditButton);
+  spell.UILanguageFontControls = UIFont();
+  spell.UILanguageFontText = UIFont();
+  spell.UILanguageUseFonts = false;
+  spell.ParentFont = false;
   spell.SetUseHourglassCursor(true);
+  spell.DoubleBuffered = false;
+  spell.TimingWindow = 800;
+  spell.TimingBadTimeCount = 2;
+  spell.TimingNoActivityRestart = 1600;
+  spell.TimingCutoff = 300;
+  spell.URLDownloadDictionaries =
+      "https://www.lexium-software.test/dl-dictionaries.htm?app=%AppName%";
+  spell.URLEditDictionaries = "https://www.lexium-software.test/ed-dictionaries.htm?app=%AppName%";
 }
 
 void ReadThesaurusResource(TLexiumThesaurus& thesaurus) {

@@ -1,5 +1,6 @@
 // The plug-in's own options: three check boxes and the first-use flag, in a small INI file
-// in the launcher's user data folder, replaced through a ".tmp" file with a ".bak" backup.
+// in the launcher's user data folder, replaced through a ".tmp" file with a ".bak" backup,
+// under the lock "<file>.lock" beside it, since several launchers may save at once.
 #include <stdexcept>
 
 #include "platform/file_services.h"
@@ -14,6 +15,8 @@ using namespace platform;
 
 namespace {
 
+// The options file keeps every text as it stands (a value in double quotes is read with its
+// quotes); the escaping of the engine's INI files is not for it.
 const char* const kInformation = "Information";
 const char* const kSettings = "Settings";
 
@@ -55,6 +58,11 @@ void WriteFlag(TMemIniFile& ini, const char* key, const TCheckBox& box) {
     throw std::runtime_error("cannot store " + AnsiString(key));
 }
 
+// Where the new options are after a replace that failed; only a file that is there is named.
+AnsiString NewOptionsLeft(const AnsiString& tmp) {
+  return FileExists(tmp) ? "the new options are kept in " + tmp + "." : AnsiString("the new options were not kept.");
+}
+
 }  // namespace
 
 AnsiString TAdvConfigForm::OptionsFileName() const {
@@ -63,10 +71,13 @@ AnsiString TAdvConfigForm::OptionsFileName() const {
 
 bool TAdvConfigForm::LoadOptions() {
   const AnsiString n = OptionsFileName();
+  // Read while no other launcher is in the middle of a save, when the folder leaves room
+  // for the lock at all; without it the file is read as it is.
+  const FileLock lock = LockSharedFile(n);
   if (!FileExists(n)) return false;
   bool done = false;
   try {
-    TMemIniFile ini(n);
+    TMemIniFile ini(n, TIniQuoting::Plain);
     if (ini.ReadResult() != FileReadResult::Ok) throw std::runtime_error("unreadable");
     if (ini.ReadString(kInformation, "File Identification", "") != "QuorSpell") {
       ShowMessage("Error: " + n +
@@ -106,10 +117,15 @@ bool TAdvConfigForm::SaveOptions() {
   const AnsiString n = OptionsFileName();
   const AnsiString tmp = n + ".tmp";
   const AnsiString bak = n + ".bak";
+  // The whole replace is one step for every launcher that saves: two OKs at once would
+  // otherwise rename and delete each other's files. Not getting the lock is an error
+  // like a file that cannot be written: the window stays open.
+  const FileLock lock = LockSharedFile(n);
+  if (!lock.IsHeld()) throw std::runtime_error(LockFailureText(n, lock.Status()));
   bool saved = false;
   {
     // A leftover temporary file from a save that did not finish is loaded and kept.
-    TMemIniFile ini(tmp);
+    TMemIniFile ini(tmp, TIniQuoting::Plain);
     if (ini.ReadResult() == FileReadResult::Unreadable)
       throw std::runtime_error("Cannot open file \"" + tmp + "\". The file cannot be read.");
     try {
@@ -125,12 +141,12 @@ bool TAdvConfigForm::SaveOptions() {
     if (FileExists(bak)) Files().DeleteFile(bak);
     Files().CopyFile(n, bak, true);
     if (!Files().DeleteFile(n)) {
-      ShowMessage("Error: " + n + " could not be replaced; the new options are kept in " + tmp + ".");
+      ShowMessage("Error: " + n + " could not be replaced; " + NewOptionsLeft(tmp));
       return false;
     }
   }
   if (!Files().RenameFile(tmp, n)) {
-    ShowMessage("Error: " + tmp + " could not be renamed to " + n + "; the new options are kept in it.");
+    ShowMessage("Error: " + tmp + " could not be renamed to " + n + "; " + NewOptionsLeft(tmp));
     return false;
   }
   return true;

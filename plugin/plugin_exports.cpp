@@ -169,12 +169,15 @@ QS_EXPORT int _PluginFunc_Request_ItemResultByIndex(int index, char* launch, cha
                                                     int max_length, int* zero_out, int* score,
                                                     int* entry_type) {
   return Guard(1, [&] {
+    // The entry type is set before the look-up, which overwrites it only for an item it
+    // works out: a look-up that fails leaves 6.
     if (zero_out) *zero_out = 0;
     if (score) *score = 100;
-    int type = 6;
+    int unused_type = 6;
+    int& type = entry_type ? *entry_type : unused_type;
+    type = 6;
     AnsiString l, c, g;
     if (AdvConfigForm) AdvConfigForm->GetResultItem(index, c, l, g, type);
-    if (entry_type) *entry_type = type;
     if (max_length > 0) {
       CopyBounded(launch, l, max_length);
       CopyBounded(caption, c, max_length);

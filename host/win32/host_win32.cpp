@@ -55,6 +55,12 @@ void MakeFolders(const std::string& path) {
       ::CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
 }
 
+// quor writes UTF-8 and reads the typed lines as UTF-8.
+void UseUtf8Console() {
+  ::SetConsoleOutputCP(CP_UTF8);
+  ::SetConsoleCP(CP_UTF8);
+}
+
 std::string UserDataBase() {
   if (const char* appdata = std::getenv("APPDATA"); appdata && *appdata) return appdata;
   char temp[MAX_PATH + 1];

@@ -1,16 +1,22 @@
 // Linux file services: paths arrive in the backslash form and are turned into the native
-// form here, at the operating-system boundary.
+// form here, at the operating-system boundary, where a name that does not exist as written
+// is also found by its case-ignoring match (case_ignoring_names.h).
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <random>
+#include <thread>
 
 #include "platform/file_services.h"
 #include "platform/paths.h"
+#include "platform/posix/case_ignoring_names.h"
 
 namespace platform {
 namespace {
@@ -30,21 +36,54 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
+// flock belongs to the open file description, so two lock objects of one process exclude
+// each other too, and a process that dies lets go of its locks.
+class FlockHolder final : public FileLock::Holder {
+ public:
+  explicit FlockHolder(int fd) : fd_(fd) {}
+  ~FlockHolder() override { ::close(fd_); }
+
+ private:
+  int fd_;
+};
+
+FileLock TakeFlock(const std::string& native, int timeout_ms) {
+  const int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return FileLock(LockStatus::Failed);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
+  // Holders keep it for one read-modify-write (milliseconds), so a short poll that backs
+  // off a little is enough and needs no signal to end the wait.
+  std::chrono::microseconds pause(200);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return FileLock(LockStatus::Held, std::make_unique<FlockHolder>(fd));
+    if (errno == EINTR) continue;
+    const bool busy = errno == EWOULDBLOCK;
+    const Clock::time_point now = Clock::now();
+    if (!busy || now >= deadline) {
+      ::close(fd);
+      return FileLock(busy ? LockStatus::TimedOut : LockStatus::Failed);
+    }
+    std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, std::chrono::microseconds(10000));
+  }
+}
+
 class PosixFileServices final : public IFileServices {
  public:
   bool FileExists(const AnsiString& path) override {
     struct stat st;
-    return !path.empty() && StatPath(ToNativePath(path), st) && S_ISREG(st.st_mode);
+    return !path.empty() && StatPath(ResolveNativePath(path), st) && S_ISREG(st.st_mode);
   }
 
   bool DirectoryExists(const AnsiString& path) override {
     struct stat st;
-    return !path.empty() && StatPath(ToNativePath(ExcludeTrailingBackslash(path)), st) &&
+    return !path.empty() && StatPath(ResolveNativePath(ExcludeTrailingBackslash(path)), st) &&
            S_ISDIR(st.st_mode);
   }
 
   FileReadResult ReadFile(const AnsiString& path, std::string& data) override {
-    const std::string native = ToNativePath(path);
+    const std::string native = ResolveNativePath(path);
     struct stat st;
     if (path.empty() || !StatPath(native, st) || S_ISDIR(st.st_mode)) return FileReadResult::Missing;
     const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
@@ -67,7 +106,7 @@ class PosixFileServices final : public IFileServices {
   }
 
   bool WriteFileAtomic(const AnsiString& path, const std::string& data) override {
-    const std::string native = ToNativePath(path);
+    const std::string native = ResolveNativePath(path);
     struct stat st;
     if (path.empty() || (StatPath(native, st) && S_ISDIR(st.st_mode))) return false;
     static std::mt19937 rng{std::random_device{}()};
@@ -91,18 +130,18 @@ class PosixFileServices final : public IFileServices {
 
   bool CreateNewFile(const AnsiString& path) override {
     if (path.empty()) return false;
-    const int fd = ::open(ToNativePath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = ::open(ResolveNativePath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     ::close(fd);
     return true;
   }
 
   bool DeleteFile(const AnsiString& path) override {
-    return FileExists(path) && ::unlink(ToNativePath(path).c_str()) == 0;
+    return FileExists(path) && ::unlink(ResolveNativePath(path).c_str()) == 0;
   }
 
   bool RenameFile(const AnsiString& from, const AnsiString& to) override {
-    const std::string a = ToNativePath(from), b = ToNativePath(to);
+    const std::string a = ResolveNativePath(from), b = ResolveNativePath(to);
     struct stat st;
     if (from.empty() || to.empty() || !StatPath(a, st) || StatPath(b, st)) return false;
     // link + unlink refuses an existing target atomically; folders fall back to rename.
@@ -119,18 +158,18 @@ class PosixFileServices final : public IFileServices {
   }
 
   bool CreateDir(const AnsiString& path) override {
-    return !path.empty() && ::mkdir(ToNativePath(ExcludeTrailingBackslash(path)).c_str(), 0755) == 0;
+    return !path.empty() && ::mkdir(ResolveNativePath(ExcludeTrailingBackslash(path)).c_str(), 0755) == 0;
   }
 
   bool RemoveDir(const AnsiString& path) override {
-    return !path.empty() && ::rmdir(ToNativePath(ExcludeTrailingBackslash(path)).c_str()) == 0;
+    return !path.empty() && ::rmdir(ResolveNativePath(ExcludeTrailingBackslash(path)).c_str()) == 0;
   }
 
   bool CanOpenForWriting(const AnsiString& path) override {
     if (path.empty()) return false;
     // No O_CREAT, no O_TRUNC: the file is left exactly as it was. O_NONBLOCK keeps a FIFO
     // from blocking the call.
-    const int fd = ::open(ToNativePath(path).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(ResolveNativePath(path).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -140,7 +179,7 @@ class PosixFileServices final : public IFileServices {
 
   bool GetFileInfo(const AnsiString& path, FileInfo& info) override {
     struct stat st;
-    if (path.empty() || !StatPath(ToNativePath(path), st) || !S_ISREG(st.st_mode)) return false;
+    if (path.empty() || !StatPath(ResolveNativePath(path), st) || !S_ISREG(st.st_mode)) return false;
     info.size = st.st_size;
     info.last_write = st.st_mtime;
     return true;
@@ -148,7 +187,7 @@ class PosixFileServices final : public IFileServices {
 
   std::vector<AnsiString> ListFiles(const AnsiString& folder, const AnsiString& mask) override {
     std::vector<AnsiString> names;
-    const std::string native = ToNativePath(IncludeTrailingBackslash(folder));
+    const std::string native = ResolveNativePath(IncludeTrailingBackslash(folder));
     DIR* dir = ::opendir(native.c_str());
     if (!dir) return names;
     while (const dirent* e = ::readdir(dir)) {
@@ -159,6 +198,11 @@ class PosixFileServices final : public IFileServices {
     }
     ::closedir(dir);
     return names;
+  }
+
+  FileLock LockFile(const AnsiString& lock_path, int timeout_ms) override {
+    if (lock_path.empty()) return FileLock(LockStatus::Failed);
+    return TakeFlock(ResolveNativePath(lock_path), timeout_ms);
   }
 };
 

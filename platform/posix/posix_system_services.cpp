@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "platform/posix/case_ignoring_names.h"
 #include "platform/system_services.h"
 
 extern char** environ;
@@ -274,7 +275,7 @@ class PosixSystemServices final : public ISystemServices {
   bool RecycleFile(const AnsiString& path, bool /*confirm*/) override {
     // Trashing can be undone, so, as on Linux desktops, nobody is asked first.
     if (path.empty()) return false;
-    std::string native = ToNativePath(path);
+    std::string native = ResolveNativePath(path);
     if (!IsAbsolute(native)) {
       char cwd[4096];
       if (!::getcwd(cwd, sizeof cwd)) return false;

@@ -2,6 +2,7 @@
 // read a file while it is replaced; whole-file writes go through a write-through
 // temporary file in the same folder that is moved over the target.
 #include <algorithm>
+#include <memory>
 #include <random>
 
 #include "platform/win32/windows_api.h"
@@ -56,6 +57,21 @@ std::int64_t UnixSeconds(const FILETIME& t) {
       (static_cast<std::int64_t>(t.dwHighDateTime) << 32) | static_cast<std::int64_t>(t.dwLowDateTime);
   return ticks / 10000000 - 11644473600LL;
 }
+
+// A byte range lock of the lock file's handle: LockFileEx keeps out every other handle,
+// of this process or another, and the system lets go when the handle closes.
+class LockHolder final : public FileLock::Holder {
+ public:
+  explicit LockHolder(HANDLE h) : h_(h) {}
+  ~LockHolder() override {
+    OVERLAPPED at{};
+    ::UnlockFileEx(h_, 0, 1, 0, &at);
+    ::CloseHandle(h_);
+  }
+
+ private:
+  HANDLE h_;
+};
 
 class Win32FileServices final : public IFileServices {
  public:
@@ -156,6 +172,27 @@ class Win32FileServices final : public IFileServices {
     info.size = (static_cast<std::int64_t>(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
     info.last_write = UnixSeconds(a.ftLastWriteTime);
     return true;
+  }
+
+  FileLock LockFile(const AnsiString& lock_path, int timeout_ms) override {
+    if (lock_path.empty() || IsDirAttr(Attributes(lock_path))) return FileLock(LockStatus::Failed);
+    HANDLE h = ::CreateFileA(lock_path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return FileLock(LockStatus::Failed);
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+      OVERLAPPED at{};
+      if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+        return FileLock(LockStatus::Held, std::make_unique<LockHolder>(h));
+      const DWORD error = ::GetLastError();
+      if ((error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) ||
+          ::GetTickCount() - start >= static_cast<DWORD>(std::max(timeout_ms, 0))) {
+        ::CloseHandle(h);
+        return FileLock(error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? LockStatus::TimedOut
+                                                                                   : LockStatus::Failed);
+      }
+      ::Sleep(5);
+    }
   }
 
   std::vector<AnsiString> ListFiles(const AnsiString& folder, const AnsiString& mask) override {

@@ -16,7 +16,31 @@ class Win32MessageBoxes final : public IMessageBoxes {
  public:
   void ShowMessage(const AnsiString& text) override {
     const AnsiString title = ProgramTitle();
-    ::MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    ::MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_TASKMODAL);
+  }
+
+  int MessageDlg(const AnsiString& caption, const AnsiString& text, TMsgDlgType type,
+                 TMsgDlgButtons buttons) override {
+    UINT style = MB_TASKMODAL;
+    switch (type) {
+      case mtWarning: style |= MB_ICONWARNING; break;
+      case mtError: style |= MB_ICONERROR; break;
+      case mtInformation: style |= MB_ICONINFORMATION; break;
+      case mtConfirmation: style |= MB_ICONQUESTION; break;
+      case mtCustom: break;
+    }
+    const bool yes_no = buttons & (mbYes | mbNo);
+    if (yes_no)
+      style |= (buttons & mbCancel) ? MB_YESNOCANCEL : MB_YESNO;
+    else
+      style |= (buttons & mbCancel) ? MB_OKCANCEL : MB_OK;
+    switch (::MessageBoxA(nullptr, text.c_str(), caption.c_str(), style)) {
+      case IDOK: return mrOk;
+      case IDYES: return mrYes;
+      case IDNO: return mrNo;
+      case IDCANCEL: return mrCancel;
+      default: return ClosedBoxAnswer(buttons);  // no box could be shown
+    }
   }
 
  private:

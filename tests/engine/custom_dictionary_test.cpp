@@ -565,10 +565,12 @@ TEST_F(CustomDictionaryTest, BodyThatCannotBeReadIsNeverWrittenOver) {
   EXPECT_EQ(fs_.writes, 0);
 }
 
-// Every corrupt body loads as an empty or partial dictionary without a crash, is not
-// written at unload, and takes new words that are then all found; a body that cannot be
-// read at all leaves the dictionary unloaded and its file as it was.
-TEST_F(CustomDictionaryTest, CorruptFilesLoadEmptyOrPartialAndStayUntouched) {
+// A body cut short, or whose table refers outside its pool, is handled like one that
+// cannot be read: the dictionary stays unloaded and its file as it was, so a repair tool
+// still finds every word in it. Other faults of the table load without a crash as an
+// empty or repaired dictionary that is not written at unload, and takes new words that
+// are then all found.
+TEST_F(CustomDictionaryTest, CorruptFilesAreRefusedOrRepairedAndStayUntouched) {
   const std::vector<CustomDictionaryEntry> entries = {
       {'I', "alpha", ""}, {'E', "beta", ""}, {'A', "gama", "gamma"}};
   const CustomDictionaryImage good = MakeCustomDictionaryImage(entries);
@@ -591,7 +593,7 @@ TEST_F(CustomDictionaryTest, CorruptFilesLoadEmptyOrPartialAndStayUntouched) {
       {"cut in the counts", [&] { return good_bytes.substr(0, table_at - 7); }, {}, true},
       {"cut in the table", [&] { return good_bytes.substr(0, table_at + 100); }, {}, true},
       {"cut before the pool length", [&] { return good_bytes.substr(0, pool_at - 2); }, {}, true},
-      {"cut in the pool", [&] { return good_bytes.substr(0, pool_at + 12); }, {"alpha"}},
+      {"cut in the pool", [&] { return good_bytes.substr(0, pool_at + 12); }, {}, true},
       {"negative table size",
        [&] {
          auto i = good;
@@ -630,35 +632,40 @@ TEST_F(CustomDictionaryTest, CorruptFilesLoadEmptyOrPartialAndStayUntouched) {
          i.pool_length = 0x7FFFFFF0;
          return i.Bytes();
        },
-       {"alpha", "beta", "gama"}},
+       {},
+       true},
       {"pool length short of the last entry",
        [&] {
          auto i = good;
          i.pool_length = 20;
          return i.Bytes();
        },
-       {"alpha", "beta"}},
+       {},
+       true},
       {"reference beyond the pool",
        [&] {
          auto i = good;
          i.table[slot_of(beta)] = 5000;
          return i.Bytes();
        },
-       {"alpha", "gama"}},
+       {},
+       true},
       {"reference at the pool's end",
        [&] {
          auto i = good;
          i.table[slot_of(beta)] = i.pool_length;
          return i.Bytes();
        },
-       {"alpha", "gama"}},
+       {},
+       true},
       {"reference below -1",
        [&] {
          auto i = good;
          i.table[slot_of(alpha)] = -7;
          return i.Bytes();
        },
-       {"beta", "gama"}},
+       {},
+       true},
       {"reference onto a kind byte",
        [&] {
          auto i = good;
@@ -673,7 +680,8 @@ TEST_F(CustomDictionaryTest, CorruptFilesLoadEmptyOrPartialAndStayUntouched) {
          i.pool_length = int(i.pool.size());
          return i.Bytes();
        },
-       {"alpha", "beta"}},
+       {},
+       true},
       {"unterminated replacement",
        [&] {
          auto i = good;
@@ -681,7 +689,8 @@ TEST_F(CustomDictionaryTest, CorruptFilesLoadEmptyOrPartialAndStayUntouched) {
          i.pool_length = int(i.pool.size());
          return i.Bytes();
        },
-       {"alpha", "beta"}},
+       {},
+       true},
       {"bad kind byte",
        [&] {
          auto i = good;

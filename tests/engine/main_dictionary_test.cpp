@@ -97,6 +97,10 @@ TEST_F(MainDictionaryTest, EveryEncodingChoiceGivesTheSameAnswers) {
                                           " short " + std::to_string(short_refs);
               for (const Query& q : kQueries)
                 EXPECT_EQ(dict.ContainsWord(q.word), q.found) << q.word << " / " << variant;
+              // Backwards too: a look-up goes on from where the one before left off, and
+              // shorter words then follow the longer ones they begin.
+              for (auto q = std::rbegin(kQueries); q != std::rend(kQueries); ++q)
+                EXPECT_EQ(dict.ContainsWord(q->word), q->found) << q->word << " / " << variant;
               ++variants;
             }
   EXPECT_EQ(variants, 2 * 2 * 3 * 2 * 4);

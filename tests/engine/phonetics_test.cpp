@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/code_page.h"
 
 namespace lexium {
 namespace {
@@ -218,6 +223,51 @@ TEST(PhoneticsMap, DistanceAllowed) {
     EXPECT_EQ(map.Divisor(), c.divisor);  // stored as given
     EXPECT_EQ(map.DistanceAllowed(std::string(c.length, 'w'), c.distance), c.allowed)
         << c.length << " " << c.divisor << " " << c.max_distance << " " << c.distance;
+  }
+}
+
+// The walk builds a dictionary word's code as the word's characters arrive: advanced after
+// every character and finished at the end, it must be EncodeWord's code, whatever the rules.
+TEST(PhoneticsMap, StepwiseCodesAreWholeWordCodes) {
+  std::vector<std::string> words = {"happy", "by", "y", "yy", "aq", "azz", "ladgy", "tch",
+                                    "bbb", "strengths", "extraordinary", "knight", "aha",
+                                    "lly", "dodge", "mississippi", "cia", "gh", "ghost"};
+  std::ifstream in(std::string(QS_SOURCE_DIR) + "/data/american/american-english");
+  int line = 0;
+  for (std::string w; std::getline(in, w);)
+    if (++line % 37 == 0) words.push_back(platform::Utf8ToAnsi(w));
+  ASSERT_GT(words.size(), 2000u);
+
+  const std::vector<std::function<void(TPhoneticsMap&)>> setups = {
+      [](TPhoneticsMap& m) { m.LoadLanguageRules(kEnglishUS); },
+      [](TPhoneticsMap& m) { m.LoadLanguageRules(kEnglishUS); m.SetDepth(2); },
+      [](TPhoneticsMap& m) { m.LoadLanguageRules(kEnglishUS); m.SetCodeLimit(2); },
+      [](TPhoneticsMap& m) { m.LoadLanguageRules(kEnglishUS); m.SetCodeLimit(0); },
+      [](TPhoneticsMap& m) { m.LoadLanguageRules(kEnglishUS); m.SetRemoveDuplicates(false); },
+      [](TPhoneticsMap& m) { m.LoadLanguageRules(kEnglishUS); m.SetCodeLimit(40); },
+      [](TPhoneticsMap& m) { m.LoadLanguageRules(kFrench); },
+      [](TPhoneticsMap& m) { m.LoadLanguageRules(kRussian); },
+      [](TPhoneticsMap& m) { m.LoadLanguageRules(0); },
+      [](TPhoneticsMap& m) {
+        m.LoadLanguageRules(kEnglishUS);
+        m.AddRule("q", "kw", 5);
+        m.AddRule("z", "s", 0);
+        m.AddRule("", "?", 1);
+        m.AddRule("ing", "N", 2);
+      },
+  };
+  for (std::size_t s = 0; s < setups.size(); ++s) {
+    TPhoneticsMap map;
+    setups[s](map);
+    for (const std::string& word : words) {
+      const std::string lower = platform::AnsiLowerCase(word);
+      TCodeProgress progress;
+      map.StartCode(progress);
+      for (std::size_t n = 1; n <= lower.size(); ++n) map.AdvanceCode(progress, lower.data(), n);
+      map.FinishCode(progress, lower.data(), lower.size());
+      if (progress.overflow) continue;  // the walk then encodes the word whole
+      ASSERT_EQ(progress.View(), map.EncodeWord(word)) << "setup " << s << ": " << word;
+    }
   }
 }
 

@@ -431,16 +431,9 @@ namespace {
 
 class PackSpellTest : public testing_support::SpellTest<TLexiumSpell> {};
 
-TEST_F(PackSpellTest, StandInOptionsDialogPromotesAndKeepsTheEvents) {
+// The options dialog itself: spell_dialogs_test.cpp.
+TEST_F(PackSpellTest, DescendantsKeepTheEvents) {
   EXPECT_EQ(spell->UIType(), suiDialog);
-  PutMain("C:\\dict\\one.adm", {"a"}, 0x0409);
-  PutMain("C:\\dict\\two.adm", {"b"}, 0x040C);
-  stored = {{"_FirstRun", "+"}, {"_Main_count", "2"}, {"_Main_0", "one.adm"}, {"_Main_1", "two.adm"}};
-  spell->ConfigStore->SetLoaded(true);
-  ASSERT_TRUE(spell->FindInMainDictionaries("b"));
-  EXPECT_FALSE(spell->ShowOptionsDialog());  // nothing is shown, the busiest leads after it
-  EXPECT_EQ(spell->GetMainLanguage(), 0x040C);
-  EXPECT_EQ(spell->SuggestionsGenerator->GeneratorLanguage(), 0x040C);
   config_changes = 0;
   spell->ConfigDictionaryDir()->Add("C:\\more");
   EXPECT_EQ(config_changes, 1);

@@ -275,5 +275,34 @@ TEST_F(NonEnglishTest, PossessivesNeedAnEnglishMainDictionary) {
   EXPECT_TRUE(spell->AcceptsWord("dog"));
 }
 
+// Empty user dictionaries are passed over, but only plain ones: a dictionary of the
+// application's own kind is asked even with no entries, and a word added later is found.
+class KnowsMagic : public TCustomDictionary {
+ public:
+  bool HasIgnoreWord(const AnsiString& word) override {
+    return word == "magic" || TCustomDictionary::HasIgnoreWord(word);
+  }
+};
+
+class EmptyUserDictionaryTest : public testing_support::SpellTest<> {};
+
+TEST_F(EmptyUserDictionaryTest, AskedWhenTheyMayHoldTheWord) {
+  spell->OnCreateCustomDictionary = [](platform::TObject*, TCustomDictionary*& made) {
+    made = new KnowsMagic();
+  };
+  LoadWith({"hello"});
+  ASSERT_NE(spell->ActiveUserDictionary, nullptr);
+  EXPECT_FALSE(spell->AcceptsWord("nothing"));  // reads the dictionaries' bodies
+  ASSERT_TRUE(spell->ActiveUserDictionary->BodyLoaded());
+  EXPECT_TRUE(spell->AcceptsWord("magic"));
+  spell->OnCreateCustomDictionary = nullptr;
+  EXPECT_TRUE(spell->AcceptsWord("hello"));
+  EXPECT_FALSE(spell->AcceptsWord("sessionword"));
+  spell->SessionWordList->AddIgnore("sessionword");
+  EXPECT_TRUE(spell->AcceptsWord("sessionword"));
+  spell->SessionWordList->RemoveIgnore("sessionword");
+  EXPECT_FALSE(spell->AcceptsWord("sessionword"));
+}
+
 }  // namespace
 }  // namespace lexium

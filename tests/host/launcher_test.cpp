@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/shell.h"
+#include "tests/support/scoped_env.h"
 #include "tests/plugin/plugin_fixture.h"
 
 namespace quorspell_test {
@@ -24,11 +25,14 @@ TEST_F(LauncherTest, WebDefineOpensTheAddressWithoutItsStayOpenFlag) {
   EXPECT_EQ(outcome.text, "https://www.merriam-webster.com/cgi-bin/dictionary?book=Dictionary&va=happy");
 }
 
+using testing_support::ScopedEnv;
+
 // The desktop's "open" gets file paths byte for byte, as the file services use them, and web
 // addresses in UTF-8.
 TEST(DesktopShell, OpensFilesByTheirBytesAndAddressesInUtf8) {
   if (testing_support::kWindows) GTEST_SKIP() << "the stand-in for xdg-open is a shell script of the Linux desktop";
   ScopedHome home;
+  ScopedEnv display("DISPLAY", ":9");
   const std::string bin = home.root() + "/bin";
   std::filesystem::create_directories(bin);
   const std::string seen = home.root() + "/seen";
@@ -50,6 +54,33 @@ TEST(DesktopShell, OpensFilesByTheirBytesAndAddressesInUtf8) {
     std::stringstream got;
     got << in.rdbuf();
     EXPECT_EQ(got.str(), c.argument) << c.target;
+  }
+}
+
+// Without a desktop session a text file is shown on the terminal, found as the file
+// services find it; anything else cannot be shown there.
+TEST(DesktopShell, WithoutADesktopATextFileIsShownOnTheTerminal) {
+  if (testing_support::kWindows) GTEST_SKIP() << "the Linux desktop without a session; Windows opens files through its shell";
+  ScopedHome home;
+  ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
+  std::ofstream(home.root() + "/README.txt", std::ios::binary) << "QuorSpell\r\n\r\nRead me.\r\n";
+  std::ofstream(home.root() + "/QuorSpell.ico", std::ios::binary) << "icon";
+  const std::string folder = platform::FromNativePath(home.root()) + "\\";
+  struct Case {
+    std::string name;
+    bool shown;
+    std::string output;
+  } cases[] = {
+      {"README.TXT", true, "QuorSpell\n\nRead me.\n"},
+      {"readme.txt", true, "QuorSpell\n\nRead me.\n"},
+      {"QuorSpell.ico", false, ""},
+      {"missing.txt", false, ""},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStdout();
+    const bool shown = platform::Shell().Open(folder + c.name);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output) << c.name;
+    EXPECT_EQ(shown, c.shown) << c.name;
   }
 }
 

@@ -1,23 +1,46 @@
 // quor as a person runs it: one query, the descriptive values, and its errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
-#include <vector>
 
 #include "host/loader.h"
+#include "platform/paths.h"
 #include "tests/plugin/plugin_fixture.h"
 #include "tests/support/portable.h"
+#include "tests/support/run_command.h"
+#include "tools/icons/ico_file.h"
 
 namespace {
 
 using QuorRun = testing_support::ProgramRun;
 
+// quor started directly, with its arguments as they stand and an empty standard input.
 QuorRun Quor(const std::vector<std::string>& args, bool with_stderr = true) {
   return testing_support::RunProgram(QS_QUOR_PATH, args, with_stderr);
 }
 
+// Sessions go through the shell: its input from a file, the desktop taken away.
+constexpr const char* kShellSession = "runs quor through the POSIX shell, with its input from a file";
+
 class QuorTest : public ::testing::Test {
  protected:
+  // An interactive session: the lines typed, with the environment given before quor (as
+  // "NAME=value ..." for env) and without a desktop unless it says so.
+  testing_support::CommandResult Session(const std::string& input, const std::string& env = "",
+                                         const std::string& args = "") {
+    const std::string typed = home.root() + "/typed";
+    std::ofstream(typed) << input;
+    return testing_support::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + env + " " + QS_QUOR_PATH + " " +
+                                       args + " <'" + typed + "' 2>&1");
+  }
+  static std::string ReadMe() {
+    std::ifstream in(std::string(QS_BINARY_DIR) + "/README.txt");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
   quorspell_test::ScopedHome home;
 };
 
@@ -72,6 +95,152 @@ TEST_F(QuorTest, ErrorsExitNonZeroAndSayWhat) {
     EXPECT_NE(r.code, 0) << c.args[0];
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args[0] << "\n" << r.out;
   }
+}
+
+TEST_F(QuorTest, HelpListsEveryInteractiveCommand) {
+  if (testing_support::kWindows) GTEST_SKIP() << kShellSession;
+  const auto r = Session(":help\n");
+  for (const char* command : {"qspell WORD", ":launch N", ":menu N", ":menu N K", ":bar", ":bar K", ":options",
+                              ":readme", ":help", ":quit"})
+    EXPECT_NE(r.out.find("  " + std::string(command) + " "), std::string::npos) << command << "\n" << r.out;
+}
+
+TEST_F(QuorTest, ReadMeOpensFromTheExportAndFromTheStatusBarMenu) {
+  if (testing_support::kWindows) GTEST_SKIP() << kShellSession;
+  const std::string readme = ReadMe();
+  ASSERT_EQ(readme.rfind("QuorSpell 1.04.01", 0), 0u);
+  // The export opens "README.txt", the menu "README.TXT": one file, as on Windows.
+  const auto exported = Session(":readme\n");
+  EXPECT_NE(exported.out.find(readme), std::string::npos) << exported.out;
+  const auto menu = Session(":bar\nqspell happy\n:bar\n:bar 1\n");
+  EXPECT_NE(menu.out.find("search first"), std::string::npos) << menu.out;
+  EXPECT_NE(menu.out.find("1. View QuorSpell ReadMe   launch: "), std::string::npos) << menu.out;
+  EXPECT_NE(menu.out.find("README.TXT\n"), std::string::npos) << menu.out;
+  EXPECT_NE(menu.out.find(readme), std::string::npos) << menu.out;
+}
+
+TEST_F(QuorTest, EveryIconPathOfTheAnswerNamesAnIconWithItsSizes) {
+  std::set<std::string> groups, icons;
+  for (const char* query : {"happy", "recieve", "xqzt", "xqzt qzxv"}) {
+    const QuorRun r = Quor({"--json", "qspell", query}, false);
+    ASSERT_EQ(r.code, 0) << query;
+    for (const std::string field : {"\"group\": \"", "\"icon\": \""}) {
+      for (std::size_t at = r.out.find(field); at != std::string::npos; at = r.out.find(field, at + 1)) {
+        const std::size_t start = at + field.size();
+        std::string value = r.out.substr(start, r.out.find('"', start) - start);
+        if (field[1] == 'g') {
+          groups.insert(value);
+          continue;
+        }
+        std::string path;
+        for (std::size_t i = 0; i < value.size(); ++i) path += value[i] == '\\' ? value[++i] : value[i];
+        icons.insert(path);
+      }
+    }
+  }
+  EXPECT_EQ(groups, (std::set<std::string>{"Spelled Correctly", "Thesaurus", "Spellcheck", "Not Found", "Phrase"}));
+  // One icon per group and the context menu's, all in the plug-in folder's icons.
+  EXPECT_EQ(icons.size(), 6u);
+  EXPECT_TRUE(icons.count(platform::FromNativePath(quor::AbsolutePath(QS_BINARY_DIR)) + "\\icons\\Lookup.ico"));
+  for (const std::string& icon : icons) {
+    std::ifstream in(platform::ToNativePath(icon), std::ios::binary);
+    ASSERT_TRUE(in) << icon;
+    std::vector<icons::Image> images;
+    ASSERT_TRUE(icons::ReadIco(std::string(std::istreambuf_iterator<char>(in), {}), images)) << icon;
+    std::vector<int> sizes;
+    for (const auto& image : images) sizes.push_back(image.size);
+    EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48})) << icon;
+  }
+}
+
+TEST_F(QuorTest, WarnsWhenThePluginFolderHasNoDict) {
+  EXPECT_EQ(Quor({"qspell", "happy"}).out.find("warning"), std::string::npos);
+  // A plug-in folder without dict.
+  const std::string folder = quor::AbsolutePath(home.root() + "/plugin");
+  std::filesystem::create_directories(folder);
+  const std::string library = folder + quor::kNativeSeparator + quor::kDefaultPluginName;
+  std::filesystem::copy_file(QS_PLUGIN_PATH, library);
+  const QuorRun r = Quor({"--lib", library, "qspell", "happy"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("quor: warning: " + folder + quor::kNativeSeparator +
+                       "dict does not exist: the plug-in has no dictionary"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST_F(QuorTest, WarnsWhenThePluginFolderOrItsDictIsNotWritable) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permissions; Windows lets anyone write into a read-only folder";
+#else
+  // Root writes to any folder: it runs quor as nobody, where setpriv can.
+  std::string as_user;
+  if (::geteuid() == 0) {
+    as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    if (testing_support::RunCommand(as_user + "test -x " + QS_QUOR_PATH + " 2>&1").code != 0)
+      GTEST_SKIP() << "as root, this needs setpriv and a build that nobody may run";
+  }
+  namespace fs = std::filesystem;
+  fs::permissions(home.root(), fs::perms::all);
+  struct Case {
+    fs::perms folder, dict;
+    std::string warning;  // after the plug-in folder's path
+  } cases[] = {
+      {fs::perms::all, fs::perms::all, ""},
+      {fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec,
+       fs::perms::all, " is not writable: your dictionaries cannot be created or saved there\n"},
+      {fs::perms::all, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec,
+       "/dict is not writable: your dictionaries cannot be created or saved there\n"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string folder = home.root() + "/plugin" + std::to_string(n++);
+    fs::create_directories(folder + "/dict");
+    fs::copy_file(QS_PLUGIN_PATH, folder + "/libQuorSpell.so");
+    fs::permissions(folder + "/dict", c.dict);
+    fs::permissions(folder, c.folder);
+    const auto r = testing_support::RunCommand(as_user + QS_QUOR_PATH + " --lib " + folder +
+                                                  "/libQuorSpell.so qspell happy 2>&1 </dev/null");
+    EXPECT_EQ(r.code, 0) << r.out;
+    if (c.warning.empty()) {
+      EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+    } else {
+      EXPECT_EQ(r.out.rfind("quor: warning: " + folder + c.warning, 0), 0u) << r.out;
+      EXPECT_EQ(r.out.find("warning", r.out.find("warning") + 1), std::string::npos) << r.out;
+    }
+    fs::permissions(folder, fs::perms::all);
+  }
+#endif
+}
+
+TEST_F(QuorTest, AClipboardTakeOverIsReportedOnlyWhenTheWordReachedTheClipboard) {
+  if (testing_support::kWindows) GTEST_SKIP() << kShellSession << ", and a clipboard tool of the Linux desktop";
+  // Launching a suggestion pastes it, and the plug-in takes the paste over.
+  const std::string user_data = home.root() + "/data/quor";
+  std::filesystem::create_directories(user_data);
+  std::ofstream(user_data + "/QuorSpell_advoptions.cfg")
+      << "[Information]\r\nFile Identification=QuorSpell\r\n[Settings]\r\nCheckBoxTriggerSpellingResearch=0\r\n"
+         "CheckBoxTriggerPasteIntoActiveWindow=1\r\n";
+  // A clipboard tool of our own: it keeps what it is given, or fails when told to.
+  const std::string bin = home.root() + "/bin", store = home.root() + "/clipboard";
+  std::filesystem::create_directories(bin);
+  std::ofstream(bin + "/xclip") << "#!/bin/sh\n[ -e '" << store << ".broken' ] && exit 1\n"
+                                << "case \"$*\" in *-o*) cat '" << store << "';; *) cat > '" << store << "';; esac\n";
+  std::filesystem::permissions(bin + "/xclip", std::filesystem::perms::owner_all);
+  const std::string typed = "qspell recieve\n:launch 0\n";
+  const std::string copied = "copied to the clipboard: receive\n";
+  const std::string not_copied = "but the word did not reach the clipboard";
+
+  auto r = Session(typed);  // no desktop session: no tool runs
+  EXPECT_NE(r.out.find(not_copied), std::string::npos) << r.out;
+  const std::string with_tool = "DISPLAY=:9 PATH='" + bin + "':\"$PATH\"";
+  r = Session(typed, with_tool);
+  EXPECT_NE(r.out.find(copied), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(not_copied), std::string::npos) << r.out;
+  std::ofstream(store + ".broken") << "";
+  std::filesystem::remove(store);
+  r = Session(typed, with_tool);
+  EXPECT_NE(r.out.find(not_copied), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(copied), std::string::npos) << r.out;
 }
 
 TEST(Loader, NamesEveryMissingExport) {

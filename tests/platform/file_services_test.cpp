@@ -2,12 +2,17 @@
 #include "platform/file_services.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <unistd.h>
+#include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/paths.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace platform {
@@ -84,6 +89,109 @@ TEST_F(NativeFilesTest, ListFilesMatchesMasksWithoutCaseAndSkipsFolders) {
   EXPECT_EQ(names, (std::vector<AnsiString>{"American.ADM", "other.adu"}));
 }
 
+TEST_F(NativeFilesTest, LockIsExclusiveUntilItsObjectGoes) {
+  const AnsiString lock = dir.Path("f.lock");
+  {
+    const FileLock first = files.LockFile(lock, 0);
+    ASSERT_TRUE(first.IsHeld());
+    EXPECT_TRUE(files.FileExists(lock));
+    // A second lock object of the same process is kept out as well.
+    EXPECT_EQ(files.LockFile(lock, 20).Status(), LockStatus::TimedOut);
+    // Another process waits its time and gives up (forked: not on Windows).
+    if (!testing_support::kWindows) {
+      EXPECT_EQ(testing_support::RunInChildren(1, [&](int) {
+                  return NativeFileServices().LockFile(lock, 50).Status() == LockStatus::TimedOut;
+                }),
+                0);
+    }
+  }
+  EXPECT_TRUE(files.LockFile(lock, 0).IsHeld());
+  // A process that ends lets go of what it held.
+  if (!testing_support::kWindows) {
+    EXPECT_EQ(testing_support::RunInChildren(1, [&](int) {
+                static FileLock kept = NativeFileServices().LockFile(lock, 0);
+                return kept.IsHeld();
+              }),
+              0);
+  }
+  EXPECT_TRUE(files.LockFile(lock, 0).IsHeld());
+  // No folder to hold the lock file, or a folder in its place.
+  EXPECT_EQ(files.LockFile(dir.Path("none\\f.lock"), 0).Status(), LockStatus::Failed);
+  std::filesystem::create_directory(dir.Native("sub.lock"));
+  EXPECT_EQ(files.LockFile(dir.Path("sub.lock"), 0).Status(), LockStatus::Failed);
+  EXPECT_EQ(LockSharedFile(dir.Path("x")).Status(), LockStatus::Held);
+  EXPECT_TRUE(files.FileExists(dir.Path("x.lock")));
+}
+
+TEST_F(NativeFilesTest, WaitingForALockEndsWhenItIsReleased) {
+#ifdef _WIN32
+  GTEST_SKIP() << testing_support::kNeedsFork;
+#else
+  const AnsiString lock = dir.Path("f.lock");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const FileLock held = NativeFileServices().LockFile(lock, 0);
+    const char c = held.IsHeld() ? '1' : '0';
+    (void)!::write(ready[1], &c, 1);
+    ::usleep(100 * 1000);
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, '1');
+  EXPECT_TRUE(files.LockFile(lock, 10000).IsHeld());
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+#endif
+}
+
+
+TEST_F(NativeFilesTest, ANameNotFoundAsWrittenIsFoundByItsOneCaseIgnoringMatch) {
+  if (testing_support::kWindows) GTEST_SKIP() << "Windows names ignore case themselves: the files here would be one";
+  Write("README.txt", "read me");
+  std::filesystem::create_directory(dir.Native("Icons"));
+  Write("Icons/Lookup.ico", "icon");
+  Write("twin.TXT", "upper");
+  Write("Twin.txt", "mixed");  // two matches for "twin.txt": neither is taken
+  Write("twin.txt", "exact");  // ... unless one is written exactly so
+  Write("pair.A", "a");
+  Write("PAIR.a", "b");
+  struct Case {
+    const char* asked;
+    const char* content;  // null: missing
+  } cases[] = {
+      {"README.txt", "read me"},       {"README.TXT", "read me"},   {"readme.Txt", "read me"},
+      {"icons\\lookup.ICO", "icon"},   {"ICONS\\Lookup.ico", "icon"}, {"twin.txt", "exact"},
+      {"TWIN.TXT", nullptr},           {"pair.a", nullptr},          {"README.md", nullptr},
+      {"nofolder\\README.txt", nullptr}, {"READMEtxt", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string data;
+    const FileReadResult r = files.ReadFile(dir.Path() + "\\" + c.asked, data);
+    EXPECT_EQ(r == FileReadResult::Ok, c.content != nullptr) << c.asked;
+    EXPECT_EQ(files.FileExists(dir.Path() + "\\" + c.asked), c.content != nullptr) << c.asked;
+    if (c.content) {
+      EXPECT_EQ(data, c.content) << c.asked;
+    }
+  }
+  // The one file is written, renamed onto and created as on Windows: through its own name.
+  EXPECT_TRUE(files.WriteFileAtomic(dir.Path("readme.TXT"), "new"));
+  EXPECT_FALSE(files.CreateNewFile(dir.Path("README.TXT")));
+  Write("other", "o");
+  EXPECT_FALSE(files.RenameFile(dir.Path("other"), dir.Path("Readme.txt")));
+  std::string data;
+  files.ReadFile(dir.Path("README.txt"), data);
+  EXPECT_EQ(data, "new");
+  EXPECT_TRUE(files.DirectoryExists(dir.Path("ICONS")));
+  EXPECT_EQ(files.ListFiles(dir.Path("icons"), "*"), std::vector<AnsiString>{"Lookup.ico"});
+  // A name that exists in no case is created as written.
+  EXPECT_TRUE(files.WriteFileAtomic(dir.Path("New.TXT"), "x"));
+  EXPECT_TRUE(std::filesystem::exists(dir.Native("New.TXT")));
+}
 TEST(Paths, PartsOfABackslashPath) {
   EXPECT_EQ(ExtractFilePath("C:\\a\\b.txt"), "C:\\a\\");
   EXPECT_EQ(ExtractFileDir("C:\\a\\b.txt"), "C:\\a");

@@ -65,29 +65,33 @@ TEST(IniData, QuotingKeepsOrdinaryTextsAndStopsInjection) {
   struct Case {
     const char* text;
     bool unchanged;  // written as it stands
+    bool file_holds;  // comes back alone as a section name, a key and a value
   } cases[] = {
-      {"%AppDir%\\dict\\Kadom.adt", true},
-      {"%ConfigID%.adu", true},
-      {"+", true},
-      {"-1", true},
-      {"a\"b", true},
-      {"", true},
-      {"x\r\n[Evil]\r\nb=c", false},
-      {"line\nbreak", false},
-      {"a=b", false},
-      {"[section]", false},
-      {"]", false},
-      {" padded ", false},
-      {";starts like a comment", false},
-      {"\"quoted\"", false},
-      {"tab\there\x01\x7F", false},
-      {"back\\slash \"and\" quote\r", false},
+      {"%AppDir%\\dict\\Kadom.adt", true, true},
+      {"%ConfigID%.adu", true, true},
+      {"+", true, true},
+      {"-1", true, true},
+      {"a\"b", true, true},
+      {"", true, true},
+      {"\"quoted\"", true, true},  // read back with its quotes
+      {"\"\\x3D\"", false, true},  // would read back as "=" if it stood as it is
+      {"\"\"\\\"\\x5B\\\"\"\"", false, true},
+      {"tab\there\x01\x7F", true, true},
+      {" padded ", true, false},  // the line form trims blanks, as Windows does
+      {";starts like a comment", true, false},
+      {"x\r\n[Evil]\r\nb=c", false, true},
+      {"line\nbreak", false, true},
+      {"a=b", false, true},
+      {"[section]", false, true},
+      {"]", false, true},
+      {" a=b ", false, true},
+      {"back\\slash \"and\" quote\r", false, true},
   };
   for (const Case& c : cases) {
     const AnsiString q = TIniData::Quote(c.text);
     EXPECT_EQ(q == c.text, c.unchanged) << c.text;
     EXPECT_EQ(TIniData::Unquote(q), c.text) << c.text;
-    // As a section name, a key and a value, the text comes back alone.
+    if (!c.file_holds) continue;
     TIniData d;
     d.Set(c.text, c.text, c.text);
     d.Set("After", "k", "v");
@@ -99,8 +103,22 @@ TEST(IniData, QuotingKeepsOrdinaryTextsAndStopsInjection) {
     EXPECT_EQ(*back.Find(c.text, c.text), c.text);
   }
   // A damaged escape is kept as it stands, never read past the end.
-  EXPECT_EQ(TIniData::Unquote("\"a\\x4\""), "a\\x4");
-  EXPECT_EQ(TIniData::Unquote("\"a\\\""), "a\\");
+  EXPECT_EQ(TIniData::Unquote("\"a\\x4\\x3D\""), "a\\x4=");
+  EXPECT_EQ(TIniData::Unquote("\"\\x3D\\\""), "=\\");
+}
+
+TEST(IniData, PlainQuotingKeepsEveryTextAsItStands) {
+  const std::string text = "[S]\r\nquoted=\"QuorSpell\"\r\nescaped=\"a\\x3Db\"\r\nmore=x=y\r\n";
+  TIniData plain(TIniQuoting::Plain), escaped;
+  plain.Parse(text);
+  escaped.Parse(text);
+  EXPECT_EQ(*plain.Find("S", "quoted"), "\"QuorSpell\"");
+  EXPECT_EQ(*escaped.Find("S", "quoted"), "\"QuorSpell\"");
+  EXPECT_EQ(*plain.Find("S", "escaped"), "\"a\\x3Db\"");
+  EXPECT_EQ(*escaped.Find("S", "escaped"), "a=b");
+  EXPECT_EQ(*plain.Find("S", "more"), "x=y");
+  EXPECT_EQ(plain.Format(), text + "\r\n");
+  EXPECT_EQ(escaped.Format(), "[S]\r\nquoted=\"QuorSpell\"\r\nescaped=\"a\\x3Db\"\r\nmore=\"x\\x3Dy\"\r\n\r\n");
 }
 
 TEST(IniData, AnyTextReadsAndWritesBackStably) {

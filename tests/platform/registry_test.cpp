@@ -9,8 +9,10 @@
 #include <sstream>
 
 #include "platform/fake_file_services.h"
+#include "platform/message_box.h"
 #include "platform/paths.h"
 #include "tests/support/portable.h"
+#include "tests/support/child_processes.h"
 
 namespace platform {
 namespace {
@@ -167,14 +169,28 @@ TEST_F(RegistryTest, RegIniFileSectionsAreSubkeys) {
   EXPECT_EQ(ini.ReadString("alice", "N", "default"), "default");  // not a text
 }
 
-TEST_F(RegistryTest, ChangesNeverDamageTheStoredFile) {
-  if (testing_support::kWindows) GTEST_SKIP() << "the Linux registry stand-in's file; Windows has the real registry";
+// The root key file in memory, with key K holding v="old".
+class FakeRegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (testing_support::kWindows) GTEST_SKIP() << "the Linux registry stand-in's file; Windows has the real registry";
+    SetRegistryDir("reg");
+    SetMessageBoxes(&messages);
+    ASSERT_TRUE(reg.OpenKey("\\K", true));
+    ASSERT_TRUE(reg.WriteString("v", "old"));
+    before = files.fake.files["reg\\HKCU.reg"];
+  }
+  void TearDown() override {
+    SetMessageBoxes(nullptr);
+    SetRegistryDir("");
+  }
   ScopedFakeFiles files;
-  SetRegistryDir("reg");
+  RecordingMessageBoxes messages;
   TRegistry reg;
-  ASSERT_TRUE(reg.OpenKey("\\K", true));
-  ASSERT_TRUE(reg.WriteString("v", "old"));
-  const std::string before = files.fake.files["reg\\HKCU.reg"];
+  std::string before;
+};
+
+TEST_F(FakeRegistryTest, ChangesNeverDamageTheStoredFile) {
   files.fake.fail_writes = true;
   EXPECT_FALSE(reg.WriteString("v", "new"));
   EXPECT_FALSE(reg.OpenKey("\\Other", true));
@@ -188,6 +204,70 @@ TEST_F(RegistryTest, ChangesNeverDamageTheStoredFile) {
   TRegIniFile ini("K");
   EXPECT_FALSE(ini.Opened());
   EXPECT_FALSE(ini.WriteString("S", "v", "1"));
+}
+
+std::string ValueName(int child, int k) {
+  std::string name = "p";
+  name += std::to_string(child);
+  name += '_';
+  name += std::to_string(k);
+  return name;
+}
+
+TEST_F(RegistryTest, ProcessesWritingAtOnceLoseNothing) {
+  if (testing_support::kWindows) GTEST_SKIP() << testing_support::kNeedsFork;
+  // Each process stores values of its own; every one must be there afterwards.
+  constexpr int kProcesses = 8, kValues = 12;
+  const int failed = testing_support::RunInChildren(kProcesses, [](int child) {
+    TRegistry reg;
+    if (!reg.OpenKey("\\Software\\Shared", true)) return false;
+    for (int k = 0; k < kValues; ++k)
+      if (!reg.WriteInteger(ValueName(child, k), k)) return false;
+    return true;
+  });
+  EXPECT_EQ(failed, 0);
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Shared"));
+  TStringList names;
+  reg.GetValueNames(names);
+  EXPECT_EQ(names.Count(), kProcesses * kValues);
+  for (int child = 0; child < kProcesses; ++child)
+    for (int k = 0; k < kValues; ++k)
+      EXPECT_EQ(reg.ReadInteger(ValueName(child, k), -1), k);
+}
+
+TEST_F(FakeRegistryTest, StoringWhatIsThereWritesNothing) {
+  ASSERT_TRUE(reg.WriteString("s", "text"));
+  ASSERT_TRUE(reg.WriteInteger("n", 7));
+  const int writes = files.fake.writes, locks = files.fake.locks_taken;
+  EXPECT_TRUE(reg.OpenKey("\\K", true));
+  EXPECT_TRUE(reg.CreateKey("\\K"));
+  EXPECT_TRUE(reg.WriteString("S", "text"));
+  EXPECT_TRUE(reg.WriteInteger("N", 7));
+  EXPECT_EQ(files.fake.writes, writes);
+  EXPECT_EQ(files.fake.locks_taken, locks);  // not even the lock is taken
+  EXPECT_TRUE(reg.WriteInteger("n", 8));
+  EXPECT_EQ(files.fake.writes, writes + 1);
+  EXPECT_TRUE(files.fake.held_locks.empty());
+}
+
+TEST_F(FakeRegistryTest, ALockThatCannotBeTakenFailsTheChangeAndSaysSo) {
+  for (const LockStatus fault : {LockStatus::TimedOut, LockStatus::Failed}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    messages.shown.clear();
+    files.fake.lock_faults["reg\\HKCU.reg.lock"] = fault;
+    EXPECT_FALSE(reg.WriteString("v", "new"));
+    EXPECT_FALSE(reg.WriteString("w", "new"));
+    EXPECT_FALSE(reg.DeleteValue("v"));
+    EXPECT_EQ(files.fake.files["reg\\HKCU.reg"], before);
+    // Shown once, naming the file, not once per value.
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].find("reg\\HKCU.reg"), std::string::npos);
+    EXPECT_EQ(reg.ReadString("v"), "old");
+    files.fake.lock_faults.clear();
+    EXPECT_TRUE(reg.WriteString("v", "new"));
+    EXPECT_TRUE(reg.WriteString("v", "old"));
+  }
 }
 
 TEST(RegistryDir, FollowsTheEnvironment) {

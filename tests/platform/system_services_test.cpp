@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "platform/file_services.h"
 #include "tests/support/portable.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace platform {
@@ -117,7 +118,7 @@ TEST(PosixSystemServices, SpecialFolders) {
   }
   {
     ScopedEnv data("XDG_DATA_HOME", "relative");  // ignored: not absolute
-    ScopedEnv dirs("XDG_DATA_DIRS", std::nullopt);
+    ScopedEnv dirs("XDG_DATA_DIRS", nullptr);
     EXPECT_EQ(sys.SpecialFolderPath(CSIDL_APPDATA), tmp.Path(".local/share"));
     EXPECT_EQ(sys.SpecialFolderPath(CSIDL_COMMON_APPDATA), "\\usr\\local\\share\\");
   }

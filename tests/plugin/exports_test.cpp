@@ -146,10 +146,15 @@ TEST_F(ExportsTest, ItemRequestHonoursTheMaximumLength) {
   EXPECT_EQ(caption[0], 'x');
   EXPECT_EQ(e.Request_ItemResultByIndex(0, nullptr, nullptr, nullptr, nullptr, nullptr, 16, nullptr,
                                         nullptr, nullptr), 1);
+  // The entry type is set to 6 before the look-up, and a look-up with no item there keeps it.
+  zero = score = type = -1;
   e.Request_ItemResultByIndex(5, launch, caption, group, icon, &index, 16, &zero, &score, &type);
   EXPECT_STREQ(caption, "");
   EXPECT_STREQ(launch, "");
   EXPECT_EQ(index, 5);
+  EXPECT_EQ(zero, 0);
+  EXPECT_EQ(score, 100);
+  EXPECT_EQ(type, 6);
 }
 
 // The status-bar menu's read-me line reveals the plug-in folder DoInit took from the path.
@@ -162,7 +167,7 @@ TEST_F(ExportsTest, DoInitTakesTheFolderOfThePath) {
   } cases[] = {
       {"C:\\Quor\\Plugins\\QuorSpell\\QuorSpell.dll", "C:\\Quor\\Plugins\\QuorSpell\\"},
       {"QuorSpell.dll", "QuorSpell.dll"},
-      {std::string(1, '\\').append(300, 'a').append("\\x.dll"), "\\"},  // no "+": GCC 12 sees a false overlap
+      {std::string("\\").append(300, 'a').append("\\x.dll"), "\\"},
       {std::string(250, 'b') + "\\" + std::string(20, 'c'), std::string(250, 'b') + "\\"},
       {std::string(258, 'd') + "\\x", std::string(258, 'd') + "\\"},
       {std::string(259, 'e') + "\\x", std::string(259, 'e')},

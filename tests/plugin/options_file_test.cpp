@@ -2,6 +2,9 @@
 // failure on the way.
 #include "tests/plugin/plugin_in_process.h"
 
+#include "tests/support/child_processes.h"
+#include "tests/support/scoped_temp_dir.h"
+
 namespace quorspell_test {
 namespace {
 
@@ -61,6 +64,8 @@ TEST_F(OptionsFileTest, ReadingFlags) {
       {"CheckBoxTriggerPasteIntoActiveWindow=5\r\nCheckBoxTriggerThesaurusResearch=yes\r\n", "1111"},
       {"CheckBoxTriggerSpellingResearch=\r\nCheckBoxTriggerThesaurusResearch=0X0\r\n", "1100"},
       {"FirstUse=0\r\nCheckBoxTriggerSpellingResearch=-1\r\n", "0110"},
+      // A value in double quotes is taken as it stands, and so is no integer.
+      {"CheckBoxTriggerSpellingResearch=\"0\"\r\nCheckBoxTriggerPasteIntoActiveWindow=\"1\"\r\n", "1110"},
   };
   for (const Case& c : cases) {
     form->CheckBoxFirstUse->Checked = true;
@@ -82,23 +87,29 @@ TEST_F(OptionsFileTest, MissingSectionLeavesTheBoxes) {
 }
 
 TEST_F(OptionsFileTest, RefusedAndUnreadableFiles) {
-  files.fake.files[kFile] = "[Information]\r\nFile Identification=quorspell\r\n[Settings]\r\nCheckBoxTriggerSpellingResearch=0\r\n";
-  EXPECT_FALSE(form->LoadOptions());
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0], "Error: " + kFile +
-                                   " is not a configuration file for this plugin. Please delete it if "
-                                   "this problem persists.");
-  EXPECT_EQ(Boxes(), "1110");
+  const std::string refused = "Error: " + kFile +
+                              " is not a configuration file for this plugin. Please delete it if this "
+                              "problem persists.";
+  // Another case, or the right name in double quotes: refused, nothing read.
+  for (const char* identification : {"quorspell", "\"QuorSpell\""}) {
+    messages.shown.clear();
+    files.fake.files[kFile] = std::string("[Information]\r\nFile Identification=") + identification +
+                              "\r\n[Settings]\r\nCheckBoxTriggerSpellingResearch=0\r\n";
+    EXPECT_FALSE(form->LoadOptions()) << identification;
+    EXPECT_EQ(messages.shown, std::vector<std::string>{refused}) << identification;
+    EXPECT_EQ(Boxes(), "1110") << identification;
+  }
 
+  messages.shown.clear();
   files.fake.unreadable.insert(kFile);
   EXPECT_FALSE(form->LoadOptions());
-  ASSERT_EQ(messages.shown.size(), 2u);
-  EXPECT_EQ(messages.shown[1], "Error loading QuorSpell plugin configuration file '" + kFile + "'.");
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0], "Error loading QuorSpell plugin configuration file '" + kFile + "'.");
   EXPECT_EQ(Boxes(), "1110");
 
   files.fake.files.clear();
   EXPECT_FALSE(form->LoadOptions());  // no file: nothing shown
-  EXPECT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 TEST_F(OptionsFileTest, StartUpReadsOnceAndClearsFirstUse) {
@@ -112,9 +123,11 @@ TEST_F(OptionsFileTest, StartUpReadsOnceAndClearsFirstUse) {
 
 TEST_F(OptionsFileTest, LeftoverTemporaryFileIsKept) {
   form->StartUp();
-  files.fake.files[kTmp] = "[Extra]\r\nKey=Value\r\n";
+  // Its pairs are written back as they stood: quotes, escapes and "=" in values included.
+  const std::string extra = "[Extra]\r\nKey=Value\r\nQuoted=\"as it stands\"\r\nEscaped=\"a\\x3Db\"\r\nEq=x=y\r\n";
+  files.fake.files[kTmp] = extra;
   ASSERT_TRUE(form->SaveOptions());
-  EXPECT_EQ(files.fake.files[kFile], "[Extra]\r\nKey=Value\r\n\r\n" + std::string(kDefaultFile));
+  EXPECT_EQ(files.fake.files[kFile], extra + "\r\n" + std::string(kDefaultFile));
 }
 
 TEST_F(OptionsFileTest, TemporaryFileThatCannotBeReadOrWritten) {
@@ -163,6 +176,54 @@ TEST_F(OptionsFileTest, FailedReplaceIsReportedAndNothingIsLost) {
   // The new options are in the temporary file, the old ones in the backup.
   EXPECT_NE(files.fake.files[kTmp].find("CheckBoxTriggerSpellingResearch=0"), std::string::npos);
   EXPECT_EQ(files.fake.files[kBak], kDefaultFile);
+}
+
+TEST_F(OptionsFileTest, OkWhileAnotherLauncherSavesKeepsTheWindowOpen) {
+  form->StartUp();
+  form->Show();
+  files.fake.lock_faults[kFile + ".lock"] = platform::LockStatus::TimedOut;
+  form->ButtonOk->Click();
+  EXPECT_TRUE(form->Visible);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].find(kFile + " is in use by another program"), std::string::npos);
+  EXPECT_TRUE(files.fake.files.empty());
+  files.fake.lock_faults.clear();
+  form->ButtonOk->Click();
+  EXPECT_FALSE(form->Visible);
+  EXPECT_EQ(files.fake.files[kFile], kDefaultFile);
+  EXPECT_TRUE(files.fake.held_locks.empty());
+  // Reading goes on without the lock when it cannot be had.
+  for (const auto fault : {platform::LockStatus::TimedOut, platform::LockStatus::Failed}) {
+    files.fake.lock_faults[kFile + ".lock"] = fault;
+    EXPECT_TRUE(form->LoadOptions());
+  }
+}
+
+TEST_F(OptionsFileTest, LaunchersSavingAndReadingAtOnceLoseNothing) {
+  if (testing_support::kWindows) GTEST_SKIP() << testing_support::kNeedsFork;
+  testing_support::ScopedTempDir dir;
+  ASSERT_TRUE(dir.ok());
+  platform::SetFileServices(nullptr);
+  std::strcpy(quorspell::UserDataDir, (dir.Path() + "\\").c_str());
+  const AnsiString file = form->OptionsFileName();
+  ASSERT_TRUE(form->SaveOptions());
+  // Child 0 reads the options over and over; the others press OK over and over.
+  const int failed = testing_support::RunInChildren(4, [&](int child) {
+    for (int i = 0; i < 25; ++i) {
+      try {
+        form->CheckBoxTriggerPasteIntoActiveWindow->Checked = (i + child) % 2 != 0;
+        if (!(child == 0 ? form->LoadOptions() : form->SaveOptions())) return false;
+      } catch (...) {
+        return false;
+      }
+    }
+    return messages.shown.empty();
+  });
+  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(platform::FileExists(file));
+  EXPECT_FALSE(platform::FileExists(file + ".tmp"));
+  EXPECT_TRUE(form->LoadOptions());
+  EXPECT_TRUE(messages.shown.empty()) << messages.shown[0];
 }
 
 TEST_F(OptionsFileTest, TitleBarCloseHidesAndSavesNothing) {

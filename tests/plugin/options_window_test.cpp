@@ -81,6 +81,31 @@ TEST_F(OptionsWindowTest, ResourceSettingsOfTheSpellingComponent) {
   EXPECT_EQ(s.UIType(), lexium::suiDialog);
   EXPECT_EQ(s.QuoteChars(), ">");
   EXPECT_TRUE(s.SuggestionsLearning());
+  // What only the dialogs and live spelling read.
+  EXPECT_EQ(s.DialogTypeSpelling, lexium::sdOffice);
+  EXPECT_EQ(s.DialogTypeConfiguration, lexium::sdOffice);
+  EXPECT_EQ(s.DialogInitialPos(), lexium::ipLastUserPos);
+  EXPECT_EQ(s.DialogSelectionAvoid(), lexium::saAvoid);
+  EXPECT_EQ(s.DialogMisspelledWordColor, platform::clRed);
+  EXPECT_EQ(s.DialogMisspelledWordStyle, platform::fsBold);
+  EXPECT_EQ(s.CommandsVisible(), (1u << lexium::sdcConfigEditDictionaryButton) - 1);
+  EXPECT_EQ(s.CommandsEnabled(), s.CommandsVisible());
+  for (const platform::TFont* font : {&s.UILanguageFontControls, &s.UILanguageFontText}) {
+    EXPECT_EQ(font->Name, "Tahoma");
+    EXPECT_EQ(font->Height, -11);
+    EXPECT_EQ(font->Color, platform::clWindowText);
+    EXPECT_EQ(font->Style, 0u);
+  }
+  EXPECT_FALSE(s.UILanguageUseFonts);
+  EXPECT_FALSE(s.ParentFont);
+  EXPECT_FALSE(s.DoubleBuffered);
+  EXPECT_EQ((std::array<int, 4>{s.TimingWindow, s.TimingBadTimeCount, s.TimingNoActivityRestart,
+                                s.TimingCutoff}),
+            (std::array<int, 4>{800, 2, 1600, 300}));
+  EXPECT_EQ(s.URLDownloadDictionaries,
+            "https://www.lexium-software.test/dl-dictionaries.htm?app=%AppName%");
+  EXPECT_EQ(s.URLEditDictionaries,
+            "https://www.lexium-software.test/ed-dictionaries.htm?app=%AppName%");
 }
 
 TEST_F(OptionsWindowTest, SearchStateOverAScriptedEngine) {

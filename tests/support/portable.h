@@ -1,5 +1,5 @@
 // What tests need of the operating system, the same on Linux and Windows: the
-// environment, child processes with their exit status (started without a shell, so no
+// environment (scoped_env.h keeps a change to one scope), child processes with their exit status (started without a shell, so no
 // quoting or redirection syntax is involved), a fresh temporary folder and the platform
 // a test runs on. Implemented in posix/ and win32/ beside this file.
 #pragma once
@@ -23,21 +23,6 @@ inline constexpr const char* kNullDevice = kWindows ? "NUL" : "/dev/null";
 std::optional<std::string> GetEnv(const std::string& name);
 void SetEnv(const std::string& name, const std::string& value);
 void UnsetEnv(const std::string& name);
-
-// Sets (or, with nullopt, removes) a variable and restores the old state at the end.
-class ScopedEnv {
- public:
-  ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name)), old_(GetEnv(name_)) {
-    value ? SetEnv(name_, *value) : UnsetEnv(name_);
-  }
-  ~ScopedEnv() { old_ ? SetEnv(name_, *old_) : UnsetEnv(name_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
 
 struct ProgramRun {
   int code = -1;    // the exit status; -1 when it could not start or did not exit normally

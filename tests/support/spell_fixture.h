@@ -57,6 +57,9 @@ class RecordingFiles final : public platform::IFileServices {
   std::vector<AnsiString> ListFiles(const AnsiString& f, const AnsiString& m) override {
     return fake.ListFiles(f, m);
   }
+  platform::FileLock LockFile(const AnsiString& p, int timeout_ms) override {
+    return fake.LockFile(p, timeout_ms);
+  }
 
  private:
   std::vector<std::string>& log_;

@@ -29,7 +29,7 @@ TEST_F(KadomTest, CommonWordsHaveTheirSynonyms) {
     int list;  // 0 nouns, 1 verbs, 2 adjectives, 3 adverbs
     const char* synonym;
   } cases[] = {
-      {"happy", 2, "glad"}, {"happy", 2, "cheerful"},  {"run", 1, "scat"},
+      {"happy", 2, "glad"}, {"happy", 2, "cheerful"},  {"run", 1, "go"},
       {"car", 0, "auto"},   {"quickly", 3, "rapidly"}, {"house", 0, "home"},
   };
   for (const Case& c : cases) {
@@ -44,18 +44,23 @@ TEST_F(KadomTest, CommonWordsHaveTheirSynonyms) {
 }
 
 TEST_F(KadomTest, ListedWordsFindTheHeadWordsTheyServe) {
-  ASSERT_TRUE(file_.LookupContexts("felicitous"));
-  bool happy = false;
-  for (int i = 0; i < file_.ContextList().Count(); ++i) {
-    const TThesaurusEntry& entry = *file_.ContextList()[i];
-    EXPECT_NE(entry.KindIndex, 0);
-    if (entry.HeadWord == "happy") {
-      happy = true;
-      EXPECT_EQ(entry.KindTitle, "adjective");
-      EXPECT_TRUE(Lists(entry, 2, "felicitous"));
+  // "joyous" is listed by "happy"; "felicitous", a rarer word with no context of its own,
+  // is only linked to it.
+  for (const char* word : {"joyous", "felicitous"}) {
+    ASSERT_TRUE(file_.LookupContexts(word)) << word;
+    bool happy = false;
+    for (int i = 0; i < file_.ContextList().Count(); ++i) {
+      const TThesaurusEntry& entry = *file_.ContextList()[i];
+      EXPECT_NE(entry.KindIndex, 0) << word;
+      if (entry.HeadWord == "happy") {
+        happy = true;
+        EXPECT_EQ(entry.KindTitle, "adjective");
+        EXPECT_TRUE(Lists(entry, 2, "glad")) << word;
+        EXPECT_EQ(Lists(entry, 2, word), word == std::string("joyous"));
+      }
     }
+    EXPECT_TRUE(happy) << word;
   }
-  EXPECT_TRUE(happy);
 }
 
 TEST_F(KadomTest, CaseAndMisses) {
@@ -64,6 +69,17 @@ TEST_F(KadomTest, CaseAndMisses) {
   EXPECT_TRUE(Lists(*file_.ContextList()[0], 2, "Glad"));
   EXPECT_FALSE(file_.LookupContexts("xqzt"));
   EXPECT_EQ(file_.ContextList().Count(), 0);
+}
+
+TEST_F(KadomTest, EverydayWordsHaveSynonyms) {
+  // Words of every part of speech that users type every day; each is answered with a
+  // context of its own.
+  for (const char* word : {"house", "walk", "quick", "answer", "begin", "strong", "run",
+                           "small", "happy", "often", "big", "say", "think", "good"}) {
+    ASSERT_TRUE(file_.LookupContexts(word)) << word;
+    ASSERT_GE(file_.ContextList().Count(), 1) << word;
+    EXPECT_EQ(file_.ContextList()[0]->KindIndex, 0) << word;
+  }
 }
 
 TEST_F(KadomTest, HoldsThousandsOfHeadWordsWithinTheFormat) {

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 
-#include "tests/support/portable.h"
+#include "tests/support/lexc_fixture.h"
 
 namespace writers {
 namespace {
@@ -86,24 +84,11 @@ TEST(MainDictionaryWriter, LimitsNameTheWord) {
   EXPECT_THROW(BuildMainDictionary({"a"}, v42), MainDictionaryError);
 }
 
-class LexcAdmTest : public ::testing::Test {
+class LexcAdmTest : public testing_support::LexcFixture {
  protected:
   void SetUp() override {
-    dir_ = std::string(QS_BINARY_DIR) + "/adm_test_" + std::to_string(testing_support::ProcessId());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
-  }
-  // Runs lexc; answers its exit code, output and errors in out.
-  int Lexc(const std::vector<std::string>& args, std::string& out) {
-    const testing_support::ProgramRun r = testing_support::RunProgram(QS_LEXC_PATH, args);
-    out = r.out;
-    return r.code;
+    LexcFixture::SetUp();
+    dir_ = Path("");
   }
   std::string dir_;
 };
@@ -112,12 +97,12 @@ TEST_F(LexcAdmTest, BuildsDumpsAndListsWords) {
   Write("words.txt", "\xEF\xBB\xBF" "dog\r\ncat\n\ncaf\xC3\xA9\nDog\n");
   const std::string adm = dir_ + "/t.adm";
   std::string out;
-  ASSERT_EQ(Lexc({"adm", dir_ + "/words.txt", "-o", adm, "--title", "T\xC3\xA9st", "--language", "0x040C", "--version", "4.0"}, out), 0)
+  ASSERT_EQ(Lexc("adm " + dir_ + "/words.txt -o " + adm + " --title 'T\xC3\xA9st' --language 0x040C --version 4.0", out), 0)
       << out;
-  ASSERT_EQ(Lexc({"dump", adm}, out), 0) << out;
+  ASSERT_EQ(Lexc("dump " + adm, out), 0) << out;
   for (const char* line : {"format 4.0", "title: T\xC3\xA9st", "language: 0x040C", "words: 4"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
-  ASSERT_EQ(Lexc({"adm", "--words", adm}, out), 0) << out;
+  ASSERT_EQ(Lexc("adm --words " + adm, out), 0) << out;
   EXPECT_EQ(out, "Dog\ncaf\xC3\xA9\ncat\ndog\n");
 }
 
@@ -125,13 +110,13 @@ TEST_F(LexcAdmTest, ClearErrors) {
   Write("bad.txt", "fine\n\xE4\xB8\xAD\n");
   Write("junk.adm", std::string(2000, 'x'));
   std::string out;
-  EXPECT_EQ(Lexc({"adm", dir_ + "/bad.txt", "-o", dir_ + "/b.adm"}, out), 1);
+  EXPECT_EQ(Lexc("adm " + dir_ + "/bad.txt -o " + dir_ + "/b.adm", out), 1);
   EXPECT_NE(out.find("\xE4\xB8\xAD"), std::string::npos) << out;
-  EXPECT_EQ(Lexc({"adm", dir_ + "/bad.txt", "-o", dir_ + "/b.adm", "--version", "4.2"}, out), 2);
-  EXPECT_EQ(Lexc({"adm", dir_ + "/bad.txt", "-o", dir_ + "/b.adm", "--language", "x"}, out), 2);
-  EXPECT_EQ(Lexc({"adm", dir_ + "/bad.txt"}, out), 2);
-  EXPECT_EQ(Lexc({"adm", dir_ + "/missing.txt", "-o", dir_ + "/b.adm"}, out), 1);
-  EXPECT_EQ(Lexc({"adm", "--words", dir_ + "/junk.adm"}, out), 1);
+  EXPECT_EQ(Lexc("adm " + dir_ + "/bad.txt -o " + dir_ + "/b.adm --version 4.2", out), 2);
+  EXPECT_EQ(Lexc("adm " + dir_ + "/bad.txt -o " + dir_ + "/b.adm --language x", out), 2);
+  EXPECT_EQ(Lexc("adm " + dir_ + "/bad.txt", out), 2);
+  EXPECT_EQ(Lexc("adm " + dir_ + "/missing.txt -o " + dir_ + "/b.adm", out), 1);
+  EXPECT_EQ(Lexc("adm --words " + dir_ + "/junk.adm", out), 1);
   std::ifstream b(dir_ + "/b.adm");
   EXPECT_FALSE(b.good());  // nothing written on failure
 }

@@ -1,9 +1,7 @@
 // lexc adm: a word list (UTF-8, one word a line) into a main dictionary; lexc adm --words
 // lists a main dictionary's words; lexc dump shows its header and sections.
 #include <charconv>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "engine/main_dictionary.h"
 #include "platform/code_page.h"
@@ -16,19 +14,7 @@ namespace {
 
 using lexium::TMainDictionary;
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    at = end + 1;
-  }
-  return lines;
-}
+constexpr std::size_t kMaxWordBytes = 512;  // what the format's walk holds
 
 bool ParseNumber(const std::string& text, std::uint32_t& value) {
   int base = 10;
@@ -138,10 +124,7 @@ class WordLister {
 
 int ListWords(const std::string& path) {
   std::string data;
-  if (!ReadInputFile(path, data)) {
-    std::cerr << "lexc adm: cannot read " << path << "\n";
-    return 1;
-  }
+  if (!ReadInput("adm", path, data)) return 1;
   if (!WordLister(data).Run(std::cout)) {
     std::cerr << "lexc adm: " << path << " is no main dictionary (or is cut short)\n";
     return 1;
@@ -188,11 +171,18 @@ int Adm(const Args& arguments) {
     return 2;
   }
   std::string text;
-  if (!ReadInputFile(input, text)) {
-    std::cerr << "lexc adm: cannot read " << input << "\n";
-    return 1;
+  if (!ReadInput("adm", input, text)) return 1;
+  std::vector<WordLine> lines;
+  if (!ReadWordList("adm", input, text, lines)) return 1;
+  std::vector<std::string> words;
+  for (const WordLine& w : lines) {
+    if ((options.format_minor >= 1 ? w.utf8 : w.ansi).size() > kMaxWordBytes) {
+      InputError("adm", input, w.line, Quote(w.utf8) + " is longer than 512 bytes in the file");
+      return 1;
+    }
+    words.push_back(w.utf8);
   }
-  const writers::MainDictionaryImage image = writers::BuildMainDictionary(SplitLines(text), options);
+  const writers::MainDictionaryImage image = writers::BuildMainDictionary(words, options);
   if (!WriteOutputFile(output, image.Serialize())) {
     std::cerr << "lexc adm: cannot write " << output << "\n";
     return 1;

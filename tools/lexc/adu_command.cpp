@@ -1,9 +1,7 @@
 // "lexc adu WORDLIST -o FILE": a user dictionary of added words from a UTF-8 word list, one
 // word per line; and the "lexc dump" view of a user dictionary, which reads the file as it
 // stands, checking every size and reference, so that a corrupt file can be looked at too.
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "engine/code_page_conversion.h"
 #include "engine/custom_dictionary.h"
@@ -21,31 +19,30 @@ int BuildUserDictionary(const Args& arguments) {
     std::cerr << "usage: lexc adu WORDLIST -o FILE\n";
     return 2;
   }
-  std::ifstream in(args[0], std::ios::binary);
-  if (!in) {
-    std::cerr << "lexc adu: cannot read " << args[0] << "\n";
-    return 1;
-  }
+  std::string text;
+  if (!ReadInput("adu", args[0], text)) return 1;
+  std::vector<WordLine> words;
+  if (!ReadWordList("adu", args[0], text, words)) return 1;
   lexium::TCustomDictionary dict;  // in memory: nothing is written until the end
-  std::string line;
-  long added = 0, refused = 0;
-  bool first = true;
-  while (std::getline(in, line)) {
-    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);  // byte-order mark
-    first = false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    if (dict.AddIgnore(platform::Utf8ToAnsi(line)))
+  long added = 0, repeated = 0;
+  for (const WordLine& w : words) {
+    if (w.ansi.size() > lexium::kMaxEntryChars) {
+      InputError("adu", args[0], w.line,
+                 Quote(w.utf8) + " is longer than " + std::to_string(lexium::kMaxEntryChars) +
+                     " characters");
+      return 1;
+    }
+    if (dict.AddIgnore(w.ansi))
       ++added;
     else
-      ++refused;
+      ++repeated;
   }
   if (!dict.SaveDictionary(platform::FromNativePath(output))) {
     std::cerr << "lexc adu: cannot write " << output << "\n";
     return 1;
   }
   std::cerr << "lexc adu: " << added << " words written to " << output;
-  if (refused) std::cerr << ", " << refused << " left out (repeated or too long)";
+  if (repeated) std::cerr << ", " << repeated << " repeated words left out";
   std::cerr << "\n";
   return 0;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/lexc/input_text.h"
+
 namespace lexc {
 
 using Args = std::vector<std::string>;
@@ -15,6 +17,7 @@ struct Command {
   const char* name;   // first argument, e.g. "adm"
   const char* usage;  // one line, shown by "lexc help"
   int (*run)(const Args& args);  // args after the name; answers the exit code
+  const char* help = nullptr;    // what "lexc help NAME" adds: options, input format
 };
 
 struct Dumper {
@@ -33,8 +36,9 @@ struct RegisterDumper {
 // Pulls "-o FILE" out of args; false when -o has no file after it.
 bool TakeOutputOption(Args& args, std::string& output);
 
-// Reads a whole input file; false when it cannot be read.
-bool ReadInputFile(const std::string& path, std::string& data);
+// Reads a whole input file; when it cannot, says why on standard error, prefixed by
+// "lexc COMMAND: PATH: ", and answers false.
+bool ReadInput(const char* command, const std::string& path, std::string& data);
 // Writes an output file whole and atomically; false, with the old file kept, on failure.
 bool WriteOutputFile(const std::string& path, const std::string& data);
 

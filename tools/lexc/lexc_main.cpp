@@ -27,16 +27,25 @@ int Usage(std::ostream& out) {
   return 2;
 }
 
+// "lexc help NAME": the command's usage and its longer help.
+int Help(const std::string& name) {
+  for (const Command& c : Commands())
+    if (name == c.name) {
+      std::cout << "usage: lexc " << c.usage << "\n";
+      if (c.help) std::cout << "\n" << c.help;
+      return 0;
+    }
+  std::cerr << "lexc help: no command " << name << "\n";
+  return Usage(std::cerr);
+}
+
 int Dump(const Args& args) {
   if (args.size() != 1) {
     std::cerr << "usage: lexc dump FILE\n";
     return 2;
   }
   std::string data;
-  if (!ReadInputFile(args[0], data)) {
-    std::cerr << "lexc: cannot read " << args[0] << "\n";
-    return 1;
-  }
+  if (!ReadInput("dump", args[0], data)) return 1;
   for (const Dumper& d : Dumpers())
     if (d.recognises(data)) return d.dump(data, std::cout);
   std::cerr << "lexc: " << args[0] << " is no dictionary or thesaurus file lexc knows\n";
@@ -48,11 +57,11 @@ int Dump(const Args& args) {
 RegisterCommand::RegisterCommand(const Command& command) { Commands().push_back(command); }
 RegisterDumper::RegisterDumper(const Dumper& dumper) { Dumpers().push_back(dumper); }
 
-bool ReadInputFile(const std::string& path, std::string& data) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+bool ReadInput(const char* command, const std::string& path, std::string& data) {
+  std::string why;
+  if (ReadInputFile(path, data, &why)) return true;
+  std::cerr << "lexc " << command << ": " << path << ": " << why << "\n";
+  return false;
 }
 
 bool WriteOutputFile(const std::string& path, const std::string& data) {
@@ -77,7 +86,9 @@ int main(int argc, char** argv) {
   const std::string name = argv[1];
   lexc::Args args(argv + 2, argv + argc);
   if (name == "help" || name == "--help") {
+    if (args.size() == 1) return lexc::Help(args[0]);
     lexc::Usage(std::cout);
+    std::cout << "lexc help COMMAND tells more of one command\n";
     return 0;
   }
   try {

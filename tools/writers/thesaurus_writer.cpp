@@ -8,6 +8,8 @@
 #include <unordered_map>
 
 #include "thesaurus/thesaurus_file.h"
+#include "tools/writers/short_quote.h"
+#include "tools/writers/thesaurus_ranking.h"
 
 namespace writers {
 
@@ -31,7 +33,7 @@ bool Fail(std::string* error, const std::string& reason) {
 }
 
 bool PutShortText(std::string& out, const AnsiString& text, std::string* error) {
-  if (text.size() > 255) return Fail(error, "title longer than 255 bytes: " + text);
+  if (text.size() > 255) return Fail(error, "title longer than 255 bytes: " + Quote(text));
   out += static_cast<char>(text.size());
   out += text;
   return true;
@@ -47,22 +49,26 @@ struct TrieNode {
   int number = -1;
 };
 
-// Tail chains, shared between words that end alike: suffix -> pool node.
+// Tail chains, shared between words that end alike. A chain is its first letter and the
+// chain after it, so equal ends are found one letter at a time from the last letter on:
+// no recursion and no copies of the suffixes, however long a word is.
 struct TailPool {
   struct Node {
     std::uint8_t letter;
     int next;  // pool index, -1 at the last letter
   };
   std::vector<Node> nodes;
-  std::unordered_map<std::string, int> index;
+  std::map<std::pair<std::uint8_t, int>, int> index;  // (letter, next) -> pool index
 
-  int Intern(const std::string& suffix) {
-    auto it = index.find(suffix);
-    if (it != index.end()) return it->second;
-    const int next = suffix.size() > 1 ? Intern(suffix.substr(1)) : -1;
-    nodes.push_back({static_cast<std::uint8_t>(suffix[0]), next});
-    index.emplace(suffix, static_cast<int>(nodes.size()) - 1);
-    return static_cast<int>(nodes.size()) - 1;
+  int Intern(std::string_view suffix) {
+    int next = -1;
+    for (std::size_t i = suffix.size(); i-- > 0;) {
+      const auto letter = static_cast<std::uint8_t>(suffix[i]);
+      auto [it, inserted] = index.emplace(std::make_pair(letter, next), static_cast<int>(nodes.size()));
+      if (inserted) nodes.push_back({letter, next});
+      next = it->second;
+    }
+    return next;
   }
 };
 
@@ -94,13 +100,13 @@ bool WriteThesaurus(const ThesaurusSpec& spec, std::string& out, AdtLayout* layo
   for (const AnsiString& w : spec.words) add_word(w);
   for (const ThesaurusLinkSpec& l : spec.links) {
     if (l.context < 0 || static_cast<std::size_t>(l.context) >= spec.contexts.size())
-      return Fail(error, "link of " + l.word + " to a context that does not exist");
+      return Fail(error, "link of " + Quote(l.word) + " to a context that does not exist");
     if (l.kind < 0 || l.kind >= lexium::kThesaurusKinds)
-      return Fail(error, "kind out of range for " + l.word);
+      return Fail(error, "kind out of range for " + Quote(l.word));
     const std::uint32_t value = static_cast<std::uint32_t>(l.context) * 5 + l.kind;
     if (value > 0xFFFF) return Fail(error, "context beyond 13,107 cannot be linked");
     WordInfo& info = words[add_word(l.word)];
-    if (info.links.size() == 255) return Fail(error, "more than 255 links for " + l.word);
+    if (info.links.size() == 255) return Fail(error, "more than 255 links for " + Quote(l.word));
     info.links.push_back(static_cast<std::uint16_t>(value));
   }
   if (word_index.count("")) return Fail(error, "the empty word cannot be stored");
@@ -254,6 +260,9 @@ bool WriteThesaurus(const ThesaurusSpec& spec, std::string& out, AdtLayout* layo
   file += lists;
   where.end = file.size();
   where.node_total = static_cast<std::uint32_t>(node_total);
+  where.tail_nodes = static_cast<std::uint32_t>(pool.nodes.size());
+  where.link_area_size = links.size();
+  where.word_list_area_size = lists.size();
   if (layout) {
     for (const auto& [text, index] : word_index) where.word_nodes[text] = words[index].node;
     *layout = std::move(where);
@@ -284,6 +293,14 @@ int ListOfPartOfSpeech(std::string_view pos) {
   return -1;
 }
 
+// What one sense's mention of a term adds to its weight within the entry: a plain
+// synonym most, then a related term, a similar term, a generic term least.
+constexpr int kClassWeight[4] = {4, 3, 2, 1};
+
+// A word that finds the entry's context without being one of its synonyms.
+constexpr std::string_view kLinkedNote = "linked term";
+constexpr int kLinkedClass = 4;
+
 // Order of a term within its list: plain synonyms, then related, similar, generic terms.
 // -1 drops the term (antonyms are no synonyms).
 int TermClass(std::string_view& term) {
@@ -294,71 +311,103 @@ int TermClass(std::string_view& term) {
   if (note == "antonym") return -1;
   if (note == "related term") return 1;
   if (note == "similar term") return 2;
+  if (note == kLinkedNote) return kLinkedClass;
   return 3;
 }
 
 }  // namespace
 
 bool ParseTextThesaurus(std::string_view text, std::vector<TextThesaurusEntry>& entries,
-                        std::string* error) {
+                        std::string* error, TextThesaurusStats* stats) {
   std::vector<std::string_view> lines = Split(text, '\n');
   for (auto& line : lines)
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (lines.empty() || lines[0].empty()) return Fail(error, "no encoding line");
+  if (lines.empty() || Trim(lines[0]).empty()) return Fail(error, "line 1: no encoding line");
   const bool utf8 = Trim(lines[0]) == "UTF-8";
-  auto decode = [utf8](std::string_view s) {
-    return utf8 ? platform::Utf8ToAnsi(s) : AnsiString(s);
+  TextThesaurusStats counted;
+  std::string why;
+  // A word in the engine code page; false when it cannot be stored as it stands.
+  auto decode = [&](std::string_view s, AnsiString& word) {
+    word = utf8 ? platform::Utf8ToAnsi(s) : AnsiString(s);
+    if (utf8 && platform::AnsiToUtf8(word) != s) {
+      why = Quote(s) + " is not UTF-8 that the engine code page holds";
+      return false;
+    }
+    if (word.size() > kAdtMaxWordBytes) {
+      why = Quote(s) + " is longer than the " + std::to_string(kAdtMaxWordBytes) +
+            " letters a word of the file can have";
+      return false;
+    }
+    return true;
   };
+  auto at = [](std::size_t i) { return "line " + std::to_string(i + 1) + ": "; };
   for (std::size_t i = 1; i < lines.size();) {
     if (lines[i].empty()) {
       ++i;
       continue;
     }
-    const std::string at = "line " + std::to_string(i + 1) + ": ";
+    const std::size_t head_line = i;
     const std::size_t bar = lines[i].rfind('|');
-    if (bar == std::string_view::npos || bar == 0) return Fail(error, at + "no \"word|count\"");
+    if (bar == std::string_view::npos || bar == 0)
+      return Fail(error, at(i) + "\"word|count\" expected, not " + Quote(lines[i]));
     const std::string_view count_text = lines[i].substr(bar + 1);
     std::size_t count = 0;
-    if (count_text.empty() || count_text.size() > 6) return Fail(error, at + "bad count");
+    if (count_text.empty() || count_text.size() > 6)
+      return Fail(error, at(i) + "bad count " + Quote(count_text));
     for (char c : count_text) {
-      if (c < '0' || c > '9') return Fail(error, at + "bad count");
+      if (c < '0' || c > '9') return Fail(error, at(i) + "bad count " + Quote(count_text));
       count = count * 10 + static_cast<std::size_t>(c - '0');
     }
     TextThesaurusEntry entry;
-    entry.head = decode(lines[i].substr(0, bar));
+    if (!decode(lines[i].substr(0, bar), entry.head)) return Fail(error, at(i) + why);
     entry.senses = static_cast<int>(count);
-    std::array<std::array<std::vector<AnsiString>, 4>, 4> classes;  // [list][class]
+    entry.line = head_line + 1;
+    std::array<std::array<std::vector<AnsiString>, 5>, 4> classes;  // [list][class]
     ++i;
     for (std::size_t k = 0; k < count; ++k, ++i) {
       if (i >= lines.size() || lines[i].empty() || lines[i][0] != '(')
-        return Fail(error, "line " + std::to_string(i + 1) + ": sense line expected");
+        return Fail(error, at(i) + "sense line " + std::to_string(k + 1) + " of " +
+                               std::to_string(count) + " of the entry on line " +
+                               std::to_string(head_line + 1) + " expected" +
+                               (i < lines.size() ? ", not " + Quote(lines[i]) : ""));
       std::vector<std::string_view> terms = Split(lines[i], '|');
       const int list = ListOfPartOfSpeech(terms[0]);
-      if (list < 0) continue;
+      if (list < 0) {
+        ++counted.unknown_senses;
+        continue;
+      }
       for (std::size_t t = 1; t < terms.size(); ++t) {
         std::string_view term = Trim(terms[t]);
         const int cls = TermClass(term);
         if (cls < 0 || term.empty()) continue;
-        classes[list][cls].push_back(decode(term));
+        AnsiString word;
+        if (!decode(term, word)) return Fail(error, at(i) + why);
+        classes[list][cls].push_back(std::move(word));
       }
     }
     for (int list = 0; list < 4; ++list) {
-      std::set<AnsiString> seen{entry.head};
-      for (const auto& terms : classes[list])
-        for (const AnsiString& term : terms)
-          if (seen.insert(term).second) entry.lists[list].push_back(term);
+      std::map<AnsiString, std::size_t> at{{entry.head, SIZE_MAX}};
+      for (int cls = 0; cls < 4; ++cls)
+        for (const AnsiString& term : classes[list][cls]) {
+          auto [it, inserted] = at.emplace(term, entry.lists[list].size());
+          if (inserted) {
+            entry.lists[list].push_back(term);
+            entry.weights[list].push_back(0);
+          }
+          if (it->second != SIZE_MAX) entry.weights[list][it->second] += kClassWeight[cls];
+        }
+      for (const AnsiString& term : classes[list][kLinkedClass])
+        if (at.emplace(term, SIZE_MAX).second) entry.linked[list].push_back(term);
     }
     entries.push_back(std::move(entry));
+  }
+  if (stats) {
+    stats->unknown_senses += counted.unknown_senses;
   }
   return true;
 }
 
 namespace {
-
-bool Reachable(const AnsiString& head) {
-  return !head.empty() && head.find(' ') == AnsiString::npos &&
-         head == platform::AnsiLowerCase(head);
-}
 
 void FillSpec(const std::vector<TextThesaurusEntry>& entries, const std::vector<bool>& chosen,
               const SelectionOptions& options, ThesaurusSpec& spec,
@@ -374,6 +423,7 @@ void FillSpec(const std::vector<TextThesaurusEntry>& entries, const std::vector<
     context.head = entry.head;
     for (int l = 0; l < 4; ++l) {
       if (entry.lists[l].size() > options.max_per_list) entry.lists[l].resize(options.max_per_list);
+      if (entry.weights[l].size() > entry.lists[l].size()) entry.weights[l].resize(entry.lists[l].size());
       context.lists[l] = entry.lists[l];
     }
     spec.links.push_back({entry.head, static_cast<int>(spec.contexts.size()), 0});
@@ -394,11 +444,18 @@ void FillSpec(const std::vector<TextThesaurusEntry>& entries, const std::vector<
     for (int l = 0; l < 4; ++l)
       for (std::size_t p = 0; p < spec.contexts[c].lists[l].size(); ++p)
         places[spec.contexts[c].lists[l][p]].push_back({p, static_cast<int>(c), l});
+  // Linked words find their contexts first; FillSpec gives them no other link.
+  for (std::size_t c = 0; c < kept.size(); ++c)
+    for (int l = 0; l < 4; ++l)
+      for (const AnsiString& w : kept[c].linked[l])
+        if (c * 5 + l + 1 <= 0xFFFF) spec.links.push_back({w, static_cast<int>(c), l + 1});
   for (auto& [word, at] : places) {
     std::sort(at.begin(), at.end());
     std::set<int> linked;
     for (const Place& p : at) {
       if (linked.size() == options.max_related) break;
+      // The last linkable context takes kind 0 only: ContextLink is 16 bits.
+      if (static_cast<std::uint32_t>(p.context) * 5 + p.list + 1 > 0xFFFF) continue;
       if (linked.insert(p.context).second) spec.links.push_back({word, p.context, p.list + 1});
     }
   }
@@ -420,49 +477,95 @@ bool SelectThesaurus(const std::vector<TextThesaurusEntry>& entries,
   std::vector<std::size_t> ranked;
   std::set<AnsiString> heads;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (!Reachable(entries[i].head)) {
+    if (!QueryReachable(entries[i].head)) {
       ++report.unreachable;
+      continue;
+    }
+    if (options.max_per_list == 0 ||
+        std::all_of(entries[i].lists.begin(), entries[i].lists.end(),
+                    [](const auto& list) { return list.empty(); })) {
+      ++report.empty;
       continue;
     }
     if (heads.insert(entries[i].head).second) ranked.push_back(i);
   }
   report.candidates = ranked.size();
-  auto listed_count = [&](std::size_t i) {
-    auto it = listed.find(entries[i].head);
-    return it == listed.end() ? 0 : it->second;
-  };
-  std::stable_sort(ranked.begin(), ranked.end(), [&](std::size_t a, std::size_t b) {
-    if (entries[a].senses != entries[b].senses) return entries[a].senses > entries[b].senses;
-    const int la = listed_count(a), lb = listed_count(b);
-    if (la != lb) return la > lb;
-    return entries[a].head.size() < entries[b].head.size();
-  });
-
-  // The largest count of top-ranked head words whose file can be written.
   std::string image;
   AdtLayout layout;
-  auto fits = [&](std::size_t n, std::string* why) {
-    std::vector<bool> chosen(entries.size(), false);
-    for (std::size_t k = 0; k < n; ++k) chosen[ranked[k]] = true;
-    FillSpec(entries, chosen, options, spec, kept);
-    return WriteThesaurus(spec, image, &layout, why);
-  };
-  std::size_t lo = 0, hi = std::min(ranked.size(), options.max_contexts);
-  if (!fits(0, error)) return false;
-  if (!fits(hi, nullptr)) {
-    while (lo + 1 < hi) {  // fits(lo), !fits(hi)
-      const std::size_t mid = lo + (hi - lo) / 2;
-      (fits(mid, nullptr) ? lo : hi) = mid;
+  std::vector<bool> chosen(entries.size(), false);
+  if (options.ranking) {
+    // The ranked choice makes whole contexts itself; the spec takes them as they are.
+    SelectionOptions as_given = options;
+    as_given.max_per_list = SIZE_MAX;
+    std::vector<TextThesaurusEntry> choice;
+    auto fits = [&](const std::vector<TextThesaurusEntry>& candidate) {
+      FillSpec(candidate, std::vector<bool>(candidate.size(), true), as_given, spec, kept);
+      return WriteThesaurus(spec, image, &layout, nullptr);
+    };
+    ChooseByRank(entries, ranked, options, *options.ranking, fits, choice);
+    std::set<AnsiString> heads_kept;
+    for (const TextThesaurusEntry& e : choice) heads_kept.insert(e.head);
+    if (!fits(choice)) return Fail(error, "the ranked choice does not fit");  // never: it was tried
+    for (std::size_t i : ranked) chosen[i] = heads_kept.count(entries[i].head) > 0;
+    report.coverage = RankingCoverage(*options.ranking, spec);
+  } else {
+    auto listed_count = [&](std::size_t i) {
+      auto it = listed.find(entries[i].head);
+      return it == listed.end() ? 0 : it->second;
+    };
+    std::stable_sort(ranked.begin(), ranked.end(), [&](std::size_t a, std::size_t b) {
+      if (entries[a].senses != entries[b].senses) return entries[a].senses > entries[b].senses;
+      const int la = listed_count(a), lb = listed_count(b);
+      if (la != lb) return la > lb;
+      return entries[a].head.size() < entries[b].head.size();
+    });
+    // The largest count of top-ranked head words whose file can be written.
+    auto fits = [&](std::size_t n, std::string* why) {
+      std::fill(chosen.begin(), chosen.end(), false);
+      for (std::size_t k = 0; k < n; ++k) chosen[ranked[k]] = true;
+      FillSpec(entries, chosen, options, spec, kept);
+      return WriteThesaurus(spec, image, &layout, why);
+    };
+    std::size_t lo = 0, hi = std::min(ranked.size(), options.max_contexts);
+    if (!fits(0, error)) return false;
+    if (!fits(hi, nullptr)) {
+      while (lo + 1 < hi) {  // fits(lo), !fits(hi)
+        const std::size_t mid = lo + (hi - lo) / 2;
+        (fits(mid, nullptr) ? lo : hi) = mid;
+      }
+      hi = lo;
+      fits(hi, nullptr);
     }
-    hi = lo;
-    fits(hi, nullptr);
   }
-  report.kept = hi;
+  report.kept = kept.size();
   report.nodes = layout.node_total;
+  report.tail_nodes = layout.tail_nodes;
+  report.contexts = spec.contexts.size();
+  report.words = layout.word_nodes.size();
+  report.link_area = layout.link_area_size;
+  report.word_list_area = layout.word_list_area_size;
   report.file_size = image.size();
-  for (std::size_t k = hi; k < ranked.size(); ++k)
-    report.dropped.push_back(entries[ranked[k]].head);
+  {
+    // Where the nodes go: the head words alone against the whole.
+    ThesaurusSpec heads_only;
+    for (const ThesaurusContextSpec& c : spec.contexts) heads_only.words.push_back(c.head);
+    std::string unused;
+    AdtLayout heads_layout;
+    if (WriteThesaurus(heads_only, unused, &heads_layout, nullptr))
+      report.head_nodes = heads_layout.node_total;
+  }
+  if (options.ranking)  // most common first
+    std::stable_sort(ranked.begin(), ranked.end(), [&](std::size_t a, std::size_t b) {
+      const int ta = options.ranking->TierOf(entries[a].head), tb = options.ranking->TierOf(entries[b].head);
+      return ta != tb ? ta < tb : entries[a].senses > entries[b].senses;
+    });
+  for (std::size_t i : ranked)
+    if (!chosen[i]) report.dropped.push_back(entries[i].head);
   return true;
+}
+
+bool QueryReachable(const AnsiString& word) {
+  return !word.empty() && word.find(' ') == AnsiString::npos && word == platform::AnsiLowerCase(word);
 }
 
 std::string FormatTextThesaurus(const std::vector<TextThesaurusEntry>& entries) {
@@ -470,17 +573,24 @@ std::string FormatTextThesaurus(const std::vector<TextThesaurusEntry>& entries) 
   std::string out = "UTF-8\n";
   for (const TextThesaurusEntry& e : entries) {
     int lines = 0;
-    for (const auto& list : e.lists) lines += list.empty() ? 0 : 1;
+    for (int l = 0; l < 4; ++l) lines += e.lists[l].empty() && e.linked[l].empty() ? 0 : 1;
     out += platform::AnsiToUtf8(e.head);
     out += '|';
     out += std::to_string(lines);
     out += '\n';
     for (int l = 0; l < 4; ++l) {
-      if (e.lists[l].empty()) continue;
+      if (e.lists[l].empty() && e.linked[l].empty()) continue;
       out += kPartsOfSpeech[l];
       for (const AnsiString& w : e.lists[l]) {
         out += '|';
         out += platform::AnsiToUtf8(w);
+      }
+      for (const AnsiString& w : e.linked[l]) {
+        out += '|';
+        out += platform::AnsiToUtf8(w);
+        out += " (";
+        out += kLinkedNote;
+        out += ')';
       }
       out += "\n";
     }

@@ -24,6 +24,8 @@ constexpr std::size_t kAdtMaxNodes = 65536;
 // ContextLink = context * 5 + kind must fit 16 bits: contexts 0 to 13,107.
 constexpr std::size_t kAdtMaxContexts = 13108;
 constexpr std::uint32_t kAdtMaxLinkOffset = (1u << 20) - 1;
+// A word is a path of nodes below the root, one letter each.
+constexpr std::size_t kAdtMaxWordBytes = kAdtMaxNodes - 1;
 
 struct ThesaurusContextSpec {
   AnsiString head;
@@ -56,6 +58,9 @@ struct AdtLayout {
   std::size_t word_list_area = 0;  // offset of the u32 WordListAreaSize
   std::size_t end = 0;
   std::uint32_t node_total = 0;
+  std::uint32_t tail_nodes = 0;  // of node_total, the shared tail chains
+  std::size_t link_area_size = 0;
+  std::size_t word_list_area_size = 0;
   std::map<AnsiString, std::uint16_t> word_nodes;  // each word's WordEnd or HasTail node
 };
 
@@ -68,16 +73,34 @@ bool WriteThesaurus(const ThesaurusSpec& spec, std::string& out, AdtLayout* layo
 struct TextThesaurusEntry {
   AnsiString head;
   int senses = 0;                                // the count of its "word|count" line
+  std::size_t line = 0;                          // where that line stands in its text
   std::array<std::vector<AnsiString>, 4> lists;  // synonyms first, then related,
                                                  // similar and generic terms; no antonyms
+  // Beside each listed word: how strongly the senses tie it to the head word (4 for each
+  // sense that lists it as a plain synonym, 3 as a related term, 2 as a similar term, 1 as
+  // a generic term).
+  std::array<std::vector<int>, 4> weights;
+  // Words that find this context under the list's kind without being listed in it (a
+  // common word the budget gives no context of its own); written " (linked term)".
+  std::array<std::vector<AnsiString>, 4> linked;
+};
+
+struct TextThesaurusStats {
+  std::size_t unknown_senses = 0;  // sense lines of a part of speech other than the four
 };
 
 // Reads the text thesaurus (first line its encoding: "UTF-8" or an 8-bit code page);
-// appends to entries. False with a reason on a malformed file.
+// appends to entries. False with a reason that names the line on a malformed file, a
+// word that is not UTF-8 the engine code page holds, or one longer than a file holds.
 bool ParseTextThesaurus(std::string_view text, std::vector<TextThesaurusEntry>& entries,
-                        std::string* error);
+                        std::string* error, TextThesaurusStats* stats = nullptr);
+
+class WordRanking;
 
 struct SelectionOptions {
+  // Words by commonness (see thesaurus_ranking.h); without it head words are ranked by
+  // their number of senses and lists keep the text's order.
+  const WordRanking* ranking = nullptr;
   std::size_t max_contexts = kAdtMaxContexts;
   std::size_t max_per_list = 6;  // words kept of each list
   // Contexts a listed word is also linked to under the list's kind (1 to 4), those that
@@ -85,19 +108,39 @@ struct SelectionOptions {
   std::size_t max_related = 3;
 };
 
+struct ListCoverage {
+  std::string name;
+  std::size_t words = 0;  // lower-case words without blanks or apostrophes
+  std::size_t found = 0;  // of those, words a look-up finds contexts for
+};
+
 struct SelectionReport {
   std::size_t candidates = 0;   // head words a query can reach
   std::size_t unreachable = 0;  // head words with capitals or blanks, never queried
+  std::size_t empty = 0;        // head words with no synonym left (see max_per_list)
   std::size_t kept = 0;
   std::vector<AnsiString> dropped;  // candidates left out, most common first
   std::uint32_t nodes = 0;
+  std::uint32_t tail_nodes = 0;      // of nodes, those of the shared tail chains
+  std::uint32_t head_nodes = 0;      // of nodes, those the head words alone would need
+  std::size_t contexts = 0;
+  std::size_t words = 0;             // words stored, each with its context links
+  std::size_t link_area = 0;         // bytes, of kAdtMaxLinkOffset + 1
+  std::size_t word_list_area = 0;    // bytes
   std::size_t file_size = 0;
+  std::vector<ListCoverage> coverage;  // one per ranking list
 };
 
-// Ranks the head words, most common first: by their number of senses (common words have
-// more), then by how many other entries list them, then shorter first. Keeps as many as
-// the format holds and builds the thesaurus of those, in the text's order: one context
-// per head word, linked from it under kind 0, and the related links of the listed words.
+// A head word a lower-case query can find: no capitals, no blanks.
+bool QueryReachable(const AnsiString& word);
+
+// Picks the head words and builds the thesaurus of those, in the text's order: one context
+// per head word, linked from it under kind 0, the related links of the listed words and
+// the links of its linked words. With options.ranking the choice is ChooseByRank's
+// (thesaurus_ranking.h); without it head words are ranked by their number of senses
+// (common words have more), then by how many other entries list them, then shorter
+// first, their lists are cut to max_per_list, and as many are kept as the format holds.
+// Text written by FormatTextThesaurus from the kept entries builds the same file again.
 bool SelectThesaurus(const std::vector<TextThesaurusEntry>& entries,
                      const SelectionOptions& options, ThesaurusSpec& spec,
                      std::vector<TextThesaurusEntry>& kept, SelectionReport& report,

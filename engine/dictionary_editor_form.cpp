@@ -1,0 +1,112 @@
+#include "engine/dictionary_editor_form.h"
+
+#include "engine/custom_dictionary.h"
+#include "engine/spell_dialogs.h"
+#include "engine/ui_strings.h"
+#include "platform/control_builder.h"
+#include "platform/message_box.h"
+#include "platform/paths.h"
+
+namespace lexium {
+
+using platform::NewControl;
+using platform::TButton;
+
+namespace {
+
+struct Kind {
+  char kind;
+  TSpellLanguageString caption;
+};
+constexpr Kind kKinds[] = {
+    {kIgnoreEntry, lsAddedWordsKind},
+    {kExcludeEntry, lsExcludedWordsKind},
+    {kAutoCorrectEntry, lsAutoCorrectKind},
+};
+
+}  // namespace
+
+TDictionaryEditDialog::TDictionaryEditDialog(platform::TComponent* AOwner,
+                                             TLexiumSpellDialogs& spell,
+                                             TCustomDictionary& dictionary, char kind)
+    : TForm(AOwner), model_(spell, dictionary), spell_(spell), kind_(kind) {
+  SetName("DictionaryEditDialog");
+  Caption = UIText(spell_, lsEditDictionaryTitle, platform::ExtractFileName(dictionary.FilePath()));
+  Position = platform::poScreenCenter;
+  kinds_ =
+      NewControl<platform::TListBox>(this, this, "ListBoxKinds", UIText(spell_, lsEntryKindLabel));
+  for (const Kind& k : kKinds) kinds_->Items.Add(UIText(spell_, k.caption));
+  list_ =
+      NewControl<platform::TListBox>(this, this, "ListBoxEntries", UIText(spell_, lsEntriesLabel));
+  word_ = NewControl<platform::TEdit>(this, this, "EditWord", UIText(spell_, lsWordLabel));
+  replacement_ = NewControl<platform::TEdit>(this, this, "EditReplacement",
+                                             UIText(spell_, lsReplacementLabel));
+  auto* add = NewControl<TButton>(this, this, "ButtonAdd", UIText(spell_, lsAddButton));
+  auto* change = NewControl<TButton>(this, this, "ButtonChange", UIText(spell_, lsChangeButton));
+  auto* remove = NewControl<TButton>(this, this, "ButtonRemove", UIText(spell_, lsRemoveButton));
+  auto* close = NewControl<TButton>(this, this, "ButtonClose", UIText(spell_, lsClose));
+  close->ModalResult = platform::mrOk;
+
+  kinds_->OnClick = [this](platform::TObject*) {
+    if (kinds_->ItemIndex >= 0) ShowKind(kKinds[kinds_->ItemIndex].kind);
+  };
+  list_->OnClick = [this](platform::TObject*) {
+    const int at = list_->ItemIndex;
+    if (at < 0) return;
+    word_->SetText(entries_[static_cast<std::size_t>(at)].Word);
+    replacement_->SetText(entries_[static_cast<std::size_t>(at)].Replacement);
+  };
+  add->OnClick = [this](platform::TObject*) {
+    Report(model_.Add(kind_, word_->Text(), replacement_->Text()));
+    ShowEntries();
+  };
+  change->OnClick = [this](platform::TObject*) {
+    Report(model_.Change(kind_, SelectedWord(), word_->Text(), replacement_->Text()));
+    ShowEntries();
+  };
+  remove->OnClick = [this](platform::TObject*) {
+    const AnsiString word = SelectedWord();
+    Report(word.empty() ? UIText(spell_, lsNoEntrySelected) : model_.Remove(kind_, word));
+    ShowEntries();
+  };
+  ShowKind(kind);
+}
+
+void TDictionaryEditDialog::ShowKind(char kind) {
+  kind_ = kIgnoreEntry;
+  kinds_->ItemIndex = 0;
+  for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+    if (kKinds[i].kind != kind) continue;
+    kind_ = kind;
+    kinds_->ItemIndex = static_cast<int>(i);
+  }
+  replacement_->Visible = kind_ == kAutoCorrectEntry;
+  word_->SetText(AnsiString());
+  replacement_->SetText(AnsiString());
+  list_->ItemIndex = -1;
+  ShowEntries();
+}
+
+void TDictionaryEditDialog::ShowEntries() {
+  const AnsiString selected = SelectedWord();
+  entries_ = model_.Entries(kind_);
+  list_->Items.Clear();
+  list_->ItemIndex = -1;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const TDictionaryEntry& e = entries_[i];
+    list_->Items.Add(kind_ == kAutoCorrectEntry ? e.Word + " -> " + e.Replacement : e.Word);
+    if (!selected.empty() && e.Word == selected) list_->ItemIndex = static_cast<int>(i);
+  }
+}
+
+AnsiString TDictionaryEditDialog::SelectedWord() const {
+  const int at = list_->ItemIndex;
+  if (at < 0 || at >= static_cast<int>(entries_.size())) return AnsiString();
+  return entries_[static_cast<std::size_t>(at)].Word;
+}
+
+void TDictionaryEditDialog::Report(const AnsiString& error) {
+  if (!error.empty()) platform::ShowMessage(error);
+}
+
+}  // namespace lexium

@@ -1,0 +1,32 @@
+#include "engine/folder_picker_model.h"
+
+#include "engine/configuration.h"
+#include "engine/ui_strings.h"
+#include "platform/file_services.h"
+#include "platform/paths.h"
+
+namespace lexium {
+
+AnsiString AddDictionaryFolder(TLexiumSpellBase& spell, const AnsiString& typed) {
+  const AnsiString path = platform::FromNativePath(platform::TrimControlChars(typed));
+  if (path.empty()) return UIText(spell, lsNoFolderGiven);
+  // The root keeps its backslash; every other folder is held without one.
+  const AnsiString folder = path.size() > 1 ? platform::ExcludeTrailingBackslash(path) : path;
+  if (!platform::DirectoryExists(spell.ExpandPathMacros(folder)))
+    return UIText(spell, lsFolderMissing, folder);
+  TStringList* added = spell.ConfigStore->GetNewPaths();  // loads the store first
+  if (spell.DictionarySearchFolders.IndexOf(folder) >= 0 || added->IndexOf(folder) >= 0)
+    return UIText(spell, lsFolderAlreadySearched, folder);
+  added->Add(folder);
+  return AnsiString();
+}
+
+AnsiString SearchFoldersText(TLexiumSpellBase& spell) {
+  AnsiString text = UIText(spell, lsDictionaryFoldersLabel);
+  const TStringList& folders = spell.DictionarySearchFolders;
+  for (int i = 0; i < folders.Count(); ++i)
+    text += (i == 0 ? " " : "; ") + spell.ExpandPathMacros(folders[i]);
+  return text;
+}
+
+}  // namespace lexium

@@ -1,0 +1,149 @@
+// The dialog side of the whole-text check on TLexiumSpellBase: the spelling dialog made,
+// shown (modeless or modal), moved and given up, its bridge control bound, the handlers
+// hooked into its form, and the end message.
+#include <string>
+
+#include "engine/configuration.h"
+#include "engine/configuration_dialog_ctrl.h"
+#include "engine/spell_base.h"
+#include "engine/spell_dialog.h"
+#include "engine/ui_strings.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+
+namespace lexium {
+
+TConfigurationDialogCtrl* TLexiumSpellBase::AttachDialogControl(TComponent* Form,
+                                                                TCustomDictionary* Dictionary) {
+  if (!Form) return nullptr;
+  for (int i = 0; i < Form->ComponentCount(); ++i) {
+    if (auto* control = dynamic_cast<TConfigurationDialogCtrl*>(Form->Components(i))) {
+      control->SetLexiumSpell(this);
+      control->SetCustomDictionary(Dictionary);
+      return control;
+    }
+  }
+  return nullptr;
+}
+
+void TLexiumSpellBase::CreateSpellDialog() {
+  if (SpellDialogForm) return;
+  TObject* form = nullptr;
+  if (OnCreateSpellDialog) {
+    DoCreateSpellDialog(form, true);
+  } else {
+    form = new TSpellDialog(this);
+  }
+  SpellDialogForm = form;
+}
+
+void TLexiumSpellBase::PositionDialogInitially() {
+  auto* form = dynamic_cast<platform::TForm*>(SpellDialogForm);
+  if (!form) return;
+  if (OnPositionDialog) {
+    OnPositionDialog(this);
+  } else if (FDialogInitialPos == ipLastUserPos && ConfigStore->GetDialogX() >= 0 &&
+             ConfigStore->GetDialogY() >= 0) {
+    form->Left = ConfigStore->GetDialogX();
+    form->Top = ConfigStore->GetDialogY();
+  }
+}
+
+void TLexiumSpellBase::ShowSpellDialog() {
+  if (FUIType == suiSilent) return;
+  CreateSpellDialog();
+  auto* form = dynamic_cast<platform::TForm*>(SpellDialogForm);
+  if (!form) return;
+  if (!DialogControl) DialogControl = AttachDialogControl(form, nullptr);
+  if (!SpellDialogShowing) {
+    if (OnSpellDialogShow) OnSpellDialogShow(this);
+    PositionDialogInitially();
+    SpellDialogShowing = true;
+    // The dialog's own show handler runs first, then the check's.
+    form->OnShow = [this, own = form->OnShow](TObject* Sender) {
+      if (own) own(Sender);
+      SpellDialogShow(Sender);
+    };
+    form->OnActivate = [this, own = form->OnActivate](TObject* Sender) {
+      if (own) own(Sender);
+      SpellDialogActivate(Sender);
+    };
+    if (FDialogShowModal) {
+      TBusyScope busy(*this);
+      try {
+        form->ShowModal();  // returns once HideSpellDialog has ended it
+      } catch (...) {
+        SpellDialogShowing = false;
+        throw;
+      }
+      SpellDialogShowing = false;
+      return;  // the form may be gone
+    }
+    form->Show();
+  }
+  MoveDialogOffSelection();
+}
+
+void TLexiumSpellBase::SpellDialogShow(TObject*) {
+  if (!FDialogShowModal) return;
+  if (FDialogShowImmediate) {
+    CheckNextWords();
+  } else if (CommandsAct()) {
+    PromptWord();
+  }
+}
+
+void TLexiumSpellBase::SpellDialogActivate(TObject*) {
+  if (!SpellDialogShowing || FDialogShowModal) return;
+  if (OnDialogActivate) OnDialogActivate(this);
+  CommandResume();
+}
+
+void TLexiumSpellBase::SpellDialogDeactivate(TObject*) {
+  if (OnDialogDeactivate) OnDialogDeactivate(this);
+}
+
+void TLexiumSpellBase::HideSpellDialog() {
+  TObject* dialog = SpellDialogForm;
+  if (!dialog) return;
+  auto* form = dynamic_cast<platform::TForm*>(dialog);
+  if (form && FDialogInitialPos == ipLastUserPos) {
+    ConfigStore->SetDialogX(form->Left);
+    ConfigStore->SetDialogY(form->Top);
+  }
+  if (!CloseDialogAtEnd && !FDialogShowModal) return;
+  SpellDialogShowing = false;
+  if (form) {
+    if (form->Modal() && form->ModalResult == platform::mrNone) form->ModalResult = platform::mrOk;
+    form->Hide();
+  }
+  if (OnSpellDialogHide) OnSpellDialogHide(this);
+  DialogControl = nullptr;
+  SpellDialogForm = nullptr;
+  if (OnCreateSpellDialog) {
+    DoCreateSpellDialog(dialog, false);
+  } else if (form) {
+    form->Release();  // freed once the message that ended the check is over
+  }
+}
+
+void TLexiumSpellBase::ShowEndMessage() {
+  if (FUIType == suiSilent || CheckSequenceDepth > 0) return;
+  const bool show = FEndMessage == emAlways || (FEndMessage == emExceptCancel && !CheckCancelled) ||
+                    (FEndMessage == emNoDialog && !SpellDialogShowing);
+  if (!show) return;
+  if (CloseDialogAtEnd) {
+    if (auto* form = dynamic_cast<platform::TForm*>(SpellDialogForm)) form->Hide();
+    SpellDialogShowing = false;
+  }
+  if (OnShowEndMessage) {
+    OnShowEndMessage(this);
+    return;
+  }
+  AnsiString text = UIText(*this, lsEndMessage);
+  if (FEndMessageWordCount)
+    text += "\r\n\r\n" + UIText(*this, lsWordsChecked) + " " + std::to_string(CheckedWordCount);
+  platform::MessageDlg(UIText(*this, lsSpelling), text, platform::mtInformation, platform::mbOK);
+}
+
+}  // namespace lexium

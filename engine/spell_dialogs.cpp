@@ -1,0 +1,124 @@
+#include "engine/spell_dialogs.h"
+
+#include <memory>
+
+#include "engine/custom_dictionaries_form.h"
+#include "engine/custom_dictionary.h"
+#include "engine/dictionary_editor_form.h"
+#include "engine/folder_picker_form.h"
+#include "engine/options_dialog_form.h"
+#include "platform/message_box.h"
+
+namespace lexium {
+
+namespace {
+
+// A dialog form owned by the component for as long as it is shown.
+template <class Form>
+struct FormScope {
+  Form* form;
+  ~FormScope() { platform::FreeComponent(form); }
+};
+
+}  // namespace
+
+TLexiumSpellDialogs::TLexiumSpellDialogs(TComponent* Owner) : TLexiumSpellBase(Owner) {
+  FUIType = suiDialog;
+}
+
+platform::TFont TLexiumSpellDialogs::DefaultUIFont() {
+  platform::TFont font;
+  font.Name = "Tahoma";
+  font.Height = -11;
+  font.Color = platform::clWindowText;
+  return font;
+}
+
+void TLexiumSpellDialogs::ChangeUILanguage(TSpellLanguageType value) {
+  TLexiumSpellBase::ChangeUILanguage(value);
+  // The pack picks its dialog style with the language; both styles look alike here.
+}
+
+bool TLexiumSpellDialogs::CommandVisible(TSpellDialogCommand command) const {
+  return (CommandsVisible() >> command) & 1u;
+}
+
+bool TLexiumSpellDialogs::CommandEnabled(TSpellDialogCommand command) const {
+  return (CommandsEnabled() >> command) & 1u;
+}
+
+void TLexiumSpellDialogs::ApplyCommand(platform::TControl& control,
+                                       TSpellDialogCommand command) const {
+  control.Visible = CommandVisible(command);
+  control.Enabled = CommandEnabled(command);
+}
+
+bool TLexiumSpellDialogs::ShowOptionsDialog() {
+  config_confirmed_ = false;
+  TLexiumSpellBase::ShowOptionsDialog();
+  return config_confirmed_;
+}
+
+// An assigned event is the dialog; otherwise the pack's form is shown. Confirmed or not,
+// and also when the dialog fails, the busiest main dictionary leads afterwards.
+void TLexiumSpellDialogs::DoShowConfigDialog(TComponent* AOwner) {
+  TLexiumSpellBase::DoShowConfigDialog(AOwner);
+  if (OnShowConfigDialog) return;
+  try {
+    TOptionsDialogModel model(*this);
+    FormScope<TSpellCheckConfigDialog> scope{
+        DialogTypeConfiguration == sdOffice ? new TSpellCheckConfigDialogV4(AOwner, *this, model)
+                                            : new TSpellCheckConfigDialog(AOwner, *this, model)};
+    scope.form->HelpFile = HelpFile();
+    scope.form->HelpContext = HelpCtxConfigDialog;
+    if (scope.form->ShowModal() == platform::mrOk) {
+      model.Confirm();
+      config_confirmed_ = true;
+    }
+  } catch (...) {
+    PromoteBusiestDictionary();
+    throw;
+  }
+  PromoteBusiestDictionary();
+}
+
+void TLexiumSpellDialogs::DoShowCustomDictionariesDialog(TComponent* AOwner) {
+  TLexiumSpellBase::DoShowCustomDictionariesDialog(AOwner);
+  if (OnShowCustomDictionariesDialog) return;
+  FormScope<TCustomDictionariesDialog> scope{new TCustomDictionariesDialog(AOwner, *this)};
+  scope.form->HelpFile = HelpFile();
+  scope.form->HelpContext = HelpCtxDictionariesDialog;
+  scope.form->ShowModal();
+}
+
+// The editor's changes are written when it closes, before the configuration is applied
+// again, so the dictionaries reopened then read them.
+void TLexiumSpellDialogs::DoShowEditCustomDictionaryDialog(TComponent* AOwner,
+                                                           TCustomDictionary* CustomDictionary) {
+  TLexiumSpellBase::DoShowEditCustomDictionaryDialog(AOwner, CustomDictionary);
+  if (OnShowEditCustomDictionaryDialog) return;
+  if (CustomDictionary) {
+    FormScope<TDictionaryEditDialog> scope{
+        new TDictionaryEditDialog(AOwner, *this, *CustomDictionary, EditorEntryKind)};
+    scope.form->HelpFile = HelpFile();
+    scope.form->HelpContext = HelpCtxDictionaryEditDialog;
+    try {
+      scope.form->ShowModal();
+    } catch (...) {
+      scope.form->Model().Close();
+      throw;
+    }
+    const AnsiString error = scope.form->Model().Close();
+    if (!error.empty()) platform::ShowMessage(error);
+  }
+  ApplyConfigurationChange(true);
+}
+
+void TLexiumSpellDialogs::DoShowAddDictionaryDir(TComponent* AOwner) {
+  TLexiumSpellBase::DoShowAddDictionaryDir(AOwner);
+  if (OnShowAddDictionaryDir) return;
+  FormScope<TFolderPickerDialog> scope{new TFolderPickerDialog(AOwner, *this)};
+  scope.form->ShowModal();
+}
+
+}  // namespace lexium

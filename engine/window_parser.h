@@ -1,0 +1,60 @@
+// The window parser: the text source over an edit control of the platform (a TEdit or a
+// TMemo, platform/forms.h), for the check's window entry points. Lines and the positions
+// within them are numbered from 0; the control's selection is the user's caret and
+// selection, and the check's current word is selected in the control as it goes.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/control_parser.h"
+#include "platform/forms.h"
+
+namespace lexium {
+
+// A window handle of this platform: the address of a control.
+std::intptr_t WindowHandle(platform::TControl* control);
+
+class TWinAPIControlParser : public TControlParser2 {
+ public:
+  // Source is a control: an edit, or a window whose first owned edit holds the text.
+  void AttachSource(void* Source) override;
+  // A bare window handle: the same, but no control is reported (ParserControl is none).
+  void AttachWindow(std::intptr_t Window);
+  platform::TComponent* ParserControl() override { return control_; }
+  platform::TCustomEdit* Edit() const { return edit_; }
+  // The control is a rich-edit control.
+  bool RichEdit = false;
+
+  char CurrentChar() override;
+  void CurrentLine(AnsiString& Line) override;
+  bool MoveNext() override;
+  bool MovePrevious() override;
+  void PlaceCursor(std::int32_t X, std::int32_t Y, std::uint8_t Kind) override;
+  void CursorPosition(std::int32_t& X, std::int32_t& Y) override;
+  void SelectWord(std::int32_t Length) override;
+  void ReplaceWord(const AnsiString& NewText, std::int32_t State) override;
+  void SkipWord(std::int32_t State) override;
+  void HighlightWord() override;
+  void CaretPosition(std::int32_t& X, std::int32_t& Y) override;
+  void SelectionBounds(std::int32_t& X1, std::int32_t& Y1, std::int32_t& X2,
+                       std::int32_t& Y2) override;
+  void GetControlRect(TRect& R) override;
+  void GetWordRect(TRect& R) override;
+  void UndoParser(std::int32_t, TSpellAction, std::int32_t&) override {}
+
+ private:
+  void Bind(platform::TControl* control);
+  std::int32_t Size() const;
+  // Offset of (X, Y); X is kept within its line, Y within the text.
+  std::int32_t Offset(std::int32_t X, std::int32_t Y) const;
+  void Position(std::int32_t offset, std::int32_t& X, std::int32_t& Y) const;
+
+  platform::TComponent* control_ = nullptr;  // not owned
+  platform::TCustomEdit* edit_ = nullptr;    // not owned
+  std::int32_t cursor_ = 0;                  // offset into the control's text
+  std::int32_t end_limit_ = 0;
+  bool end_limit_set_ = false;
+  std::int32_t word_length_ = 0;
+};
+
+}  // namespace lexium

@@ -1,5 +1,5 @@
-// Windows: message boxes are the system's; the options window is still the terminal
-// form, answered only when a person sits at a console.
+// Windows: message boxes and the tick counter are the system's; the options window is
+// still the terminal form, answered only when a person sits at a console.
 #include "platform/win32/windows_api.h"
 
 #include <io.h>
@@ -8,6 +8,7 @@
 
 #include "platform/forms.h"
 #include "platform/message_box.h"
+#include "platform/tick_count.h"
 
 namespace platform {
 namespace {
@@ -55,7 +56,17 @@ class Win32MessageBoxes final : public IMessageBoxes {
   }
 };
 
+class SystemTickCounter final : public ITickCounter {
+ public:
+  std::uint32_t GetTickCount() override { return ::GetTickCount(); }
+};
+
 }  // namespace
+
+ITickCounter& NativeTickCounter() {
+  static SystemTickCounter system;
+  return system;
+}
 
 IMessageBoxes& NativeMessageBoxes() {
   static Win32MessageBoxes boxes;

@@ -11,10 +11,11 @@
 
 namespace {
 
-std::string Hex(int b) {
+// Adds " 0xNN" to a list of bytes.
+void Note(std::string& list, int b) {
   char buf[8];
-  std::snprintf(buf, sizeof buf, "0x%02X", b);
-  return buf;
+  std::snprintf(buf, sizeof buf, " 0x%02X", b);
+  list.append(buf);
 }
 
 TEST(SystemCodePage, AgreesWithTheEngineTables) {
@@ -25,12 +26,12 @@ TEST(SystemCodePage, AgreesWithTheEngineTables) {
     char l = c, u = c;
     ::CharLowerBuffA(&l, 1);
     ::CharUpperBuffA(&u, 1);
-    if (l != platform::AnsiLowerChar(c)) lower += " " + Hex(b);
-    if (u != platform::AnsiUpperChar(c)) upper += " " + Hex(b);
-    if ((::IsCharAlphaNumericA(c) != 0) != platform::IsCharAlphaNumericA(c)) alnum += " " + Hex(b);
+    if (l != platform::AnsiLowerChar(c)) Note(lower, b);
+    if (u != platform::AnsiUpperChar(c)) Note(upper, b);
+    if ((::IsCharAlphaNumericA(c) != 0) != platform::IsCharAlphaNumericA(c)) Note(alnum, b);
     wchar_t w = 0;
     if (::MultiByteToWideChar(1252, 0, &c, 1, &w, 1) != 1 || static_cast<char16_t>(w) != platform::AnsiCharToUtf16(c))
-      unicode += " " + Hex(b);
+      Note(unicode, b);
   }
   EXPECT_EQ(lower, "") << "CharLowerBuffA differs at";
   EXPECT_EQ(upper, "") << "CharUpperBuffA differs at";

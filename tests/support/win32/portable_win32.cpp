@@ -49,7 +49,7 @@ std::string Quote(const std::string& arg) {
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, bool with_stderr) {
   ProgramRun r;
   std::string command = Quote(program);
-  for (const std::string& a : args) command += " " + Quote(a);
+  for (const std::string& a : args) command.append(1, ' ').append(Quote(a));  // no "+": GCC 12 sees a false overlap
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE read_end, write_end;
   if (!::CreatePipe(&read_end, &write_end, &inherit, 0)) return r;

@@ -2,12 +2,14 @@
 // beside hunspell and aspell. Usage: speller_batch DICT_FOLDER < words
 // Reads UTF-8 words, one a line; writes one line per word, UTF-8, tab-separated: the word,
 // "ok" or "bad", and for a bad word up to 10 suggestions, best first. Each line is flushed
-// at once, so a driver may feed one word and wait for its answer.
+// at once, so a driver may feed one word and wait for its answer. The registry stand-in
+// goes to a temporary folder unless QUOR_REGISTRY_DIR is set.
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <string>
 
+#include "bench/scratch_registry.h"
 #include "engine/spell.h"
 #include "platform/code_page.h"
 #include "platform/component.h"
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ios::sync_with_stdio(false);
+  const bench_support::ScratchRegistry registry("speller_batch");
   auto* spell = new lexium::TLexiumSpell(nullptr);
   int status = 0;
   try {

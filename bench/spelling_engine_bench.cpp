@@ -7,13 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unordered_set>
-#include <unistd.h>
 #include <vector>
 
+#include "bench/scratch_registry.h"
 #include "engine/spell.h"
 #include "platform/code_page.h"
 #include "platform/component.h"
@@ -74,12 +73,6 @@ const Sample& Words() {
 class Speller {
  public:
   Speller() {
-    if (!std::getenv("QUOR_REGISTRY_DIR")) {
-      scratch_ = std::filesystem::temp_directory_path() /
-                 ("spelling_engine_bench." + std::to_string(::getpid()));
-      std::filesystem::create_directories(scratch_);
-      ::setenv("QUOR_REGISTRY_DIR", scratch_.c_str(), 1);
-    }
     const char* dir = std::getenv("QS_DICT_DIR");
     const platform::AnsiString dict = platform::FromNativePath(dir ? dir : QS_DICT_DIR);
     spell_ = new lexium::TLexiumSpell(nullptr);
@@ -88,17 +81,14 @@ class Speller {
     spell_->ChangeSuggestionsLearningDict(dict + "\\%UserName%_sp.adl");
     ready_ = spell_->AcceptsWord("house");
   }
-  ~Speller() {
-    platform::FreeComponent(spell_);
-    if (!scratch_.empty()) std::filesystem::remove_all(scratch_);
-  }
+  ~Speller() { platform::FreeComponent(spell_); }
   Speller(const Speller&) = delete;
   Speller& operator=(const Speller&) = delete;
 
   lexium::TLexiumSpell* Get() const { return ready_ ? spell_ : nullptr; }
 
  private:
-  std::filesystem::path scratch_;
+  bench_support::ScratchRegistry registry_{"spelling_engine_bench"};  // before the component, gone after it
   lexium::TLexiumSpell* spell_ = nullptr;
   bool ready_ = false;
 };

@@ -4,6 +4,7 @@
 // messages in a message box.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/custom_dictionaries_model.h"
@@ -11,23 +12,27 @@
 
 namespace lexium {
 
-class TLexiumSpellDialogs;
+class TConfigurationDialogCtrl;
 
 class TCustomDictionariesDialog : public platform::TForm {
  public:
-  TCustomDictionariesDialog(platform::TComponent* AOwner, TLexiumSpellDialogs& spell);
+  explicit TCustomDictionariesDialog(platform::TComponent* AOwner);
+  ~TCustomDictionariesDialog() override;
+
+  TConfigurationDialogCtrl* DialogCtrl = nullptr;
 
   AnsiString HelpFile;
   THelpContext HelpContext = 0;
 
  private:
+  void Build();
   void Refresh();
   AnsiString Selected() const;
   // Shows the model's message, if any; true when there was none.
   bool Report(const AnsiString& error);
 
-  TLexiumSpellDialogs& spell_;
-  TCustomDictionariesModel model_;
+  TLexiumSpellBase* spell_ = nullptr;
+  std::unique_ptr<TCustomDictionariesModel> model_;
   std::vector<TDictionaryRow> rows_;
   platform::TListBox* list_ = nullptr;
   platform::TEdit* name_ = nullptr;

@@ -632,26 +632,45 @@ bool TCustomDictionary::AddAutoCorrect(const AnsiString& word, const AnsiString&
   return true;
 }
 
+void TCustomDictionary::ForgetAddition(TStringList& words, TStringList* replacements,
+                                       const AnsiString& word) {
+  for (int i = words.Count() - 1; i >= 0; --i) {
+    if (words[i] != word) continue;
+    words.Delete(i);
+    if (replacements && i < replacements->Count()) replacements->Delete(i);
+  }
+}
+
 bool TCustomDictionary::RemoveIgnore(const AnsiString& word) {
-  return RecordChange(RemoveEntry(kIgnoreEntry, word), dropped_ignore_words_, word, ignore_total_,
-                      -1);
+  if (!RecordChange(RemoveEntry(kIgnoreEntry, word), dropped_ignore_words_, word, ignore_total_, -1))
+    return false;
+  ForgetAddition(new_ignore_words_, nullptr, word);
+  return true;
 }
 
 bool TCustomDictionary::RemoveExclude(const AnsiString& word) {
-  return RecordChange(RemoveEntry(kExcludeEntry, word), dropped_exclude_words_, word,
-                      exclude_total_, -1);
+  if (!RecordChange(RemoveEntry(kExcludeEntry, word), dropped_exclude_words_, word, exclude_total_, -1))
+    return false;
+  ForgetAddition(new_exclude_words_, nullptr, word);
+  return true;
 }
 
 bool TCustomDictionary::RemoveAutoCorrect(const AnsiString& word) {
-  return RecordChange(RemoveEntry(kAutoCorrectEntry, word), dropped_auto_correct_words_, word,
-                      auto_correct_total_, -1);
+  if (!RecordChange(RemoveEntry(kAutoCorrectEntry, word), dropped_auto_correct_words_, word,
+                    auto_correct_total_, -1))
+    return false;
+  ForgetAddition(new_auto_correct_words_, &new_auto_correct_replacements_, word);
+  return true;
 }
 
 void TCustomDictionary::ClearDictionary() {
   if (!EnsureLoaded()) return;
   // Clearing is recorded as the removal of every word, so that a save merged with another
   // program's changes clears too instead of passing in silence.
-  TStringList dropped[3];
+  // Removals still pending from before stay removals: a second clear must not bring back
+  // the words the first one dropped.
+  TStringList dropped[3] = {dropped_ignore_words_, dropped_exclude_words_,
+                            dropped_auto_correct_words_};
   if (track_changes_)
     for (const std::int32_t v : entry_table_) {
       if (v <= 0 || v > pool_length_) continue;
@@ -687,7 +706,17 @@ bool TCustomDictionary::WriteDictionaryFile(const AnsiString& name) {
     for (const std::int32_t slot : entry_table_) AppendFileI32(out, slot);
     AppendFileI32(out, pool_length_);
     out.append(entry_pool_.data(), static_cast<std::size_t>(pool_length_));
-    return platform::Files().WriteFileAtomic(name, out);
+    if (!platform::Files().WriteFileAtomic(name, out)) return false;
+    if (name == file_path_) {
+      // What this dictionary wrote is the file as it knows it: a later save writes again
+      // instead of merging with its own changes as if another program had made them.
+      platform::FileInfo info;
+      TDictFile written;
+      written.LastWrite = platform::Files().GetFileInfo(name, info) ? info.last_write : 0;
+      file_date_ = PackedDate(written);
+      file_fingerprint_ = Fingerprint(out);
+    }
+    return true;
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -695,24 +724,30 @@ bool TCustomDictionary::WriteDictionaryFile(const AnsiString& name) {
 
 bool TCustomDictionary::MergeChanges() {
   std::unique_ptr<TCustomDictionary> copy = NewLikeDictionary();
+  copy->file_lock_held_ = true;  // the lock this save holds covers the copy's save too
   copy->OpenCustomFile(file_path_);
   if (copy->FilePath() != file_path_) return false;
   copy->SetDictLoaded(true);
   if (!copy->BodyLoaded()) return false;
-  // Additions first, then removals: a word removed and added again ends up removed.
-  for (int i = 0; i < new_ignore_words_.Count(); ++i) copy->AddIgnore(new_ignore_words_[i]);
-  for (int i = 0; i < new_exclude_words_.Count(); ++i) copy->AddExclude(new_exclude_words_[i]);
-  for (int i = 0; i < new_auto_correct_words_.Count(); ++i)
-    copy->AddAutoCorrect(new_auto_correct_words_[i], i < new_auto_correct_replacements_.Count()
-                                                         ? new_auto_correct_replacements_[i]
-                                                         : AnsiString());
+  // Removals first, then additions: a removal has already taken back any earlier addition
+  // of its word, so what is still added was added last (after a clear, say) and stays.
   for (int i = 0; i < dropped_ignore_words_.Count(); ++i)
     copy->RemoveIgnore(dropped_ignore_words_[i]);
   for (int i = 0; i < dropped_exclude_words_.Count(); ++i)
     copy->RemoveExclude(dropped_exclude_words_[i]);
   for (int i = 0; i < dropped_auto_correct_words_.Count(); ++i)
     copy->RemoveAutoCorrect(dropped_auto_correct_words_[i]);
-  return copy->SaveChanges();
+  for (int i = 0; i < new_ignore_words_.Count(); ++i) copy->AddIgnore(new_ignore_words_[i]);
+  for (int i = 0; i < new_exclude_words_.Count(); ++i) copy->AddExclude(new_exclude_words_[i]);
+  for (int i = 0; i < new_auto_correct_words_.Count(); ++i)
+    copy->AddAutoCorrect(new_auto_correct_words_[i], i < new_auto_correct_replacements_.Count()
+                                                         ? new_auto_correct_replacements_[i]
+                                                         : AnsiString());
+  const bool saved = copy->SaveChanges();
+  // A copy that could not save must not write on its way out after the failure was
+  // reported: the changes stay pending here, for the next save.
+  if (!saved) copy->SetHasChanges(false);
+  return saved;
 }
 
 bool TCustomDictionary::SaveChanges() {
@@ -720,8 +755,12 @@ bool TCustomDictionary::SaveChanges() {
   if (has_changes_ && !file_path_.empty()) {
     saved = false;
     try {
+      // Read, compare and write (or merge) are one step for every program that saves
+      // this file; otherwise two merges at once lose one of them.
+      platform::FileLock lock;
+      if (!file_lock_held_) lock = platform::LockSharedFile(file_path_);
       TDictFile handle;
-      if (CheckHeader(file_path_, true, handle)) {
+      if ((file_lock_held_ || lock.IsHeld()) && CheckHeader(file_path_, true, handle)) {
         // A file missing at load has no fingerprint, so one that appeared since is merged.
         const bool untouched = !handle.IsOpen || (PackedDate(handle) == file_date_ &&
                                                   Fingerprint(handle.Data) == file_fingerprint_);
@@ -742,7 +781,9 @@ bool TCustomDictionary::SaveChanges() {
 
 bool TCustomDictionary::SaveDictionary(const AnsiString& name) {
   // A file that was refused leaves nothing loaded, and nothing of it is written anywhere.
-  return EnsureLoaded() && WriteDictionaryFile(name);
+  if (!EnsureLoaded()) return false;
+  const platform::FileLock lock = platform::LockSharedFile(name);
+  return lock.IsHeld() && WriteDictionaryFile(name);
 }
 
 }  // namespace lexium

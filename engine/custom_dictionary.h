@@ -2,6 +2,8 @@
 // the mapping dictionary, and word lists that live only in memory). Words of three kinds
 // ('I' accepted, 'E' rejected, 'A' auto-corrected) sit in an append-only pool found through
 // an open-addressing hash table (word_hash.h). main_dictionary.h holds the read-only kind.
+// A save (and a save merged over a file another program changed) runs under the lock
+// "<file>.lock" beside the file, so programs saving one dictionary at once lose no word.
 #pragma once
 
 #include <cstdint>
@@ -161,6 +163,8 @@ class TCustomDictionary : public platform::TObject {
   bool foreign_texts_ = false;
 
  private:
+  // Set on the copy a merged save works on: its save runs under the original's lock.
+  bool file_lock_held_ = false;
   void ResetBody();
   void ClearChangeLists();
   bool EnsureLoaded();
@@ -183,6 +187,8 @@ class TCustomDictionary : public platform::TObject {
   bool MergeChanges();
   bool RecordChange(bool done, TStringList& list, const AnsiString& word, std::int32_t& total,
                     std::int32_t delta);
+  // A removal takes back a pending addition of the same word (and its replacement).
+  static void ForgetAddition(TStringList& words, TStringList* replacements, const AnsiString& word);
 };
 
 }  // namespace lexium

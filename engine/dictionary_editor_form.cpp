@@ -1,5 +1,6 @@
 #include "engine/dictionary_editor_form.h"
 
+#include "engine/configuration_dialog_ctrl.h"
 #include "engine/custom_dictionary.h"
 #include "engine/spell_dialogs.h"
 #include "engine/ui_strings.h"
@@ -26,25 +27,37 @@ constexpr Kind kKinds[] = {
 
 }  // namespace
 
-TDictionaryEditDialog::TDictionaryEditDialog(platform::TComponent* AOwner,
-                                             TLexiumSpellDialogs& spell,
-                                             TCustomDictionary& dictionary, char kind)
-    : TForm(AOwner), model_(spell, dictionary), spell_(spell), kind_(kind) {
+TDictionaryEditDialog::TDictionaryEditDialog(platform::TComponent* AOwner, char kind)
+    : TForm(AOwner), kind_(kind) {
   SetName("DictionaryEditDialog");
-  Caption = UIText(spell_, lsEditDictionaryTitle, platform::ExtractFileName(dictionary.FilePath()));
   Position = platform::poScreenCenter;
-  kinds_ =
-      NewControl<platform::TListBox>(this, this, "ListBoxKinds", UIText(spell_, lsEntryKindLabel));
-  for (const Kind& k : kKinds) kinds_->Items.Add(UIText(spell_, k.caption));
-  list_ =
-      NewControl<platform::TListBox>(this, this, "ListBoxEntries", UIText(spell_, lsEntriesLabel));
-  word_ = NewControl<platform::TEdit>(this, this, "EditWord", UIText(spell_, lsWordLabel));
+  DialogCtrl = AddDialogCtrl(*this);
+  DialogCtrl->OnCustomDictionaryAvailable = [this](platform::TObject*) {
+    if (model_ || !DialogCtrl->LexiumSpell()) return;
+    spell_ = DialogCtrl->LexiumSpell();
+    model_ = std::make_unique<TDictionaryEditorModel>(*spell_, *DialogCtrl->CustomDictionary());
+    Build();
+  };
+}
+
+TDictionaryEditDialog::~TDictionaryEditDialog() = default;
+
+void TDictionaryEditDialog::Build() {
+  TCustomDictionary& dictionary = model_->Dictionary();
+  Caption =
+      UIText(*spell_, lsEditDictionaryTitle, platform::ExtractFileName(dictionary.FilePath()));
+  kinds_ = NewControl<platform::TListBox>(this, this, "ListBoxKinds",
+                                          FieldCaption(*spell_, lsEntryKindLabel));
+  for (const Kind& k : kKinds) kinds_->Items.Add(UIText(*spell_, k.caption));
+  list_ = NewControl<platform::TListBox>(this, this, "ListBoxEntries",
+                                         FieldCaption(*spell_, lsEntriesLabel));
+  word_ = NewControl<platform::TEdit>(this, this, "EditWord", FieldCaption(*spell_, lsWordLabel));
   replacement_ = NewControl<platform::TEdit>(this, this, "EditReplacement",
-                                             UIText(spell_, lsReplacementLabel));
-  auto* add = NewControl<TButton>(this, this, "ButtonAdd", UIText(spell_, lsAddButton));
-  auto* change = NewControl<TButton>(this, this, "ButtonChange", UIText(spell_, lsChangeButton));
-  auto* remove = NewControl<TButton>(this, this, "ButtonRemove", UIText(spell_, lsRemoveButton));
-  auto* close = NewControl<TButton>(this, this, "ButtonClose", UIText(spell_, lsClose));
+                                             FieldCaption(*spell_, lsReplacementLabel));
+  auto* add = NewControl<TButton>(this, this, "ButtonAdd", UIText(*spell_, lsAddButton));
+  auto* change = NewControl<TButton>(this, this, "ButtonChange", UIText(*spell_, lsChangeButton));
+  auto* remove = NewControl<TButton>(this, this, "ButtonRemove", UIText(*spell_, lsRemoveButton));
+  auto* close = NewControl<TButton>(this, this, "ButtonClose", UIText(*spell_, lsClose));
   close->ModalResult = platform::mrOk;
 
   kinds_->OnClick = [this](platform::TObject*) {
@@ -57,19 +70,24 @@ TDictionaryEditDialog::TDictionaryEditDialog(platform::TComponent* AOwner,
     replacement_->SetText(entries_[static_cast<std::size_t>(at)].Replacement);
   };
   add->OnClick = [this](platform::TObject*) {
-    Report(model_.Add(kind_, word_->Text(), replacement_->Text()));
+    const AnsiString error = model_->Add(kind_, word_->Text(), replacement_->Text());
+    Report(error);
+    if (error.empty()) {
+      word_->SetText(AnsiString());
+      replacement_->SetText(AnsiString());
+    }
     ShowEntries();
   };
   change->OnClick = [this](platform::TObject*) {
-    Report(model_.Change(kind_, SelectedWord(), word_->Text(), replacement_->Text()));
+    Report(model_->Change(kind_, SelectedWord(), word_->Text(), replacement_->Text()));
     ShowEntries();
   };
   remove->OnClick = [this](platform::TObject*) {
     const AnsiString word = SelectedWord();
-    Report(word.empty() ? UIText(spell_, lsNoEntrySelected) : model_.Remove(kind_, word));
+    Report(word.empty() ? UIText(*spell_, lsNoEntrySelected) : model_->Remove(kind_, word));
     ShowEntries();
   };
-  ShowKind(kind);
+  ShowKind(kind_);
 }
 
 void TDictionaryEditDialog::ShowKind(char kind) {
@@ -89,7 +107,7 @@ void TDictionaryEditDialog::ShowKind(char kind) {
 
 void TDictionaryEditDialog::ShowEntries() {
   const AnsiString selected = SelectedWord();
-  entries_ = model_.Entries(kind_);
+  entries_ = model_->Entries(kind_);
   list_->Items.Clear();
   list_->ItemIndex = -1;
   for (std::size_t i = 0; i < entries_.size(); ++i) {

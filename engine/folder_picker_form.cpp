@@ -1,6 +1,8 @@
 #include "engine/folder_picker_form.h"
 
+#include "engine/configuration_dialog_ctrl.h"
 #include "engine/folder_picker_model.h"
+#include "engine/spell_dialogs.h"
 #include "engine/ui_strings.h"
 #include "platform/control_builder.h"
 #include "platform/message_box.h"
@@ -10,18 +12,27 @@ namespace lexium {
 using platform::NewControl;
 using platform::TButton;
 
-TFolderPickerDialog::TFolderPickerDialog(platform::TComponent* AOwner, TLexiumSpellBase& spell)
-    : TForm(AOwner), spell_(spell) {
+TFolderPickerDialog::TFolderPickerDialog(platform::TComponent* AOwner) : TForm(AOwner) {
   SetName("FolderPickerDialog");
-  Caption = UIText(spell_, lsSelectFolderTitle);
   Position = platform::poScreenCenter;
-  NewControl<platform::TLabel>(this, this, "LabelFolders", SearchFoldersText(spell_));
-  folder_ = NewControl<platform::TEdit>(this, this, "EditFolder", UIText(spell_, lsFolderLabel));
-  auto* ok = NewControl<TButton>(this, this, "ButtonOk", UIText(spell_, lsOK));
-  auto* cancel = NewControl<TButton>(this, this, "ButtonCancel", UIText(spell_, lsCancel));
+  DialogCtrl = AddDialogCtrl(*this);
+  DialogCtrl->OnConfigurationAvailable = [this](platform::TObject*) {
+    if (spell_) return;
+    spell_ = DialogCtrl->LexiumSpell();
+    Build();
+  };
+}
+
+void TFolderPickerDialog::Build() {
+  Caption = UIText(*spell_, lsSelectFolderTitle);
+  NewControl<platform::TLabel>(this, this, "LabelFolders", SearchFoldersText(*spell_));
+  folder_ =
+      NewControl<platform::TEdit>(this, this, "EditFolder", FieldCaption(*spell_, lsFolderLabel));
+  auto* ok = NewControl<TButton>(this, this, "ButtonOk", UIText(*spell_, lsOK));
+  auto* cancel = NewControl<TButton>(this, this, "ButtonCancel", UIText(*spell_, lsCancel));
   cancel->ModalResult = platform::mrCancel;
   ok->OnClick = [this](platform::TObject*) {
-    const AnsiString error = AddDictionaryFolder(spell_, folder_->Text());
+    const AnsiString error = AddDictionaryFolder(*spell_, folder_->Text());
     if (error.empty()) {
       ModalResult = platform::mrOk;
     } else {

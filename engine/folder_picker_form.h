@@ -1,4 +1,5 @@
-// The folder picker: the folders searched now, the folder to add, OK and Cancel. OK adds
+// The folder picker: the folders searched now, the folder to add, OK and Cancel; it is
+// filled once its bridge control is bound. OK adds
 // the folder through folder_picker_model.h and closes; a folder that cannot be added is
 // reported and the dialog stays open.
 #pragma once
@@ -8,12 +9,18 @@
 
 namespace lexium {
 
+class TConfigurationDialogCtrl;
+
 class TFolderPickerDialog : public platform::TForm {
  public:
-  TFolderPickerDialog(platform::TComponent* AOwner, TLexiumSpellBase& spell);
+  explicit TFolderPickerDialog(platform::TComponent* AOwner);
+
+  TConfigurationDialogCtrl* DialogCtrl = nullptr;
 
  private:
-  TLexiumSpellBase& spell_;
+  void Build();
+
+  TLexiumSpellBase* spell_ = nullptr;
   platform::TEdit* folder_ = nullptr;
 };
 

@@ -25,7 +25,7 @@ AnsiString SearchFoldersText(TLexiumSpellBase& spell) {
   AnsiString text = UIText(spell, lsDictionaryFoldersLabel);
   const TStringList& folders = spell.DictionarySearchFolders;
   for (int i = 0; i < folders.Count(); ++i)
-    text += (i == 0 ? " " : "; ") + spell.ExpandPathMacros(folders[i]);
+    text += (i == 0 ? " " : "; ") + platform::ToNativePath(spell.ExpandPathMacros(folders[i]));
   return text;
 }
 

@@ -5,6 +5,7 @@
 // dialog side in spell_dialog_side.cpp.
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "engine/configuration_dialog_ctrl.h"
@@ -97,6 +98,9 @@ void TLexiumSpellBase::CheckParser(TControlParser* Parser, std::uint8_t Mode) {
     CheckWithWrapAround(Parser);
     return;
   }
+  // A synchronous check runs the message loop itself: a dialog shown meanwhile need not.
+  std::optional<platform::MessageLoopOwner> loop_owner;
+  if (FSynchronousCheck) loop_owner.emplace();
   ChangeAnnounced = false;
   CheckRunning = true;
   CheckCancelled = false;

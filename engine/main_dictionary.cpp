@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/case_table.h"
 #include "engine/suggestions_generator.h"
 #include "engine/word_distance.h"
 #include "platform/file_services.h"
@@ -18,7 +19,9 @@ constexpr std::uint32_t kNoChildren = 0xFFFFF;
 constexpr std::uint64_t kMaxWordBytes = 512;
 constexpr int kWalkListLimit = 2500;
 // A real dictionary's walk visits at most every prefix of its words once; a corrupt graph
-// whose lists share nodes could double its paths at every level.
+// whose lists share nodes could double its paths at every level. So a walk meets no more
+// word ends than the header declares words, and visits no more nodes than prefixes of
+// that many words (or nodes, for a header that declares no words) could have.
 constexpr std::uint64_t kWalkVisitLimit = std::uint64_t{1} << 22;
 
 const char kBanner41[] =
@@ -130,6 +133,14 @@ bool TMainDictionary::Bind(std::string data) {
   Linkage_ = base + e + 4;
   std::memcpy(FirstLetterTable_.data(), base + e + 4 + linkage_length, FirstLetterTable_.size());
   for (std::size_t k = 0; k < 9; ++k) NodeArrays_[k] = base + NodeClassStart_[k];
+  // Every node's character, so that a search through a child list reads one byte a child.
+  const std::uint64_t nodes = std::min<std::uint64_t>(NodeTotal_, NodeClassFirst_[9]);
+  NodeChars_.resize(static_cast<std::size_t>(nodes));
+  for (std::size_t k = 0; k < 9; ++k) {
+    const std::uint8_t* record = NodeArrays_[k];
+    for (std::uint64_t i = NodeClassFirst_[k]; i < NodeClassFirst_[k + 1] && i < nodes; ++i, record += 4 + k)
+      NodeChars_[static_cast<std::size_t>(i)] = record[0];
+  }
   Trail_.valid = false;
   Mapped_ = true;
   return true;
@@ -140,6 +151,7 @@ void TMainDictionary::Release() {
   Linkage_ = nullptr;
   LinkageLength_ = 0;
   NodeArrays_.fill(nullptr);
+  std::vector<std::uint8_t>().swap(NodeChars_);
   Trail_.valid = false;
   Mapped_ = false;
 }
@@ -194,11 +206,24 @@ TMainDictionary::ChildList TMainDictionary::ChildrenOf(const Node& node) const {
 }
 
 bool TMainDictionary::FindChild(const ChildList& list, std::uint8_t character, Node& child) const {
+  if (list.direct) return NodeAt(list.single, child) && child.Character() == character;
+  const std::uint8_t* chars = NodeChars_.data();
+  const std::size_t known = NodeChars_.size();
+  // The common form: two-byte references inside the linkage area, read without bounds
+  // work per reference; each child's character comes from the table made when mapping.
+  if (NodeTotal_ < 65535 && list.offset + 2 * std::uint64_t{list.count} <= LinkageLength_) {
+    const std::uint8_t* p = Linkage_ + list.offset;
+    for (std::uint32_t i = 0; i < list.count; ++i, p += 2) {
+      const std::uint32_t index = p[0] | (p[1] << 8);
+      if (index < known && chars[index] == character) return NodeAt(index, child);
+    }
+    return false;
+  }
   std::uint64_t offset = list.offset;
   for (std::uint32_t i = 0; i < list.count; ++i) {
-    std::uint32_t index = list.single;
-    if (!list.direct && !ReadLinkRef(offset, index)) return false;
-    if (NodeAt(index, child) && child.Character() == character) return true;
+    std::uint32_t index = 0;
+    if (!ReadLinkRef(offset, index)) return false;
+    if (index < known && chars[index] == character) return NodeAt(index, child);
   }
   return false;
 }
@@ -239,17 +264,21 @@ bool TMainDictionary::FileBytes(const AnsiString& word, char* buffer, std::size_
     n = std::min<std::size_t>(word.size(), kMaxWordBytes);
     std::memcpy(buffer, word.data(), n);
   } else {
+    // Plain ASCII is the same in UTF-8: copied, and looked at again only when it is not.
+    if (word.size() > kMaxWordBytes) return false;  // too long in any form: no such word
+    unsigned char high = 0;
     for (const char c : word) {
-      const auto u = static_cast<unsigned char>(c);
-      if (n + 3 > kMaxWordBytes && n + utf8.length[u] > kMaxWordBytes) return false;  // no such word
-      if (u < 0x80) {
-        buffer[n++] = c;
-        continue;
+      buffer[n++] = c;
+      high |= static_cast<unsigned char>(c);
+    }
+    if (high >= 0x80) {
+      n = 0;
+      for (const char c : word) {
+        const auto u = static_cast<unsigned char>(c);
+        const std::size_t k = utf8.length[u];
+        if (n + k > kMaxWordBytes) return false;
+        for (std::size_t i = 0; i < k; ++i) buffer[n++] = utf8.bytes[u][i];
       }
-      const char* b = utf8.bytes[u];
-      buffer[n++] = b[0];
-      if (utf8.length[u] > 1) buffer[n++] = b[1];
-      if (utf8.length[u] > 2) buffer[n++] = b[2];
     }
   }
   buffer[n] = 0;
@@ -338,14 +367,6 @@ void ToEngineText(int code_page, const char* bytes, AnsiString& text) {
 
 namespace {
 
-// The engine code page's lower case of every byte, as EncodeWord lowers a word.
-struct LowerTable {
-  char lower[256];
-  LowerTable() {
-    for (int c = 0; c < 256; ++c) lower[c] = platform::AnsiLowerChar(static_cast<char>(c));
-  }
-};
-
 inline bool SimilarCode(std::string_view code, std::string_view target, int a) {
   const int l = static_cast<int>(target.size()), n = static_cast<int>(code.size());
   return code == target || (l >= 3 && a <= l - 2) || (l == 2 && a == 1 && n > 2);
@@ -365,7 +386,9 @@ struct TMainDictionary::TWalkAids {
   // are the engine's characters (a code page 0 file, or plain ASCII in a UTF-8 one).
   bool stepwise = false;
   int threshold = 0;  // the largest code distance a similar code can have
-  bool full = false;  // the list is past its limit: the walk can add nothing more
+  // The walk ends: the list is past its limit, or the graph holds more words than the file
+  // declares (a damaged file).
+  bool ended = false;
   char lowered[kWalkBufferSize];  // WalkBuffer_ in lower case, where it is read stepwise
 };
 
@@ -380,7 +403,7 @@ struct TMainDictionary::TWalkState {
 };
 
 void TMainDictionary::ReadIntoCode(TWalkState& state, std::size_t from, std::size_t to) const {
-  static const LowerTable table;
+  const TCaseTable& cases = CaseTable();
   const TWalkAids& aids = *WalkAids_;
   if (!state.stepwise) return;
   for (std::size_t i = from; i < to; ++i) {
@@ -390,7 +413,7 @@ void TMainDictionary::ReadIntoCode(TWalkState& state, std::size_t from, std::siz
       return;
     }
     aids.word.Step(state.word_column, c);
-    WalkAids_->lowered[i] = table.lower[static_cast<unsigned char>(c)];
+    WalkAids_->lowered[i] = cases.Lower(c);
   }
   const std::size_t had = state.code.length;
   WalkMap_->AdvanceCode(state.code, aids.lowered, to);
@@ -423,7 +446,9 @@ void TMainDictionary::ReadIntoCode(TWalkState& state, std::size_t from, std::siz
     }
   }
   if (m < l && p <= l) swaps += static_cast<int>((l - p) / 2 + 1);
-  state.dead = aids.code.Least(state.code_column) - swaps > aids.threshold;
+  // The least value is at most the distance from the whole code: mostly that decides.
+  state.dead = state.code_column.score - swaps > aids.threshold &&
+               aids.code.Least(state.code_column) - swaps > aids.threshold;
 }
 
 void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map,
@@ -433,7 +458,7 @@ void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsM
   aids.index.Bind(&list);
   TWalkAids* const outer = WalkAids_;
   WalkAids_ = &aids;
-  for (int pass = 0; pass < 2 && !aids.full; ++pass) {
+  for (int pass = 0; pass < 2 && !aids.ended; ++pass) {
     WalkWord_ = current;
     WalkCode_ = map.EncodeWord(current);
     WalkCodeLength_ = static_cast<std::int32_t>(WalkCode_.size());
@@ -488,6 +513,9 @@ void TMainDictionary::DescendToPrefix(std::size_t length) {
     WalkAids_->word.Start(state.word_column);
     ReadIntoCode(state, 0, start.position);
     WalkVisits_ = 0;
+    WalkWordEnds_ = 0;
+    const std::uint64_t size = std::max(WordTotal_, NodeTotal_);
+    WalkVisitBound_ = std::min(kWalkVisitLimit, (size + 1) * kMaxWordBytes);
     EnumerateWords(start.node, start.position, state);
   };
   while (i < length) {
@@ -520,13 +548,19 @@ void TMainDictionary::EnumerateWords(const Node& node, std::size_t position,
                                      const TWalkState& above) {
   TWalkAids& aids = *WalkAids_;
   // A path longer than the buffer's 512 bytes is not enumerated.
-  if (aids.full || ++WalkVisits_ > kWalkVisitLimit || position + 1 >= kWalkBufferSize) return;
+  if (aids.ended || ++WalkVisits_ > WalkVisitBound_ || position + 1 >= kWalkBufferSize) return;
   WalkBuffer_[position] = static_cast<char>(node.Character());
   WalkBuffer_[position + 1] = 0;
   TWalkState state = above;
   ReadIntoCode(state, position, position + 1);
   if (state.dead) return;
-  if (node.EndOfWord() && EmitPhoneticCandidate(state, position + 1)) return;
+  if (node.EndOfWord()) {
+    if (WordTotal_ > 0 && ++WalkWordEnds_ > WordTotal_) {
+      aids.ended = true;  // more words than the file holds: its graph is damaged
+      return;
+    }
+    if (EmitPhoneticCandidate(state, position + 1)) return;
+  }
   const std::size_t next = position + 1 + node.chain_length;
   if (next >= kWalkBufferSize) return;
   std::memcpy(WalkBuffer_ + position + 1, node.chain, node.chain_length);
@@ -537,7 +571,7 @@ void TMainDictionary::EnumerateWords(const Node& node, std::size_t position,
   }
   const ChildList list = ChildrenOf(node);
   std::uint64_t offset = list.offset;
-  for (std::uint32_t c = 0; c < list.count && WalkVisits_ <= kWalkVisitLimit && !aids.full; ++c) {
+  for (std::uint32_t c = 0; c < list.count && WalkVisits_ <= WalkVisitBound_ && !aids.ended; ++c) {
     std::uint32_t index = list.single;
     if (!list.direct && !ReadLinkRef(offset, index)) return;
     Node child;
@@ -572,7 +606,7 @@ bool TMainDictionary::EmitPhoneticCandidate(const TWalkState& state, std::size_t
   const int code_length = static_cast<int>(code.size());
   if (!SimilarCode(code, WalkCode_, a)) return code_length > l;
   if (WalkList_->Count() > kWalkListLimit) {
-    aids.full = true;
+    aids.ended = true;
     return true;
   }
   const std::string_view text = stepwise ? std::string_view(WalkBuffer_, length) : std::string_view(candidate);

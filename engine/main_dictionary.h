@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/code_page_conversion.h"
 #include "engine/phonetics.h"
@@ -110,7 +111,10 @@ class TMainDictionary : public platform::TObject {
   AnsiString WalkWord_;
   AnsiString WalkCode_;
   std::int32_t WalkCodeLength_ = 0;
-  std::uint64_t WalkVisits_ = 0;  // bounds a walk through a corrupt, heavily shared graph
+  // Bound a walk through a corrupt, heavily shared graph.
+  std::uint64_t WalkVisits_ = 0;
+  std::uint64_t WalkVisitBound_ = 0;
+  std::uint64_t WalkWordEnds_ = 0;
   TPhoneticCode CandidateCode_;   // reused for every candidate of a walk
   int FormatMinor_ = 0;
   std::uint32_t DictCodePage_ = kCodePageUtf8;
@@ -126,6 +130,7 @@ class TMainDictionary : public platform::TObject {
   const std::uint8_t* Linkage_ = nullptr;
   std::array<std::uint8_t, 2048> FirstLetterTable_{};
   std::array<const std::uint8_t*, 9> NodeArrays_{};
+  std::vector<std::uint8_t> NodeChars_;  // each node's character, while mapped
   std::array<std::uint32_t, 9> NodeClassCounts_{};
   std::array<std::uint64_t, 10> NodeClassStart_{};
   std::array<std::uint64_t, 10> NodeClassFirst_{};

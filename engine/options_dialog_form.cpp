@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/configuration_dialog_ctrl.h"
 #include "engine/custom_dictionary.h"
 #include "engine/folder_picker_model.h"
 #include "engine/spell_dialogs.h"
@@ -31,34 +32,39 @@ static_assert(std::size(kOptionNames) == soUser4 + 1, "one name per option");
 
 }  // namespace
 
-TSpellCheckConfigDialog::TSpellCheckConfigDialog(platform::TComponent* AOwner,
-                                                 TLexiumSpellDialogs& spell,
-                                                 TOptionsDialogModel& model)
-    : TForm(AOwner), spell_(spell), model_(model) {
+TSpellCheckConfigDialog::TSpellCheckConfigDialog(platform::TComponent* AOwner) : TForm(AOwner) {
   SetName("SpellCheckConfigDialog");
-  Caption = UIText(spell_, lsConfigSpellingOptions);
   Position = platform::poScreenCenter;
-  BuildOptions();
-  BuildDictionaries();
-  BuildButtons();
-  RefreshLists();
+  DialogCtrl = AddDialogCtrl(*this);
+  DialogCtrl->OnConfigurationAvailable = [this](platform::TObject*) {
+    if (model_) return;
+    spell_ = DialogCtrl->LexiumSpell();
+    model_ = std::make_unique<TOptionsDialogModel>(*spell_);
+    Caption = UIText(*spell_, lsConfigSpellingOptions);
+    BuildOptions();
+    BuildDictionaries();
+    BuildButtons();
+    RefreshLists();
+  };
 }
+
+TSpellCheckConfigDialog::~TSpellCheckConfigDialog() = default;
 
 void TSpellCheckConfigDialog::BuildOptions() {
   auto* group =
-      NewControl<TGroupBox>(this, this, "GroupBoxOptions", UIText(spell_, lsOptionsGroup));
-  for (TSpellOption option : model_.OfferedOptions()) {
+      NewControl<TGroupBox>(this, this, "GroupBoxOptions", UIText(*spell_, lsOptionsGroup));
+  for (TSpellOption option : model_->OfferedOptions()) {
     auto* box = NewControl<TCheckBox>(this, group, AnsiString("CheckBox") + kOptionNames[option],
-                                      OptionCaption(spell_, option));
-    box->Checked = model_.Option(option);
+                                      OptionCaption(*spell_, option));
+    box->Checked = model_->Option(option);
     box->OnClick = [this, box, option](platform::TObject*) {
-      model_.SetOption(option, box->Checked);
+      model_->SetOption(option, box->Checked);
     };
   }
-  NewControl<TLabel>(this, group, "LabelQuoteChars", UIText(spell_, lsQuotedLinesLabel));
-  auto* quotes = NewControl<TEdit>(this, group, "EditQuoteChars", "");
-  quotes->SetText(model_.QuoteChars);
-  quotes->OnChange = [this, quotes](platform::TObject*) { model_.QuoteChars = quotes->Text(); };
+  auto* quotes =
+      NewControl<TEdit>(this, group, "EditQuoteChars", FieldCaption(*spell_, lsQuotedLinesLabel));
+  quotes->SetText(model_->QuoteChars);
+  quotes->OnChange = [this, quotes](platform::TObject*) { model_->QuoteChars = quotes->Text(); };
 }
 
 void TSpellCheckConfigDialog::BuildDictionaries() {
@@ -73,27 +79,27 @@ void TSpellCheckConfigDialog::BuildDictionaries() {
       {msword_, "MSWord", lsMSWordDictionariesLabel},
   };
   for (const Section& s : sections) {
-    if (&s.list == &msword_ && !model_.MSWordOffered()) continue;
+    if (&s.list == &msword_ && !model_->MSWordOffered()) continue;
     DictionaryList& list = s.list;
-    list.List =
-        NewControl<TListBox>(this, this, AnsiString("ListBox") + s.name, UIText(spell_, s.label));
+    list.List = NewControl<TListBox>(this, this, AnsiString("ListBox") + s.name,
+                                     FieldCaption(*spell_, s.label));
     list.Use = NewControl<TButton>(this, this, AnsiString("Button") + s.name + "Use",
-                                   UIText(spell_, lsUseButton));
+                                   UIText(*spell_, lsUseButton));
     list.List->OnClick = [this, &list](platform::TObject*) {
       const int at = list.List->ItemIndex;
       const bool in_use = at >= 0 && list.Rows[static_cast<std::size_t>(at)].InUse;
-      list.Use->Caption = UIText(spell_, in_use ? lsStopUsingButton : lsUseButton);
+      list.Use->Caption = UIText(*spell_, in_use ? lsStopUsingButton : lsUseButton);
     };
     list.Use->OnClick = [this, &list](platform::TObject*) {
       const int at = list.List->ItemIndex;
       if (at < 0) {
-        platform::ShowMessage(UIText(spell_, lsNoDictionarySelected));
+        platform::ShowMessage(UIText(*spell_, lsNoDictionarySelected));
         return;
       }
       const TDictionaryRow row = list.Rows[static_cast<std::size_t>(at)];
-      if (&list == &main_) model_.SetMainInUse(row.Name, !row.InUse);
-      if (&list == &custom_) model_.SetCustomInUse(row.Name, !row.InUse);
-      if (&list == &msword_) model_.SetMSWordInUse(row.Name, !row.InUse);
+      if (&list == &main_) model_->SetMainInUse(row.Name, !row.InUse);
+      if (&list == &custom_) model_->SetCustomInUse(row.Name, !row.InUse);
+      if (&list == &msword_) model_->SetMSWordInUse(row.Name, !row.InUse);
       RefreshLists();
     };
     if (&list == &custom_) {
@@ -101,7 +107,7 @@ void TSpellCheckConfigDialog::BuildDictionaries() {
       active->OnClick = [this](platform::TObject*) {
         const AnsiString name = Selected(custom_);
         const AnsiString error =
-            name.empty() ? UIText(spell_, lsNoDictionarySelected) : model_.MakeActive(name);
+            name.empty() ? UIText(*spell_, lsNoDictionarySelected) : model_->MakeActive(name);
         if (!error.empty()) platform::ShowMessage(error);
         RefreshLists();
       };
@@ -112,16 +118,16 @@ void TSpellCheckConfigDialog::BuildDictionaries() {
 
 TButton* TSpellCheckConfigDialog::AddButton(const char* name, TSpellLanguageString caption,
                                             TSpellDialogCommand command) {
-  auto* button = NewControl<TButton>(this, this, name, UIText(spell_, caption));
-  spell_.ApplyCommand(*button, command);
+  auto* button = NewControl<TButton>(this, this, name, UIText(*spell_, caption));
+  ApplyDialogCommand(*spell_, *button, command);
   return button;
 }
 
 void TSpellCheckConfigDialog::BuildButtons() {
   AddButton("ButtonCustomDictionaries", lsCustomDictionariesButton, sdcCustomDictionaries)
       ->OnClick = [this](platform::TObject*) {
-    spell_.ShowCustomDictionariesDialog();
-    model_.RefreshCustomFromStore();
+    spell_->ShowCustomDictionariesDialog();
+    model_->RefreshCustomFromStore();
     RefreshLists();
   };
   AddButton("ButtonEditDictionary", lsEditDictionaryButton, sdcConfigEditDictionaryButton)
@@ -134,7 +140,7 @@ void TSpellCheckConfigDialog::BuildButtons() {
       [this](platform::TObject*) { EditDictionary(kExcludeEntry); };
   AddButton("ButtonAddFolder", lsAddFolderButton, sdcMainDictFolderBrowse)->OnClick =
       [this](platform::TObject*) {
-        spell_.ShowAddDictionaryDir();
+        spell_->ShowAddDictionaryDir();
         RefreshLists();
       };
   AddButton("ButtonOk", lsOK, sdcConfigOK)->ModalResult = platform::mrOk;
@@ -148,7 +154,7 @@ void TSpellCheckConfigDialog::ShowRows(DictionaryList& list, std::vector<TDictio
   list.List->Items.Clear();
   list.List->ItemIndex = -1;
   for (std::size_t i = 0; i < list.Rows.size(); ++i) {
-    list.List->Items.Add(DictionaryRowText(spell_, list.Rows[i]));
+    list.List->Items.Add(DictionaryRowText(*spell_, list.Rows[i]));
     if (!selected.empty() && list.Rows[i].Name == selected)
       list.List->ItemIndex = static_cast<int>(i);
   }
@@ -163,29 +169,31 @@ AnsiString TSpellCheckConfigDialog::Selected(const DictionaryList& list) {
 }
 
 void TSpellCheckConfigDialog::RefreshLists() {
-  ShowRows(main_, model_.MainRows());
-  ShowRows(custom_, model_.CustomRows());
-  ShowRows(msword_, model_.MSWordRows());
+  ShowRows(main_, model_->MainRows());
+  ShowRows(custom_, model_->CustomRows());
+  ShowRows(msword_, model_->MSWordRows());
   ShowSearchFolders();
 }
 
-void TSpellCheckConfigDialog::ShowSearchFolders() { folders_->Caption = SearchFoldersText(spell_); }
+void TSpellCheckConfigDialog::ShowSearchFolders() {
+  folders_->Caption = SearchFoldersText(*spell_);
+}
 
 void TSpellCheckConfigDialog::EditDictionary(char kind) {
   AnsiString name = Selected(custom_);
   for (const TDictionaryRow& row : custom_.Rows)
     if (name.empty() && row.Active) name = row.Name;
   if (name.empty()) {
-    platform::ShowMessage(UIText(spell_, lsNoDictionarySelected));
+    platform::ShowMessage(UIText(*spell_, lsNoDictionarySelected));
     return;
   }
-  std::unique_ptr<TCustomDictionary> dictionary(spell_.OpenCustomDictionary(name));
+  std::unique_ptr<TCustomDictionary> dictionary(spell_->OpenCustomDictionary(name));
   if (!dictionary) {
-    platform::ShowMessage(UIText(spell_, lsCannotOpenDictionary, name));
+    platform::ShowMessage(UIText(*spell_, lsCannotOpenDictionary, name));
     return;
   }
-  spell_.EditorEntryKind = kind;
-  spell_.ShowEditCustomDictionaryDialog(dictionary.get());
+  if (auto* dialogs = dynamic_cast<TLexiumSpellDialogs*>(spell_)) dialogs->EditorEntryKind = kind;
+  spell_->ShowEditCustomDictionaryDialog(dictionary.get());
   dictionary.reset();
   RefreshLists();
 }

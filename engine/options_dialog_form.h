@@ -1,10 +1,13 @@
 // The spelling options dialog: the option set as check boxes, the main, custom and
 // word-processor dictionaries with the active one, the quote characters, buttons for the
 // custom dictionaries dialog, the dictionary editor and the folder picker, OK and Cancel.
-// It only shows what its model (options_dialog_model.h) holds and hands it the user's
-// choices; TLexiumSpellDialogs (spell_dialogs.h) shows it and confirms the model on OK.
+// It reaches the spelling component through its bridge control: once AttachDialogControl
+// binds it, the dialog fills itself from its model (options_dialog_model.h) and hands the
+// model the user's choices; TLexiumSpellDialogs (spell_dialogs.h) shows it and confirms
+// the model on OK.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/options_dialog_model.h"
@@ -12,13 +15,17 @@
 
 namespace lexium {
 
-class TLexiumSpellDialogs;
+class TConfigurationDialogCtrl;
 
 // The classic options dialog.
 class TSpellCheckConfigDialog : public platform::TForm {
  public:
-  TSpellCheckConfigDialog(platform::TComponent* AOwner, TLexiumSpellDialogs& spell,
-                          TOptionsDialogModel& model);
+  explicit TSpellCheckConfigDialog(platform::TComponent* AOwner);
+  ~TSpellCheckConfigDialog() override;
+
+  TConfigurationDialogCtrl* DialogCtrl = nullptr;
+  // None until the bridge control is bound.
+  TOptionsDialogModel* Model() { return model_.get(); }
 
   AnsiString HelpFile;
   THelpContext HelpContext = 0;
@@ -44,8 +51,8 @@ class TSpellCheckConfigDialog : public platform::TForm {
   void EditDictionary(char kind);
   void ShowSearchFolders();
 
-  TLexiumSpellDialogs& spell_;
-  TOptionsDialogModel& model_;
+  TLexiumSpellBase* spell_ = nullptr;
+  std::unique_ptr<TOptionsDialogModel> model_;
   DictionaryList main_, custom_, msword_;
   platform::TLabel* folders_ = nullptr;
 };

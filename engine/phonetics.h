@@ -51,7 +51,7 @@ class TPhoneticCode {
 // its characters are there, so the words below a graph node share the work of their common
 // beginning. Small and fixed, so that the walk copies one per character.
 struct TCodeProgress {
-  static constexpr std::size_t kMaxCode = 32;
+  static constexpr std::size_t kMaxCode = 16;
 
   void Append(std::string_view text) {
     if (length + text.size() > kMaxCode) {

@@ -81,6 +81,9 @@ void TSpellDialog::PromptWord(const AnsiString& Word, bool Repeated) {
     word_start_ = dynamic_cast<TControlParser2*>(parser) ? x : x - 1;
   }
   LabelKind->Caption = Repeated ? "Repeated Word:" : "Not in Dictionary:";
+  // Enabled first: a list left disabled by a repeated word would refuse the choice.
+  ListSuggestions->Enabled = !Repeated;
+  EditChangeTo->Enabled = !Repeated;
   EditLine->SetText(shown_line_);
   EditLine->SetSel(word_start_, static_cast<int>(Word.size()));
   ListSuggestions->Items.Clear();
@@ -116,8 +119,6 @@ void TSpellDialog::UpdateButtons() {
     b.button->Visible = (visible >> b.command) & 1u;
     b.button->Enabled = ((enabled >> b.command) & 1u) && b.usable;
   }
-  EditChangeTo->Enabled = !repeated_;
-  ListSuggestions->Enabled = !repeated_;
 }
 
 void TSpellDialog::Change() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/configuration_dialog_ctrl.h"
 #include "engine/custom_dictionaries_form.h"
 #include "engine/custom_dictionary.h"
 #include "engine/dictionary_editor_form.h"
@@ -39,18 +40,16 @@ void TLexiumSpellDialogs::ChangeUILanguage(TSpellLanguageType value) {
   // The pack picks its dialog style with the language; both styles look alike here.
 }
 
-bool TLexiumSpellDialogs::CommandVisible(TSpellDialogCommand command) const {
-  return (CommandsVisible() >> command) & 1u;
+TConfigurationDialogCtrl* AddDialogCtrl(platform::TForm& form) {
+  auto* control = new TConfigurationDialogCtrl(&form);
+  control->SetName("DialogCtrl");
+  return control;
 }
 
-bool TLexiumSpellDialogs::CommandEnabled(TSpellDialogCommand command) const {
-  return (CommandsEnabled() >> command) & 1u;
-}
-
-void TLexiumSpellDialogs::ApplyCommand(platform::TControl& control,
-                                       TSpellDialogCommand command) const {
-  control.Visible = CommandVisible(command);
-  control.Enabled = CommandEnabled(command);
+void ApplyDialogCommand(const TLexiumSpellBase& spell, platform::TControl& control,
+                        TSpellDialogCommand command) {
+  control.Visible = (spell.CommandsVisible() >> command) & 1u;
+  control.Enabled = (spell.CommandsEnabled() >> command) & 1u;
 }
 
 bool TLexiumSpellDialogs::ShowOptionsDialog() {
@@ -59,20 +58,21 @@ bool TLexiumSpellDialogs::ShowOptionsDialog() {
   return config_confirmed_;
 }
 
-// An assigned event is the dialog; otherwise the pack's form is shown. Confirmed or not,
-// and also when the dialog fails, the busiest main dictionary leads afterwards.
+// An assigned event is the dialog; otherwise the pack's form is shown, bound to the
+// component through its bridge control. Confirmed or not, and also when the dialog fails,
+// the busiest main dictionary leads afterwards.
 void TLexiumSpellDialogs::DoShowConfigDialog(TComponent* AOwner) {
   TLexiumSpellBase::DoShowConfigDialog(AOwner);
   if (OnShowConfigDialog) return;
   try {
-    TOptionsDialogModel model(*this);
-    FormScope<TSpellCheckConfigDialog> scope{
-        DialogTypeConfiguration == sdOffice ? new TSpellCheckConfigDialogV4(AOwner, *this, model)
-                                            : new TSpellCheckConfigDialog(AOwner, *this, model)};
+    FormScope<TSpellCheckConfigDialog> scope{DialogTypeConfiguration == sdOffice
+                                                 ? new TSpellCheckConfigDialogV4(AOwner)
+                                                 : new TSpellCheckConfigDialog(AOwner)};
     scope.form->HelpFile = HelpFile();
     scope.form->HelpContext = HelpCtxConfigDialog;
-    if (scope.form->ShowModal() == platform::mrOk) {
-      model.Confirm();
+    AttachDialogControl(scope.form, nullptr);
+    if (scope.form->ShowModal() == platform::mrOk && scope.form->Model()) {
+      scope.form->Model()->Confirm();
       config_confirmed_ = true;
     }
   } catch (...) {
@@ -85,9 +85,10 @@ void TLexiumSpellDialogs::DoShowConfigDialog(TComponent* AOwner) {
 void TLexiumSpellDialogs::DoShowCustomDictionariesDialog(TComponent* AOwner) {
   TLexiumSpellBase::DoShowCustomDictionariesDialog(AOwner);
   if (OnShowCustomDictionariesDialog) return;
-  FormScope<TCustomDictionariesDialog> scope{new TCustomDictionariesDialog(AOwner, *this)};
+  FormScope<TCustomDictionariesDialog> scope{new TCustomDictionariesDialog(AOwner)};
   scope.form->HelpFile = HelpFile();
   scope.form->HelpContext = HelpCtxDictionariesDialog;
+  AttachDialogControl(scope.form, nullptr);
   scope.form->ShowModal();
 }
 
@@ -98,17 +99,18 @@ void TLexiumSpellDialogs::DoShowEditCustomDictionaryDialog(TComponent* AOwner,
   TLexiumSpellBase::DoShowEditCustomDictionaryDialog(AOwner, CustomDictionary);
   if (OnShowEditCustomDictionaryDialog) return;
   if (CustomDictionary) {
-    FormScope<TDictionaryEditDialog> scope{
-        new TDictionaryEditDialog(AOwner, *this, *CustomDictionary, EditorEntryKind)};
+    FormScope<TDictionaryEditDialog> scope{new TDictionaryEditDialog(AOwner, EditorEntryKind)};
     scope.form->HelpFile = HelpFile();
     scope.form->HelpContext = HelpCtxDictionaryEditDialog;
+    AttachDialogControl(scope.form, CustomDictionary);
+    TDictionaryEditorModel* model = scope.form->Model();
     try {
       scope.form->ShowModal();
     } catch (...) {
-      scope.form->Model().Close();
+      if (model) model->Close();
       throw;
     }
-    const AnsiString error = scope.form->Model().Close();
+    const AnsiString error = model ? model->Close() : AnsiString();
     if (!error.empty()) platform::ShowMessage(error);
   }
   ApplyConfigurationChange(true);
@@ -117,7 +119,8 @@ void TLexiumSpellDialogs::DoShowEditCustomDictionaryDialog(TComponent* AOwner,
 void TLexiumSpellDialogs::DoShowAddDictionaryDir(TComponent* AOwner) {
   TLexiumSpellBase::DoShowAddDictionaryDir(AOwner);
   if (OnShowAddDictionaryDir) return;
-  FormScope<TFolderPickerDialog> scope{new TFolderPickerDialog(AOwner, *this)};
+  FormScope<TFolderPickerDialog> scope{new TFolderPickerDialog(AOwner)};
+  AttachDialogControl(scope.form, nullptr);
   scope.form->ShowModal();
 }
 

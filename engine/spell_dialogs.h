@@ -49,16 +49,21 @@ class TLexiumSpellDialogs : public TLexiumSpellBase {
   // kAutoCorrectEntry); the options dialog's edit buttons set it.
   char EditorEntryKind = 'I';
 
-  // Whether a command's control is shown, and whether it can be used.
-  bool CommandVisible(TSpellDialogCommand command) const;
-  bool CommandEnabled(TSpellDialogCommand command) const;
-  // Applies CommandsVisible and CommandsEnabled to one control of a dialog.
-  void ApplyCommand(platform::TControl& control, TSpellDialogCommand command) const;
-
   static platform::TFont DefaultUIFont();
 
  private:
   bool config_confirmed_ = false;
 };
+
+class TConfigurationDialogCtrl;
+
+// The bridge control of a dialog form, "DialogCtrl", through which AttachDialogControl
+// hands the form the component.
+TConfigurationDialogCtrl* AddDialogCtrl(platform::TForm& form);
+
+// Shows and enables one control of a dialog as the component's CommandsVisible and
+// CommandsEnabled say for its command.
+void ApplyDialogCommand(const TLexiumSpellBase& spell, platform::TControl& control,
+                        TSpellDialogCommand command);
 
 }  // namespace lexium

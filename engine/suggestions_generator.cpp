@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/case_table.h"
+
 namespace lexium {
 namespace {
 
@@ -40,32 +42,9 @@ AnsiString DefaultStartLetters() {
   return s + "\xB8\xA8\xB9\xB3\xBF";
 }
 
-// The engine code page's lower case of every byte, as the list's comparison folds it.
-struct FoldTable {
-  unsigned char lower[256];
-  FoldTable() {
-    for (int c = 0; c < 256; ++c)
-      lower[c] = static_cast<unsigned char>(platform::AnsiLowerChar(static_cast<char>(c)));
-  }
-};
+bool IsAllLower(std::string_view s) { return CaseTable().AllLower(s); }
 
-const FoldTable& Fold() {
-  static const FoldTable fold;
-  return fold;
-}
-
-bool IsAllLower(std::string_view s) {
-  const FoldTable& fold = Fold();
-  for (const char c : s)
-    if (fold.lower[static_cast<unsigned char>(c)] != static_cast<unsigned char>(c)) return false;
-  return true;
-}
-
-bool IsAllUpper(std::string_view s) {
-  for (const char c : s)
-    if (platform::AnsiUpperChar(c) != c) return false;
-  return true;
-}
+bool IsAllUpper(std::string_view s) { return CaseTable().AllUpper(s); }
 
 void AppendMissing(AnsiString& set, std::string_view letters) {
   for (const char c : letters)
@@ -90,10 +69,10 @@ class UsageLettersSwap {
 
 
 std::size_t FoldedHash(std::string_view text) {
-  const FoldTable& fold = Fold();
+  const TCaseTable& fold = CaseTable();
   std::uint64_t h = 14695981039346656037ull;  // FNV-1a
   for (const char c : text) {
-    h ^= fold.lower[static_cast<unsigned char>(c)];
+    h ^= static_cast<unsigned char>(fold.Lower(c));
     h *= 1099511628211ull;
   }
   return static_cast<std::size_t>(h ^ (h >> 29));

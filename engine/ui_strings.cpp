@@ -39,8 +39,8 @@ constexpr const char* kEnglish[] = {
     "Use",
     "Stop Using",
     "Make Active",
-    "New...",
-    "Rename...",
+    "New",
+    "Rename",
     "Delete",
     "Add",
     "Change",
@@ -108,6 +108,12 @@ AnsiString UIText(TLexiumSpellBase& spell, TSpellLanguageString id, const AnsiSt
   AnsiString text;
   spell.GetUIString(id, text);
   return FormatUIText(text, argument);
+}
+
+AnsiString FieldCaption(TLexiumSpellBase& spell, TSpellLanguageString id) {
+  AnsiString text = UIText(spell, id);
+  if (!text.empty() && text.back() == ':') text.pop_back();
+  return text;
 }
 
 AnsiString OptionCaption(TLexiumSpellBase& spell, TSpellOption option) {

@@ -107,6 +107,10 @@ AnsiString FormatUIText(const AnsiString& text, const AnsiString& argument);
 AnsiString UIText(TLexiumSpellBase& spell, TSpellLanguageString id,
                   const AnsiString& argument = AnsiString());
 
+// The text of a label as the caption of the list or edit it names: a control shows its
+// caption followed by a colon of its own, so the text's colon is dropped.
+AnsiString FieldCaption(TLexiumSpellBase& spell, TSpellLanguageString id);
+
 // The caption of an option of the set: its text, or for the user options soUser1 to
 // soUser4 the caption the application gave (ConfigUserOption1 .. 4), else a numbered one.
 AnsiString OptionCaption(TLexiumSpellBase& spell, TSpellOption option);

@@ -1,5 +1,7 @@
 #include "engine/util.h"
 
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/file_services.h"
@@ -100,14 +102,32 @@ void ForceFolders(const AnsiString& folder) {
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) files.CreateDir(folder.substr(0, *it));
 }
 
+namespace {
+
+// A probe never makes the file itself: another program may rename the real file into
+// place meanwhile, and the probe's delete would remove it (or that program would read the
+// empty probe as a damaged file). A name of its own beside it answers the same question.
+bool ProbeBeside(platform::IFileServices& files, const AnsiString& file_name) {
+  if (files.DirectoryExists(file_name)) return false;  // a folder in the way stays there
+  static std::mt19937 rng{std::random_device{}()};
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const AnsiString probe = file_name + ".~" + std::to_string(rng() % 1000000) + ".probe";
+    if (files.CreateNewFile(probe)) {
+      files.DeleteFile(probe);  // only the file this test made
+      return true;
+    }
+    if (!files.FileExists(probe)) return false;  // not taken: it cannot be created
+  }
+  return false;
+}
+
+}  // namespace
+
 bool CanCreateFile(const AnsiString& file_name, bool probe) {
   if (file_name.empty()) return false;
   platform::IFileServices& files = platform::Files();
   if (!files.FileExists(file_name)) {
-    if (files.CreateNewFile(file_name)) {
-      if (probe) files.DeleteFile(file_name);  // only the file this test made
-      return true;
-    }
+    if (probe ? ProbeBeside(files, file_name) : files.CreateNewFile(file_name)) return true;
     if (!files.FileExists(file_name)) return false;  // else someone made it meanwhile
   }
   return files.CanOpenForWriting(file_name);

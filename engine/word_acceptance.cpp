@@ -2,8 +2,10 @@
 // automatic correction. Members of TLexiumSpellBase (spell_base.h).
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <typeinfo>
 
+#include "engine/case_table.h"
 #include "engine/custom_dictionary.h"
 #include "engine/main_dictionary.h"
 #include "engine/spell_base.h"
@@ -15,8 +17,8 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsAllLower(const AnsiString& s) { return platform::AnsiLowerCase(s) == s; }
-bool IsAllUpper(const AnsiString& s) { return platform::AnsiUpperCase(s) == s; }
+bool IsAllLower(std::string_view s) { return CaseTable().AllLower(s); }
+bool IsAllUpper(std::string_view s) { return CaseTable().AllUpper(s); }
 
 bool HasCase(char c) { return platform::AnsiLowerChar(c) != platform::AnsiUpperChar(c); }
 
@@ -26,8 +28,8 @@ bool IsEnglish(std::int32_t langid) { return (langid & 0xFF) == 9; }
 // read and holds no entry is not asked: the near misses of one word ask every dictionary
 // thousands of times, and most user dictionaries are empty.
 bool HoldsIgnoreWord(TCustomDictionary& dictionary, const AnsiString& Word) {
-  if (typeid(dictionary) == typeid(TCustomDictionary) && dictionary.BodyLoaded() &&
-      dictionary.WordTotal() == 0)
+  if (dictionary.BodyLoaded() && dictionary.WordTotal() == 0 &&
+      typeid(dictionary) == typeid(TCustomDictionary))
     return false;
   return dictionary.HasIgnoreWord(Word);
 }
@@ -139,8 +141,8 @@ bool TLexiumSpellBase::LookupAutoCorrection(const AnsiString& Word, AnsiString& 
     if (AcceptsWord(Replacement)) return true;
     Replacement.clear();
   }
-  if (DUalCapsCheck && Word.size() > 2 && IsAllLower(Word.substr(2)) &&
-      IsAllUpper(Word.substr(0, 2))) {
+  if (DUalCapsCheck && Word.size() > 2 && IsAllLower(std::string_view(Word).substr(2)) &&
+      IsAllUpper(std::string_view(Word).substr(0, 2))) {
     Replacement = Word;
     Replacement[1] = platform::AnsiLowerChar(Word[1]);
     if (Replacement != Word && HasCase(Word[0]) && HasCase(Replacement[1]) &&

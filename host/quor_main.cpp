@@ -12,6 +12,7 @@
 
 #include "host/host_os.h"
 #include "host/launcher.h"
+#include "host/launcher_display.h"
 #include "platform/code_page.h"
 #include "platform/shell.h"
 
@@ -47,11 +48,12 @@ int Usage(std::ostream& out, int code) {
 }
 
 std::string Ansi(const std::string& utf8) { return platform::Utf8ToAnsi(utf8); }
-std::string Utf8(const std::string& ansi) { return platform::AnsiToUtf8(ansi); }
+// Every text shown on the terminal, control characters written visibly.
+std::string Utf8(const std::string& ansi) { return quor::TerminalText(ansi); }
 
 std::string Json(const std::string& ansi) {
   std::string out = "\"";
-  for (unsigned char c : Utf8(ansi)) {
+  for (unsigned char c : platform::AnsiToUtf8(ansi)) {
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -135,7 +137,7 @@ void ShowCommand(const quor::Command& c, bool verbose) {
     std::cerr << "[command] " << c.command << " = " << Utf8(c.value) << "\n";
     return;
   }
-  if (c.command == "window.richeditmode") std::cout << Utf8(c.value);
+  if (c.command == "window.richeditmode") std::cout << quor::TerminalText(c.value, true);
   if (c.command == "setsearch") std::cout << "search box: " << Utf8(c.value) << "\n";
 }
 

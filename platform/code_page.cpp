@@ -160,37 +160,44 @@ std::string AnsiToUtf8(std::string_view s) {
   return r;
 }
 
+std::size_t DecodeUtf8(std::string_view s, std::size_t at, char32_t& cp) {
+  if (at >= s.size()) return 0;
+  const std::uint8_t b = U8(s[at]);
+  std::size_t len = 0;
+  cp = 0;
+  if (b < 0x80) {
+    len = 1;
+    cp = b;
+  } else if ((b & 0xE0) == 0xC0) {
+    len = 2;
+    cp = b & 0x1F;
+  } else if ((b & 0xF0) == 0xE0) {
+    len = 3;
+    cp = b & 0x0F;
+  } else if ((b & 0xF8) == 0xF0) {
+    len = 4;
+    cp = b & 0x07;
+  }
+  bool ok = len > 0 && at + len <= s.size();
+  for (std::size_t k = 1; ok && k < len; ++k) {
+    const std::uint8_t t = U8(s[at + k]);
+    if ((t & 0xC0) != 0x80) ok = false;
+    cp = (cp << 6) | (t & 0x3F);
+  }
+  // Overlong forms and surrogates are malformed too.
+  static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (ok && (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))) ok = false;
+  return ok ? len : 0;
+}
+
 AnsiString Utf8ToAnsi(std::string_view s) {
   AnsiString r;
   r.reserve(s.size());
   std::size_t i = 0;
   while (i < s.size()) {
-    const std::uint8_t b = U8(s[i]);
-    std::size_t len = 0;
     char32_t cp = 0;
-    if (b < 0x80) {
-      len = 1;
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      len = 2;
-      cp = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      len = 3;
-      cp = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-      len = 4;
-      cp = b & 0x07;
-    }
-    bool ok = len > 0 && i + len <= s.size();
-    for (std::size_t k = 1; ok && k < len; ++k) {
-      const std::uint8_t t = U8(s[i + k]);
-      if ((t & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (t & 0x3F);
-    }
-    // Overlong forms and surrogates are malformed too.
-    static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (ok && (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))) ok = false;
-    if (!ok) {
+    const std::size_t len = DecodeUtf8(s, i, cp);
+    if (len == 0) {
       r.push_back('?');
       ++i;
       continue;

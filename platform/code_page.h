@@ -43,6 +43,9 @@ AnsiString Utf16ToAnsi(std::u16string_view s);
 std::string AnsiToUtf8(std::string_view s);
 // Malformed UTF-8 sequences become '?' one byte at a time; never reads past the input.
 AnsiString Utf8ToAnsi(std::string_view s);
+// The code point of the UTF-8 sequence at s[at]; its length, or 0 when it is malformed
+// (cut short, overlong, a surrogate or beyond U+10FFFF).
+std::size_t DecodeUtf8(std::string_view s, std::size_t at, char32_t& cp);
 // Code point to the code page byte; false when it has none.
 bool UnicodeToAnsiChar(char32_t cp, char& out);
 

@@ -16,8 +16,16 @@ FileReadResult FakeFileServices::ReadFile(const AnsiString& path, std::string& d
   return FileReadResult::Ok;
 }
 
+bool FakeFileServices::TakeStep(Step step, const AnsiString& path) {
+  step_log.emplace_back(step, path);
+  return ++steps != fail_step;
+}
+
 bool FakeFileServices::WriteFileAtomic(const AnsiString& path, const std::string& data) {
   if (fail_writes || path.empty() || folders.count(path)) return false;
+  // The temporary file goes with a failed step; the target is untouched until the rename.
+  if (!TakeStep(Step::Write, path) || !TakeStep(Step::Flush, path) || !TakeStep(Step::Rename, path))
+    return false;
   files[path] = data;
   times_[path] = ++clock_;
   ++writes;
@@ -26,19 +34,21 @@ bool FakeFileServices::WriteFileAtomic(const AnsiString& path, const std::string
 
 bool FakeFileServices::CreateNewFile(const AnsiString& path) {
   if (fail_writes || path.empty() || files.count(path) || folders.count(path)) return false;
+  if (!TakeStep(Step::Create, path)) return false;
   files[path];
   times_[path] = ++clock_;
   return true;
 }
 
 bool FakeFileServices::DeleteFile(const AnsiString& path) {
-  if (fail_deletes) return false;
+  if (fail_deletes || (files.count(path) && !TakeStep(Step::Delete, path))) return false;
   times_.erase(path);
   return files.erase(path) != 0;
 }
 
 bool FakeFileServices::RenameFile(const AnsiString& from, const AnsiString& to) {
   if (fail_renames || !files.count(from) || files.count(to) || folders.count(to)) return false;
+  if (!TakeStep(Step::Rename, to)) return false;
   files[to] = std::move(files[from]);
   files.erase(from);
   times_[to] = times_[from];
@@ -55,7 +65,7 @@ bool FakeFileServices::CopyFile(const AnsiString& from, const AnsiString& to, bo
 }
 
 bool FakeFileServices::CreateDir(const AnsiString& path) {
-  if (fail_writes) return false;
+  if (fail_writes || (!folders.count(ExcludeSlash(path)) && !TakeStep(Step::Create, path))) return false;
   return folders.insert(ExcludeSlash(path)).second;
 }
 

@@ -4,6 +4,8 @@
 
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/file_services.h"
 
@@ -19,6 +21,14 @@ class FakeFileServices final : public IFileServices {
   bool fail_renames = false;
   bool fail_deletes = false;
   int writes = 0;  // successful writes, to tell a file was not written over
+  // Counted faults: each step that changes files is numbered from 1 (an atomic write takes
+  // three: the temporary file's write, its flush and its rename over the target), and the
+  // step numbered `fail_step` fails; 0 fails none. `steps` counts the steps taken, so a
+  // test fails each step of an operation in turn until one run takes no fault.
+  enum class Step { Write, Flush, Rename, Delete, Create };
+  int fail_step = 0;
+  int steps = 0;
+  std::vector<std::pair<Step, AnsiString>> step_log;
   // Lock files by what taking them answers: held by someone else (TimedOut), or that
   // cannot be created (Failed). Locks held through this fake are in `held_locks`.
   std::map<AnsiString, LockStatus> lock_faults;
@@ -47,6 +57,7 @@ class FakeFileServices final : public IFileServices {
 
  private:
   static AnsiString ExcludeSlash(const AnsiString& path);
+  bool TakeStep(Step step, const AnsiString& path);
   std::int64_t clock_ = 1;
   std::map<AnsiString, std::int64_t> times_;
 };

@@ -28,7 +28,8 @@ enum TRegDataType {
 // goes back to the default: $QUOR_REGISTRY_DIR, else $XDG_CONFIG_HOME/quor/registry,
 // else ~/.config/quor/registry. On Windows the default is empty, the real registry; a
 // folder set there (or $QUOR_REGISTRY_DIR) keeps a test's keys apart below
-// HKEY_CURRENT_USER\Software\QuorSpell Test Registries\<the folder, with slashes>.
+// HKEY_CURRENT_USER\Software\QuorSpell Test Registries\<the folder, with slashes>
+// (with the process id before it for a folder set inside the process).
 AnsiString RegistryDir();
 void SetRegistryDir(const AnsiString& dir);
 AnsiString DefaultRegistryDir();

@@ -78,8 +78,7 @@ void Print(std::ostream& out, TForm& form, const std::vector<TControl*>& control
     if (!c->Enabled) out << " (disabled)";
     out << "\n";
   }
-  out << "number: press or toggle; number K: pick entry K; number TEXT: type into an edit "
-         "(\\n breaks a line); empty line: close\n> "
+  out << "N: press or toggle, N K: pick entry K, N TEXT: type (\\n: new line), empty: close\n> "
       << std::flush;
 }
 

@@ -123,9 +123,7 @@ void TAdvConfigForm::StartUp() {
 
 void TAdvConfigForm::SetEnginePaths() {
   const AnsiString p = PluginDir;
-  LexiumSpell->ConfigDictionaryDir()->Add(p + "dict");
-  LexiumSpell->ChangeConfigFilename(p + "dict\\Spell.cfg");
-  LexiumSpell->ChangeSuggestionsLearningDict(p + "dict\\%UserName%_sp.adl");
+  SetSpellEnginePaths(*LexiumSpell, p);
   LexiumThesaurus->ChangeFilename(p + "dict\\Kadom.adt");
 }
 

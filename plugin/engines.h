@@ -9,4 +9,9 @@ namespace quorspell {
 void ReadSpellResource(lexium::TLexiumSpell& spell);
 void ReadThesaurusResource(lexium::TLexiumThesaurus& thesaurus);
 
+// Where the plug-in's spelling engine finds its dictionaries and keeps its learning
+// dictionary: the plug-in's dict folder (pluginDir ends with a backslash). The options
+// window and qcheck both set the engine up so, to share the dictionaries.
+void SetSpellEnginePaths(lexium::TLexiumSpell& spell, const platform::AnsiString& pluginDir);
+
 }  // namespace quorspell

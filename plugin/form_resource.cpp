@@ -103,6 +103,12 @@ void ReadSpellResource(TLexiumSpell& spell) {
   spell.URLEditDictionaries = "https://www.lexium-software.test/ed-dictionaries.htm?app=%AppName%";
 }
 
+void SetSpellEnginePaths(TLexiumSpell& spell, const platform::AnsiString& pluginDir) {
+  spell.ConfigDictionaryDir()->Add(pluginDir + "dict");
+  spell.ChangeConfigFilename(pluginDir + "dict\\Spell.cfg");
+  spell.ChangeSuggestionsLearningDict(pluginDir + "dict\\%UserName%_sp.adl");
+}
+
 void ReadThesaurusResource(TLexiumThesaurus& thesaurus) {
   thesaurus.SetState(platform::csLoading | platform::csReading);
   thesaurus.ChangeFilename("%AppDir%\\Kadom.adt");

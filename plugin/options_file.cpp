@@ -1,6 +1,7 @@
 // The plug-in's own options: three check boxes and the first-use flag, in a small INI file
 // in the launcher's user data folder, replaced through a ".tmp" file with a ".bak" backup,
 // under the lock "<file>.lock" beside it, since several launchers may save at once.
+#include <memory>
 #include <stdexcept>
 
 #include "platform/file_services.h"
@@ -71,14 +72,23 @@ AnsiString TAdvConfigForm::OptionsFileName() const {
 
 bool TAdvConfigForm::LoadOptions() {
   const AnsiString n = OptionsFileName();
-  // Read while no other launcher is in the middle of a save, when the folder leaves room
-  // for the lock at all; without it the file is read as it is.
-  const FileLock lock = LockSharedFile(n);
-  if (!FileExists(n)) return false;
+  std::unique_ptr<TMemIniFile> read;
+  {
+    // Read while no other launcher is in the middle of a save, when the folder leaves room
+    // for the lock at all (without it the file is read as it is). The lock goes before any
+    // message is shown: a message box left open must hold up no other launcher.
+    const FileLock lock = LockSharedFile(n);
+    if (!FileExists(n)) return false;
+    try {
+      read = std::make_unique<TMemIniFile>(n, TIniQuoting::Plain);
+    } catch (...) {
+      read.reset();
+    }
+  }
   bool done = false;
   try {
-    TMemIniFile ini(n, TIniQuoting::Plain);
-    if (ini.ReadResult() != FileReadResult::Ok) throw std::runtime_error("unreadable");
+    if (!read || read->ReadResult() != FileReadResult::Ok) throw std::runtime_error("unreadable");
+    TMemIniFile& ini = *read;
     if (ini.ReadString(kInformation, "File Identification", "") != "QuorSpell") {
       ShowMessage("Error: " + n +
                   " is not a configuration file for this plugin. Please delete it if this problem "
@@ -117,39 +127,44 @@ bool TAdvConfigForm::SaveOptions() {
   const AnsiString n = OptionsFileName();
   const AnsiString tmp = n + ".tmp";
   const AnsiString bak = n + ".bak";
-  // The whole replace is one step for every launcher that saves: two OKs at once would
-  // otherwise rename and delete each other's files. Not getting the lock is an error
-  // like a file that cannot be written: the window stays open.
-  const FileLock lock = LockSharedFile(n);
-  if (!lock.IsHeld()) throw std::runtime_error(LockFailureText(n, lock.Status()));
-  bool saved = false;
-  {
-    // A leftover temporary file from a save that did not finish is loaded and kept.
-    TMemIniFile ini(tmp, TIniQuoting::Plain);
-    if (ini.ReadResult() == FileReadResult::Unreadable)
-      throw std::runtime_error("Cannot open file \"" + tmp + "\". The file cannot be read.");
-    try {
-      saved = WriteOptions(ini);
-    } catch (...) {
-      saved = false;
+  AnsiString failure;  // shown once the lock is let go, like the errors thrown below
+  const bool result = [&] {
+    // The whole replace is one step for every launcher that saves: two OKs at once would
+    // otherwise rename and delete each other's files. Not getting the lock is an error
+    // like a file that cannot be written: the window stays open.
+    const FileLock lock = LockSharedFile(n);
+    if (!lock.IsHeld()) throw std::runtime_error(LockFailureText(n, lock.Status()));
+    bool saved = false;
+    {
+      // A leftover temporary file from a save that did not finish is loaded and kept.
+      TMemIniFile ini(tmp, TIniQuoting::Plain);
+      if (ini.ReadResult() == FileReadResult::Unreadable)
+        throw std::runtime_error("Cannot open file \"" + tmp + "\". The file cannot be read.");
+      try {
+        saved = WriteOptions(ini);
+      } catch (...) {
+        saved = false;
+      }
+      if (!ini.UpdateFile())
+        throw std::runtime_error("Cannot create file \"" + tmp + "\". The file cannot be written.");
     }
-    if (!ini.UpdateFile())
-      throw std::runtime_error("Cannot create file \"" + tmp + "\". The file cannot be written.");
-  }
-  if (!saved || !FileExists(tmp)) return saved;
-  if (FileExists(n)) {
-    if (FileExists(bak)) Files().DeleteFile(bak);
-    Files().CopyFile(n, bak, true);
-    if (!Files().DeleteFile(n)) {
-      ShowMessage("Error: " + n + " could not be replaced; " + NewOptionsLeft(tmp));
+    if (!saved || !FileExists(tmp)) return saved;
+    if (FileExists(n)) {
+      if (FileExists(bak)) Files().DeleteFile(bak);
+      Files().CopyFile(n, bak, true);
+      if (!Files().DeleteFile(n)) {
+        failure = "Error: " + n + " could not be replaced; " + NewOptionsLeft(tmp);
+        return false;
+      }
+    }
+    if (!Files().RenameFile(tmp, n)) {
+      failure = "Error: " + tmp + " could not be renamed to " + n + "; " + NewOptionsLeft(tmp);
       return false;
     }
-  }
-  if (!Files().RenameFile(tmp, n)) {
-    ShowMessage("Error: " + tmp + " could not be renamed to " + n + "; " + NewOptionsLeft(tmp));
-    return false;
-  }
-  return true;
+    return true;
+  }();
+  if (!failure.empty()) ShowMessage(failure);
+  return result;
 }
 
 }  // namespace quorspell

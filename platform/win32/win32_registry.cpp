@@ -3,6 +3,7 @@
 // test maps HKEY_CURRENT_USER to a private key of its own (registry.h).
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "platform/win32/windows_api.h"
@@ -40,10 +41,21 @@ bool Locate(HKEY root, const AnsiString& path, ::HKEY& system_root, AnsiString& 
   }
   if (root != HKEY_CURRENT_USER) return false;
   system_root = win32::CurrentUserRoot();
-  // A key name holds no backslash: the folder's path is kept with slashes.
-  AnsiString dir = ExcludeTrailingBackslash(RegistryDir());
+  // A key name holds no backslash: the folder's path is kept with slashes. A folder set
+  // inside the process is the process's own (test programs run side by side with the same
+  // names); one from the environment is shared with the programs it starts.
+  const AnsiString set = RegistryDir();
+  AnsiString dir = ExcludeTrailingBackslash(set);
   for (char& c : dir)
     if (c == '\\') c = '/';
+  if (!dir.empty() && set != DefaultRegistryDir()) {
+    dir = std::to_string(::GetCurrentProcessId()) + "/" + dir;
+    // Process ids come again: what an earlier process left under this one's is gone
+    // before it is first used, as a fresh folder would be empty.
+    static std::set<AnsiString> cleared;
+    if (cleared.insert(dir).second)
+      ::RegDeleteTreeA(system_root, (AnsiString(kTestRegistries) + '\\' + dir).c_str());
+  }
   system_path = dir.empty() ? path : AnsiString(kTestRegistries) + '\\' + dir + (path.empty() ? "" : "\\" + path);
   return true;
 }

@@ -13,6 +13,7 @@
 #include "platform/fake_file_services.h"
 #include "platform/paths.h"
 #include "tests/support/scoped_temp_dir.h"
+#include "tests/support/child_processes.h"
 #include "tools/writers/custom_dictionary_writer.h"
 
 namespace lexium {
@@ -309,7 +310,7 @@ TEST_F(CustomDictionaryTest, ChangesAreTrackedPerKindInOrder) {
   ASSERT_TRUE(dict->AddAutoCorrect("adn", "and"));
   ASSERT_TRUE(dict->RemoveIgnore("b"));
   ASSERT_TRUE(dict->AddIgnore("b"));
-  EXPECT_EQ(dict->NewIgnoreWords().CommaText(), "b,b");
+  EXPECT_EQ(dict->NewIgnoreWords().CommaText(), "b");  // the removal took back the first
   EXPECT_EQ(dict->DroppedIgnoreWords().CommaText(), "b");
   EXPECT_EQ(dict->NewAutoCorrectWords().CommaText(), "adn");
   EXPECT_EQ(dict->NewAutoCorrectReplacements().CommaText(), "and");
@@ -332,7 +333,7 @@ TEST_F(CustomDictionaryTest, SaveMergesWithAnotherProgramsChanges) {
   ASSERT_TRUE(here->AddAutoCorrect("adn", "and"));
   ASSERT_TRUE(here->RemoveIgnore("gone"));
   ASSERT_TRUE(here->RemoveIgnore("old"));
-  ASSERT_TRUE(here->AddIgnore("old"));  // removed and added again: removed in the merge
+  ASSERT_TRUE(here->AddIgnore("old"));  // removed and added again: the addition came last
   ASSERT_TRUE(here->SaveChanges());
   EXPECT_FALSE(here->HasIgnoreWord("theirs"));  // it does not take in the other's entries
 
@@ -344,7 +345,48 @@ TEST_F(CustomDictionaryTest, SaveMergesWithAnotherProgramsChanges) {
   EXPECT_TRUE(check->GetAutoCorrect("adn", replacement));
   EXPECT_EQ(replacement, "and");
   EXPECT_FALSE(check->HasIgnoreWord("gone"));
-  EXPECT_FALSE(check->HasIgnoreWord("old"));
+  EXPECT_TRUE(check->HasIgnoreWord("old"));
+}
+
+// The order of changes decides, in a merge as in memory: what was added last is kept, what
+// was removed last is gone, also after a clear that dropped the word under another kind.
+TEST_F(CustomDictionaryTest, MergeKeepsTheLastChangeOfEachWord) {
+  File() = CustomDictionaryBytes({{'I', "both", ""}, {'I', "kind", ""}});
+  auto here = Open();
+  ASSERT_TRUE(here->AddIgnore("late"));
+  ASSERT_TRUE(here->RemoveIgnore("late"));  // added, then removed: gone
+  ASSERT_TRUE(here->RemoveIgnore("both"));
+  ASSERT_TRUE(here->AddIgnore("both"));     // removed, then added: kept
+  here->ClearDictionary();
+  ASSERT_TRUE(here->AddExclude("kind"));    // cleared as 'I', added as 'E'
+  {
+    auto other = Open();
+    ASSERT_TRUE(other->AddIgnore("theirs"));
+  }
+  ASSERT_TRUE(here->SaveChanges());
+  auto check = Open();
+  EXPECT_FALSE(check->HasIgnoreWord("late"));
+  EXPECT_FALSE(check->HasIgnoreWord("both"));  // the clear came after its addition
+  EXPECT_FALSE(check->HasIgnoreWord("kind"));
+  EXPECT_TRUE(check->HasExcludeWord("kind"));
+  EXPECT_TRUE(check->HasIgnoreWord("theirs"));
+}
+
+// A dictionary's own save is the file as it knows it: the next save writes its changes
+// instead of merging them into its own earlier file as if another program had written it.
+TEST_F(CustomDictionaryTest, SaveAfterItsOwnSaveWritesWithoutMerging) {
+  File() = CustomDictionaryBytes({{'I', "word", ""}});
+  auto dict = Open();
+  ASSERT_TRUE(dict->AddIgnore("first"));
+  ASSERT_TRUE(dict->SaveChanges());
+  dict->ClearDictionary();
+  ASSERT_TRUE(dict->AddExclude("word"));
+  ASSERT_TRUE(dict->SaveChanges());
+  auto check = Open();
+  EXPECT_TRUE(check->HasExcludeWord("word"));
+  EXPECT_FALSE(check->HasIgnoreWord("word"));
+  EXPECT_FALSE(check->HasIgnoreWord("first"));
+  EXPECT_EQ(check->WordTotal(), 1);
 }
 
 TEST_F(CustomDictionaryTest, SecondSaveOfOneLoadingReplaysOnlyNewChanges) {
@@ -363,21 +405,33 @@ TEST_F(CustomDictionaryTest, SecondSaveOfOneLoadingReplaysOnlyNewChanges) {
   for (const char* w : {"first", "theirs", "second"}) EXPECT_TRUE(check->HasIgnoreWord(w)) << w;
 }
 
+// A write that fails, or a lock that another program does not let go of in time.
 TEST_F(CustomDictionaryTest, FailedWriteKeepsTheOldFileAndThePendingChanges) {
-  File() = CustomDictionaryBytes({{'I', "old", ""}});
-  const std::string before = File();
-  auto dict = Open();
-  ASSERT_TRUE(dict->AddIgnore("new"));
-  fs_.fail_writes = true;
-  EXPECT_FALSE(dict->SaveChanges());
-  EXPECT_EQ(File(), before);
-  EXPECT_TRUE(dict->HasChanges());
-  EXPECT_EQ(dict->NewIgnoreWords().Count(), 1);
-  fs_.fail_writes = false;
-  EXPECT_TRUE(dict->SaveChanges());
-  auto check = Open();
-  EXPECT_TRUE(check->HasIgnoreWord("old"));
-  EXPECT_TRUE(check->HasIgnoreWord("new"));
+  const std::function<void(bool)> faults[] = {
+      [&](bool on) { fs_.fail_writes = on; },
+      [&](bool on) {
+        fs_.lock_faults.clear();
+        if (on) fs_.lock_faults[kPath + ".lock"] = platform::LockStatus::TimedOut;
+      },
+  };
+  for (const auto& fault : faults) {
+    File() = CustomDictionaryBytes({{'I', "old", ""}});
+    const std::string before = File();
+    auto dict = Open();
+    ASSERT_TRUE(dict->AddIgnore("new"));
+    fault(true);
+    EXPECT_FALSE(dict->SaveChanges());
+    EXPECT_FALSE(dict->SaveDictionary(kPath));
+    EXPECT_EQ(File(), before);
+    EXPECT_TRUE(dict->HasChanges());
+    EXPECT_EQ(dict->NewIgnoreWords().Count(), 1);
+    fault(false);
+    EXPECT_TRUE(dict->SaveChanges());
+    EXPECT_TRUE(fs_.held_locks.empty());
+    auto check = Open();
+    EXPECT_TRUE(check->HasIgnoreWord("old"));
+    EXPECT_TRUE(check->HasIgnoreWord("new"));
+  }
 }
 
 TEST_F(CustomDictionaryTest, FailedMergeKeepsTheOtherProgramsFile) {
@@ -444,6 +498,27 @@ TEST_F(CustomDictionaryTest, ClearDictionaryIsSavedEvenThroughAMerge) {
   EXPECT_FALSE(check->HasExcludeWord("b"));
   AnsiString r;
   EXPECT_FALSE(check->GetAutoCorrect("c", r));
+  EXPECT_TRUE(check->HasIgnoreWord("theirs"));
+}
+
+// A second clear before the save must not bring back what the first one dropped.
+TEST_F(CustomDictionaryTest, TwoClearsBeforeAMergedSaveDropEveryClearedWord) {
+  File() = CustomDictionaryBytes({{'I', "a", ""}, {'E', "b", ""}});
+  auto dict = Open();
+  dict->ClearDictionary();
+  ASSERT_TRUE(dict->AddIgnore("kept"));
+  dict->ClearDictionary();
+  ASSERT_TRUE(dict->AddIgnore("new"));
+  {
+    auto other = Open();
+    ASSERT_TRUE(other->AddIgnore("theirs"));
+  }
+  ASSERT_TRUE(dict->SaveChanges());
+  auto check = Open();
+  EXPECT_FALSE(check->HasIgnoreWord("a"));
+  EXPECT_FALSE(check->HasExcludeWord("b"));
+  EXPECT_FALSE(check->HasIgnoreWord("kept"));
+  EXPECT_TRUE(check->HasIgnoreWord("new"));
   EXPECT_TRUE(check->HasIgnoreWord("theirs"));
 }
 
@@ -864,6 +939,27 @@ TEST_F(NativeCustomDictionaryTest, ChangeWithinTheDateResolutionIsMerged) {
   TCustomDictionary check;
   check.OpenCustomFile(path_);
   for (const char* w : {"base", "theirs", "mine"}) EXPECT_TRUE(check.HasIgnoreWord(w)) << w;
+}
+
+// Programs that add words to one dictionary at once, each saving (and so merging with the
+// others' saves) after every word: no word is lost.
+TEST_F(NativeCustomDictionaryTest, ProgramsSavingAtOnceLoseNoWord) {
+  if (testing_support::kWindows) GTEST_SKIP() << testing_support::kNeedsFork;
+  constexpr int kPrograms = 6, kWords = 10;
+  auto word = [](int program, int k) { return NumberedWord(program * 100 + k); };
+  const int failed = testing_support::RunInChildren(kPrograms, [&](int program) {
+    TCustomDictionary dict;
+    dict.OpenCustomFile(path_);
+    for (int k = 0; k < kWords; ++k)
+      if (!dict.AddIgnore(word(program, k)) || !dict.SaveChanges()) return false;
+    return true;
+  });
+  EXPECT_EQ(failed, 0);
+  TCustomDictionary check;
+  check.OpenCustomFile(path_);
+  EXPECT_EQ(check.IgnoreEntryCount(), kPrograms * kWords);
+  for (int program = 0; program < kPrograms; ++program)
+    for (int k = 0; k < kWords; ++k) EXPECT_TRUE(check.HasIgnoreWord(word(program, k))) << word(program, k);
 }
 
 TEST_F(NativeCustomDictionaryTest, MissingFileIsCreatedAtUnloadOnlyWhereItCanBe) {

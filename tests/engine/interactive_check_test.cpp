@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui_strings.h"
+#include "engine/parsing_engine.h"
 #include "engine/string_parser.h"
 #include "engine/window_parser.h"
 #include "tests/support/check_fixture.h"
@@ -398,6 +399,54 @@ TEST_F(InteractiveCheck, CheckModesOnTheWindowParser) {
     EXPECT_FALSE(spell->CheckRunning);
     EXPECT_EQ(stops, c.stops);
   }
+}
+
+TEST_F(InteractiveCheck, LiveSpellingKeepsTheCutWordAndRestoresItsSettings) {
+  platform::TMemo memo(nullptr);
+  TSpellEndMessage end_during = emAlways;
+  TSpellDialogInitialPos pos_during = ipLastUserPos;
+  bool keep_during = false;
+  spell->OnPromptWord = [&](platform::TObject*, const AnsiString& w, bool) {
+    stops.push_back(w);
+    end_during = spell->EndMessage();
+    pos_during = spell->DialogInitialPos();
+    keep_during = dynamic_cast<TMainParsingEngine*>(spell->Tokenizer)->KeepPartialLastWord;
+    loop.Push([this] { spell->CommandIgnore(); });
+  };
+  spell->SetSynchronousCheck(true);
+  spell->SetEndMessage(emAlways);
+  spell->SetDialogInitialPos(ipLastUserPos);
+  struct Case {
+    bool live;
+    std::vector<std::string> stops;
+  };
+  // The selection "teh is d" ends inside "dgo": a plain mode-0 check drops the cut word,
+  // live spelling checks it.
+  for (const Case& c : {Case{false, {"teh"}}, Case{true, {"teh", "dg"}}}) {
+    memo.SetText("a teh is dgo on");
+    memo.SetSel(2, 8);
+    stops.clear();
+    if (c.live) {
+      spell->CheckFromLiveSpelling(&memo, 0);
+    } else {
+      spell->CheckEditControl(&memo, 0);
+    }
+    EXPECT_EQ(stops, c.stops);
+  }
+  EXPECT_EQ(end_during, emNever);
+  EXPECT_EQ(pos_during, ipUnderSelection);
+  EXPECT_TRUE(keep_during);
+  EXPECT_EQ(spell->EndMessage(), emAlways);
+  EXPECT_EQ(spell->DialogInitialPos(), ipLastUserPos);
+  EXPECT_FALSE(dynamic_cast<TMainParsingEngine*>(spell->Tokenizer)->KeepPartialLastWord);
+  // Without a control, through the window handle.
+  platform::TForm window(nullptr);
+  auto* edit = new platform::TMemo(&window);
+  edit->SetText("qqq");
+  edit->SetSel(0, 3);
+  stops.clear();
+  spell->CheckFromLiveSpelling(nullptr, WindowHandle(&window));
+  EXPECT_EQ(stops, (std::vector<std::string>{"qqq"}));
 }
 
 TEST_F(InteractiveCheck, WrapAroundWithASelectionAsksAboutTheRest) {

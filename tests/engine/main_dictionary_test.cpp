@@ -509,6 +509,43 @@ TEST_F(CorruptMainDictionaryTest, CyclesAndExplodingPaths) {
   EXPECT_EQ(list.Count(), 0);
 }
 
+// A map that counts the words the walk weighs.
+class CountingMap : public TPhoneticsMap {
+ public:
+  CountingMap() { AddRule("a", "b", 1); SetRemoveDuplicates(false); }
+  void EncodeWord(std::string_view Word, TPhoneticCode& Code) const override {
+    ++encoded;
+    TPhoneticsMap::EncodeWord(Word, Code);
+  }
+  mutable int encoded = 0;
+};
+
+// A damaged graph whose lists share nodes holds far more word ends than its header
+// declares words: the walk weighs no more words than that, so it costs what a sound file
+// of the same size costs.
+TEST_F(CorruptMainDictionaryTest, TheWalkMeetsNoMoreWordsThanTheHeaderDeclares) {
+  MainDictionaryImage image;
+  image.node_total = 42;
+  image.word_total = 40;
+  image.nodes.resize(42);
+  image.nodes[0].word = writers::MakeNodeWord(0, 1, 1, false);
+  for (std::uint32_t i = 1; i < 42; ++i) {
+    image.nodes[i].word = writers::MakeNodeWord('a', static_cast<std::uint32_t>(image.linkage.size()), 2, true);
+    image.linkage += writers::EncodeChildRef(i < 41 ? i + 1 : 41, 42, true);
+    image.linkage += writers::EncodeChildRef(i < 41 ? i + 1 : 41, 42, true);
+  }
+  image.first_letters['a'] = {1, 1, 2};
+  Put(image.Serialize());
+  TMainDictionary dict;
+  dict.OpenDictionaryFile(kPath);
+  ASSERT_EQ(dict.FilePath(), kPath);
+  CountingMap map;
+  platform::TStringList list;
+  dict.CollectPhoneticMatches("aaaa", map, list);
+  EXPECT_GT(map.encoded, 10);  // it did walk
+  EXPECT_LE(map.encoded, 2 * (40 + 2));
+}
+
 TEST_F(CorruptMainDictionaryTest, RandomByteFlips) {
   const std::string data = Build({});
   const std::string wide = Build(Padded(65535));

@@ -11,15 +11,18 @@
 #include <vector>
 
 #include "engine/configuration.h"
+#include "engine/configuration_dialog_ctrl.h"
 #include "engine/custom_dictionary.h"
 #include "engine/event_list.h"
 #include "engine/main_dictionary.h"
+#include "engine/options_dialog_form.h"
 #include "engine/spell.h"
 #include "engine/suggestions_generator.h"
 #include "engine/ui_strings.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
+#include "platform/paths.h"
 #include "tests/support/spell_fixture.h"
 
 namespace lexium {
@@ -285,6 +288,7 @@ TEST_F(SpellDialogsTest, TheOptionsDialogHonoursTheCommandsAndTheOfferedOptions)
   Check([] {
     platform::TForm& form = Top();
     EXPECT_EQ(form.Caption, "Spelling Options");
+    EXPECT_NE(dynamic_cast<TSpellCheckConfigDialogV4*>(&form), nullptr);  // the Office style
     EXPECT_FALSE(FindControl<TButton>(form, "ButtonCustomDictionaries").Visible);
     EXPECT_TRUE(FindControl<TButton>(form, "ButtonEditDictionary").Visible);
     EXPECT_FALSE(FindControl<TButton>(form, "ButtonAddFolder").Enabled);
@@ -299,6 +303,11 @@ TEST_F(SpellDialogsTest, TheOptionsDialogHonoursTheCommandsAndTheOfferedOptions)
   EXPECT_TRUE(spell->ShowOptionsDialog());
   // An option the dialog does not offer keeps its state.
   EXPECT_EQ(spell->ConfigStore->OptionSet, SpellOptionBit(soInternet) | SpellOptionBit(soUser2));
+
+  spell->DialogTypeConfiguration = sdClassic;
+  Check([] { EXPECT_EQ(dynamic_cast<TSpellCheckConfigDialogV4*>(&Top()), nullptr); });
+  Click("ButtonCancel");
+  EXPECT_FALSE(spell->ShowOptionsDialog());
 }
 
 TEST_F(SpellDialogsTest, CustomDictionariesDialogCreatesRenamesAndDeletesWithClearRefusals) {
@@ -444,6 +453,12 @@ TEST_F(SpellDialogsTest, EditorThatCannotSaveSaysSoAndAppliesTheConfigurationAga
   TCustomDictionary dictionary;
   dictionary.OpenCustomFile("C:\\dict\\own.adu");
   files.fake.fail_writes = true;
+  // The form reaches the component and the dictionary through its bridge control.
+  Check([this, &dictionary] {
+    auto& bridge = FindControl<TConfigurationDialogCtrl>(Top(), "DialogCtrl");
+    EXPECT_EQ(bridge.LexiumSpell(), spell);
+    EXPECT_EQ(bridge.CustomDictionary(), &dictionary);
+  });
   Type("EditWord", "qzxv");
   Click("ButtonAdd");
   Click("ButtonClose");
@@ -482,7 +497,8 @@ TEST_F(SpellDialogsTest, AnAddedFolderIsSearchedAtOnce) {
   Type("EditFolder", "C:\\elsewhere");
   Click("ButtonCancel");
   Check([] {
-    EXPECT_NE(FindControl<platform::TLabel>(Top(), "LabelFolders").Caption.find("C:\\more"),
+    EXPECT_NE(FindControl<platform::TLabel>(Top(), "LabelFolders")
+                  .Caption.find(platform::ToNativePath("C:\\more")),
               AnsiString::npos);
   });
   Pick("ListBoxMain", "three.adm");

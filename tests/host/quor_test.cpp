@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "host/launcher_display.h"
 #include "host/loader.h"
 #include "platform/paths.h"
 #include "tests/plugin/plugin_fixture.h"
@@ -78,6 +79,39 @@ TEST_F(QuorTest, JsonAnswerIsOnlyJsonForEveryKindOfQuery) {
 TEST_F(QuorTest, Utf8ArgumentsReachThePluginInItsCodePage) {
   const QuorRun r = Quor({"--json", "qspell", "XQZ\xC3\x89T"});  // XQZÉT
   EXPECT_NE(r.out.find("xqz\xC3\xA9t"), std::string::npos) << r.out;
+}
+
+// A search text with an escape sequence comes back in the captions and launch strings;
+// the terminal gets it written visibly, the JSON output as JSON escapes.
+TEST_F(QuorTest, ControlCharactersReachTheTerminalVisiblyEscaped) {
+  const std::vector<std::string> query = {"qspell", "hello\033[0m\033]0;x\007 there"};
+  const QuorRun r = Quor(query);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find('\x1B'), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\x07'), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("hello\\x1B[0m\\x1B]0;x\\x07 there"), std::string::npos) << r.out;
+  std::vector<std::string> json_args = {"--json"};
+  json_args.insert(json_args.end(), query.begin(), query.end());
+  const QuorRun json = Quor(json_args, false);
+  EXPECT_EQ(json.out.find('\x1B'), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("hello\\u001b[0m\\u001b]0;x\\u0007 there"), std::string::npos) << json.out;
+}
+
+TEST(TerminalText, WritesControlCharactersVisibly) {
+  struct Case {
+    const char* ansi;
+    bool keep_line_breaks;
+    const char* shown;
+  } cases[] = {
+      {"plain", false, "plain"},
+      {"a\x1B[31mb", false, "a\\x1B[31mb"},
+      {"tab\tline\r\n", false, "tab\\tline\\r\\n"},
+      {"tab\tline\r\n\x1B", true, "tab\tline\r\n\\x1B"},
+      {"del\x7F", false, "del\\x7F"},
+      {"c1\x9D\x90", false, "c1\\x9D\\x90"},  // the code page's undefined bytes are C1 controls
+      {"caf\xE9 \x80", false, "caf\xC3\xA9 \xE2\x82\xAC"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(quor::TerminalText(c.ansi, c.keep_line_breaks), c.shown) << c.ansi;
 }
 
 TEST_F(QuorTest, ErrorsExitNonZeroAndSayWhat) {

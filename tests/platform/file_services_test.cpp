@@ -121,6 +121,11 @@ TEST_F(NativeFilesTest, LockIsExclusiveUntilItsObjectGoes) {
   EXPECT_EQ(files.LockFile(dir.Path("sub.lock"), 0).Status(), LockStatus::Failed);
   EXPECT_EQ(LockSharedFile(dir.Path("x")).Status(), LockStatus::Held);
   EXPECT_TRUE(files.FileExists(dir.Path("x.lock")));
+  // A lock file made read-only still locks.
+  ::chmod(dir.Native("x.lock").c_str(), 0444);
+  const FileLock read_only = LockSharedFile(dir.Path("x"));
+  EXPECT_TRUE(read_only.IsHeld());
+  EXPECT_EQ(LockSharedFile(dir.Path("x"), 0).Status(), LockStatus::TimedOut);
 }
 
 TEST_F(NativeFilesTest, WaitingForALockEndsWhenItIsReleased) {

@@ -80,8 +80,8 @@ TEST(EndToEndConfiguration, TheEngineConfigurationReachesTheRegistryAtUnload) {
     ASSERT_TRUE(launcher.Start(QS_PLUGIN_PATH)) << launcher.error();
     launcher.Search("recieve");
   }
-  // Read back as the engine would, whichever store the platform has.
-  platform::SetRegistryDir(platform::FromNativePath(home.root() + "/registry"));
+  // Read back as the engine would, whichever store the platform has, in the folder the
+  // environment gives.
   platform::TRegistry reg;
   platform::TStringList launchers, users;
   ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Lexium Software"));
@@ -93,7 +93,6 @@ TEST(EndToEndConfiguration, TheEngineConfigurationReachesTheRegistryAtUnload) {
   ASSERT_TRUE(reg.OpenKeyReadOnly(users[0]));
   EXPECT_EQ(reg.ReadString("_Main_0"), "American.adm");
   EXPECT_EQ(reg.ReadString("_FirstRun"), "+");
-  platform::SetRegistryDir("");
 }
 
 }  // namespace

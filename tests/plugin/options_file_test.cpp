@@ -199,6 +199,33 @@ TEST_F(OptionsFileTest, OkWhileAnotherLauncherSavesKeepsTheWindowOpen) {
   }
 }
 
+// A message box left open must keep no other launcher from the options file.
+TEST_F(OptionsFileTest, MessagesAreShownWithTheLockLetGo) {
+  struct LocksAtEachMessage final : platform::IMessageBoxes {
+    explicit LocksAtEachMessage(platform::FakeFileServices& f) : fake(f) {}
+    void ShowMessage(const AnsiString&) override { held.push_back(fake.held_locks.size()); }
+    int MessageDlg(const AnsiString&, const AnsiString&, platform::TMsgDlgType, platform::TMsgDlgButtons) override {
+      return platform::ClosedBoxAnswer(platform::mbOK);
+    }
+    platform::FakeFileServices& fake;
+    std::vector<std::size_t> held;
+  } boxes(files.fake);
+  platform::SetMessageBoxes(&boxes);
+  form->StartUp();
+  ASSERT_TRUE(form->SaveOptions());
+  files.fake.fail_deletes = true;
+  EXPECT_FALSE(form->SaveOptions());
+  files.fake.fail_deletes = false;
+  files.fake.fail_renames = true;
+  EXPECT_FALSE(form->SaveOptions());
+  files.fake.files[kFile] = "[Information]\r\nFile Identification=other\r\n";
+  EXPECT_FALSE(form->LoadOptions());
+  files.fake.unreadable.insert(kFile);
+  EXPECT_FALSE(form->LoadOptions());
+  EXPECT_EQ(boxes.held, (std::vector<std::size_t>{0, 0, 0, 0}));
+  platform::SetMessageBoxes(&messages);
+}
+
 TEST_F(OptionsFileTest, LaunchersSavingAndReadingAtOnceLoseNothing) {
   if (testing_support::kWindows) GTEST_SKIP() << testing_support::kNeedsFork;
   testing_support::ScopedTempDir dir;

@@ -44,9 +44,9 @@ TEST_F(KadomTest, CommonWordsHaveTheirSynonyms) {
 }
 
 TEST_F(KadomTest, ListedWordsFindTheHeadWordsTheyServe) {
-  // "joyous" is listed by "happy"; "felicitous", a rarer word with no context of its own,
-  // is only linked to it.
-  for (const char* word : {"joyous", "felicitous"}) {
+  // "contented" is listed by "happy"; "felicitous", a rarer word with no context of its
+  // own, is only linked to it.
+  for (const char* word : {"contented", "felicitous"}) {
     ASSERT_TRUE(file_.LookupContexts(word)) << word;
     bool happy = false;
     for (int i = 0; i < file_.ContextList().Count(); ++i) {
@@ -56,7 +56,7 @@ TEST_F(KadomTest, ListedWordsFindTheHeadWordsTheyServe) {
         happy = true;
         EXPECT_EQ(entry.KindTitle, "adjective");
         EXPECT_TRUE(Lists(entry, 2, "glad")) << word;
-        EXPECT_EQ(Lists(entry, 2, word), word == std::string("joyous"));
+        EXPECT_EQ(Lists(entry, 2, word), word == std::string("contented"));
       }
     }
     EXPECT_TRUE(happy) << word;

@@ -296,6 +296,9 @@ int ListOfPartOfSpeech(std::string_view pos) {
 // What one sense's mention of a term adds to its weight within the entry: a plain
 // synonym most, then a related term, a similar term, a generic term least.
 constexpr int kClassWeight[4] = {4, 3, 2, 1};
+// A mention in the first sense weighs kSenseScale times its class weight, one in the last
+// of n senses about kSenseScale / n times.
+constexpr std::size_t kSenseScale = 100;
 
 // A word that finds the entry's context without being one of its synonyms.
 constexpr std::string_view kLinkedNote = "linked term";
@@ -362,7 +365,11 @@ bool ParseTextThesaurus(std::string_view text, std::vector<TextThesaurusEntry>& 
     if (!decode(lines[i].substr(0, bar), entry.head)) return Fail(error, at(i) + why);
     entry.senses = static_cast<int>(count);
     entry.line = head_line + 1;
-    std::array<std::array<std::vector<AnsiString>, 5>, 4> classes;  // [list][class]
+    struct Mention {
+      AnsiString word;
+      int weight;
+    };
+    std::array<std::array<std::vector<Mention>, 5>, 4> classes;  // [list][class]
     ++i;
     for (std::size_t k = 0; k < count; ++k, ++i) {
       if (i >= lines.size() || lines[i].empty() || lines[i][0] != '(')
@@ -382,22 +389,25 @@ bool ParseTextThesaurus(std::string_view text, std::vector<TextThesaurusEntry>& 
         if (cls < 0 || term.empty()) continue;
         AnsiString word;
         if (!decode(term, word)) return Fail(error, at(i) + why);
-        classes[list][cls].push_back(std::move(word));
+        // Senses come most frequent first: an earlier sense's mention weighs more.
+        const auto earlier = static_cast<int>((count - k) * kSenseScale / count);
+        classes[list][cls].push_back({std::move(word), (cls < kLinkedClass ? kClassWeight[cls] : 0) *
+                                                           std::max(1, earlier)});
       }
     }
     for (int list = 0; list < 4; ++list) {
-      std::map<AnsiString, std::size_t> at{{entry.head, SIZE_MAX}};
-      for (int cls = 0; cls < 4; ++cls)
-        for (const AnsiString& term : classes[list][cls]) {
-          auto [it, inserted] = at.emplace(term, entry.lists[list].size());
+      std::map<AnsiString, std::size_t> place{{entry.head, SIZE_MAX}};
+      for (int cls = 0; cls < kLinkedClass; ++cls)
+        for (const Mention& term : classes[list][cls]) {
+          auto [it, inserted] = place.emplace(term.word, entry.lists[list].size());
           if (inserted) {
-            entry.lists[list].push_back(term);
+            entry.lists[list].push_back(term.word);
             entry.weights[list].push_back(0);
           }
-          if (it->second != SIZE_MAX) entry.weights[list][it->second] += kClassWeight[cls];
+          if (it->second != SIZE_MAX) entry.weights[list][it->second] += term.weight;
         }
-      for (const AnsiString& term : classes[list][kLinkedClass])
-        if (at.emplace(term, SIZE_MAX).second) entry.linked[list].push_back(term);
+      for (const Mention& term : classes[list][kLinkedClass])
+        if (place.emplace(term.word, SIZE_MAX).second) entry.linked[list].push_back(term.word);
     }
     entries.push_back(std::move(entry));
   }
@@ -468,12 +478,6 @@ bool SelectThesaurus(const std::vector<TextThesaurusEntry>& entries,
                      std::vector<TextThesaurusEntry>& kept, SelectionReport& report,
                      std::string* error) {
   report = SelectionReport();
-  std::unordered_map<AnsiString, int> listed;  // how many entries list a word
-  for (const TextThesaurusEntry& e : entries) {
-    std::set<AnsiString> words;
-    for (const auto& list : e.lists) words.insert(list.begin(), list.end());
-    for (const AnsiString& w : words) ++listed[w];
-  }
   std::vector<std::size_t> ranked;
   std::set<AnsiString> heads;
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -509,6 +513,12 @@ bool SelectThesaurus(const std::vector<TextThesaurusEntry>& entries,
     for (std::size_t i : ranked) chosen[i] = heads_kept.count(entries[i].head) > 0;
     report.coverage = RankingCoverage(*options.ranking, spec);
   } else {
+    std::unordered_map<AnsiString, int> listed;  // how many entries list a word
+    for (const TextThesaurusEntry& e : entries) {
+      std::set<AnsiString> words;
+      for (const auto& list : e.lists) words.insert(list.begin(), list.end());
+      for (const AnsiString& w : words) ++listed[w];
+    }
     auto listed_count = [&](std::size_t i) {
       auto it = listed.find(entries[i].head);
       return it == listed.end() ? 0 : it->second;

@@ -76,9 +76,9 @@ struct TextThesaurusEntry {
   std::size_t line = 0;                          // where that line stands in its text
   std::array<std::vector<AnsiString>, 4> lists;  // synonyms first, then related,
                                                  // similar and generic terms; no antonyms
-  // Beside each listed word: how strongly the senses tie it to the head word (4 for each
-  // sense that lists it as a plain synonym, 3 as a related term, 2 as a similar term, 1 as
-  // a generic term).
+  // Beside each listed word: how strongly the senses tie it to the head word, summed over
+  // the senses that name it: 4 as a plain synonym, 3 as a related term, 2 as a similar
+  // term, 1 as a generic term, times more for an earlier (more frequent) sense.
   std::array<std::vector<int>, 4> weights;
   // Words that find this context under the list's kind without being listed in it (a
   // common word the budget gives no context of its own); written " (linked term)".

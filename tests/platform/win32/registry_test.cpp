@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/registry.h"
+#include "tests/support/scoped_env.h"
 
 namespace platform {
 namespace {
@@ -24,6 +25,7 @@ std::string SystemRead(const std::string& key, const char* name) {
 TEST(RealRegistry, WithoutAFolderTheCurrentUsersKeysAreTheSystems) {
   const std::string key = "Software\\QuorSpell Tests\\Real";
   ::RegDeleteTreeA(win32::CurrentUserRoot(), key.c_str());
+  testing_support::ScopedEnv none("QUOR_REGISTRY_DIR", nullptr);  // the one the test program has
   SetRegistryDir("");
   {
     TRegistry reg;
@@ -56,11 +58,10 @@ TEST(RealRegistry, AFolderSetByATestMapsToAKeyOfItsOwn) {
   SetRegistryDir("C:\\tests\\two");
   EXPECT_FALSE(TRegistry().KeyExists("\\Software\\Lexium Software\\quor\\alice"));
   SetRegistryDir("");
-  EXPECT_EQ(SystemRead("Software\\QuorSpell Test Registries\\C:/tests/one\\Software\\Lexium Software\\quor\\alice",
-                       "_Main_0"),
-            "American.adm");
+  const std::string mine = "Software\\QuorSpell Test Registries\\" + std::to_string(::GetCurrentProcessId()) + "/C:/tests/one";
+  EXPECT_EQ(SystemRead(mine + "\\Software\\Lexium Software\\quor\\alice", "_Main_0"), "American.adm");
   EXPECT_FALSE(TRegistry().KeyExists("\\Software\\Lexium Software\\quor\\alice"));
-  ::RegDeleteTreeA(win32::CurrentUserRoot(), "Software\\QuorSpell Test Registries\\C:/tests/one");
+  ::RegDeleteTreeA(win32::CurrentUserRoot(), mine.c_str());
 }
 
 }  // namespace

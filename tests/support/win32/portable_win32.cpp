@@ -101,4 +101,19 @@ std::string MakeTempDir(const std::string& prefix) {
 
 int ProcessId() { return static_cast<int>(::GetCurrentProcessId()); }
 
+namespace {
+
+// The real registry outlives a test program and is shared by those running side by side:
+// each test program gets a registry of its own (registry.h), which the programs it starts
+// inherit, unless it was given one.
+const bool kOwnRegistry = [] {
+  if (!GetEnv("QUOR_REGISTRY_DIR")) {
+    static std::mt19937 rng{std::random_device{}() ^ ::GetCurrentProcessId()};
+    SetEnv("QUOR_REGISTRY_DIR", "C:\\qs_test_registry_" + std::to_string(ProcessId()) + "_" + std::to_string(rng()));
+  }
+  return true;
+}();
+
+}  // namespace
+
 }  // namespace testing_support

@@ -1,0 +1,114 @@
+// Main dictionaries: any file bytes open, look up and walk without a crash or a runaway
+// walk; a dictionary written from any word list finds exactly its words, and its phonetic
+// walk answers only words it holds, never the word asked about.
+#include <set>
+
+#include "engine/main_dictionary.h"
+#include "engine/phonetics.h"
+#include "fuzz/fuzz_input.h"
+#include "platform/fake_file_services.h"
+#include "tools/writers/main_dictionary_writer.h"
+
+namespace {
+
+using platform::AnsiString;
+
+const char kPath[] = "C:\\dict\\American.adm";
+
+const lexium::TPhoneticsMap& English() {
+  static lexium::TPhoneticsMap* map = [] {
+    auto* m = new lexium::TPhoneticsMap;
+    m->LoadLanguageRules(0x0409);
+    return m;
+  }();
+  return *map;
+}
+
+std::vector<AnsiString> Walk(lexium::TMainDictionary& dict, const AnsiString& word) {
+  platform::TStringList list;
+  dict.CollectPhoneticMatches(word, const_cast<lexium::TPhoneticsMap&>(English()), list);
+  std::vector<AnsiString> out;
+  for (int i = 0; i < list.Count(); ++i) {
+    fuzzing::Check(!list[i].empty() && list[i].size() <= 512, "a walk answers words", list[i]);
+    out.push_back(list[i]);
+  }
+  return out;
+}
+
+// A word in the engine code page: mostly letters, now and then any byte of 0xC0 to 0xFF.
+AnsiString Word(fuzzing::FuzzInput& in) {
+  AnsiString w;
+  const std::size_t n = 1 + in.Below(12);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t b = in.Byte();
+    if (b >= 0xC0) w += static_cast<char>(b);
+    else w += static_cast<char>((b & 0x80 ? 'A' : 'a') + b % 26);
+  }
+  return w;
+}
+
+void AnyFile(const std::string& bytes) {
+  platform::ScopedFakeFiles files;
+  files.fake.files[kPath] = bytes;
+  lexium::TMainDictionary dict;
+  dict.OpenDictionaryFile(kPath);
+  if (dict.FilePath() != kPath) return;
+  for (const char* w : {"a", "the", "receive", "recieve", "Tomorrow", "quixotic", "e\xE9"})
+    dict.ContainsWord(w);
+  dict.ContainsWord(AnsiString(600, 'a'));
+  for (const char* w : {"recieve", "tomorow", "jonsen", "aaaaaaaa"}) {
+    for (const AnsiString& m : Walk(dict, w))
+      fuzzing::Check(m != w, "a word is never its own phonetic match", m);
+  }
+  dict.SetMapped(false);
+  dict.ContainsWord("the");
+}
+
+void WordList(fuzzing::FuzzInput& in) {
+  const std::uint8_t flags = in.Byte();
+  std::set<AnsiString> words;
+  const std::size_t count = 1 + in.Below(40);
+  for (std::size_t i = 0; i < count && !in.empty(); ++i) words.insert(Word(in));
+  writers::MainDictionaryOptions options;
+  options.format_minor = flags & 1;
+  options.chains = flags & 2;
+  options.child_lists = static_cast<writers::ChildListForm>((flags >> 2) % 3);
+  options.share_lists = flags & 16;
+  options.short_wide_refs = flags & 32;
+  if (flags & 64) options.min_node_total = 65535;
+  std::vector<std::string> utf8;
+  for (const AnsiString& w : words) utf8.push_back(platform::AnsiToUtf8(w));
+  std::string image;
+  try {
+    image = writers::BuildMainDictionary(utf8, options).Serialize();
+  } catch (const writers::MainDictionaryError&) {
+    return;
+  }
+  platform::ScopedFakeFiles files;
+  files.fake.files[kPath] = image;
+  lexium::TMainDictionary dict;
+  dict.OpenDictionaryFile(kPath);
+  fuzzing::Check(dict.FilePath() == kPath, "a written dictionary opens");
+  for (const AnsiString& w : words) {
+    fuzzing::Check(dict.ContainsWord(w), "every word written is found", w);
+    const AnsiString other = w + "q";
+    if (!words.count(other)) fuzzing::Check(!dict.ContainsWord(other), "a word not written is not found", other);
+    for (const AnsiString& m : Walk(dict, w + "e")) {
+      fuzzing::Check(words.count(m) != 0, "a phonetic match is a word of the dictionary", m);
+      fuzzing::Check(m != w + "e", "a word is never its own phonetic match", m);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  fuzzing::FuzzInput in(bytes, size);
+  if (size > 0 && bytes[0] == 'W') {
+    in.Byte();
+    WordList(in);
+  } else {
+    AnyFile(std::string(reinterpret_cast<const char*>(bytes), size));
+  }
+  return 0;
+}

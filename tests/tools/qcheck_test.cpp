@@ -1,0 +1,152 @@
+// qcheck, the whole-text check of a file: its text codec, and the program run end to end
+// from a folder of its own (so its user dictionary and configuration are the test's),
+// answering the terminal spelling dialog from standard input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/custom_dictionary.h"
+#include "platform/paths.h"
+#include "platform/system_services.h"
+#include "tests/support/run_command.h"
+#include "tests/support/scoped_temp_dir.h"
+#include "tools/qcheck/check_text.h"
+
+namespace qcheck {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(QcheckText, KeepsLineBreaksAndTheByteOrderMarkAndRefusesWhatTheCodePageLacks) {
+  struct Case {
+    std::string bytes;
+    bool ok;
+    std::string text_or_error;
+  };
+  const Case cases[] = {
+      {"a\nb\r\nc", true, "a\r\nb\r\nc"},
+      {"\xEF\xBB\xBF" "caf\xC3\xA9\n", true, "caf\xE9\r\n"},
+      {"", true, ""},
+      {"ok\nx\xE4\xB8\xAD", false,
+       "line 2, column 2: the character U+4E2D (\xE4\xB8\xAD) is outside the Windows-1252 characters "
+       "the speller knows"},
+      {"a\xC3", false, "line 1, column 2: the text is not valid UTF-8"},
+      {"\xC0\xAF", false, "line 1, column 1: the text is not valid UTF-8"},  // overlong
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    platform::AnsiString text;
+    TextForm form;
+    std::string error;
+    ASSERT_EQ(DecodeText(c.bytes, text, form, error), c.ok) << error;
+    if (!c.ok) {
+      EXPECT_EQ(error, c.text_or_error);
+      continue;
+    }
+    EXPECT_EQ(text, c.text_or_error);
+    EXPECT_EQ(EncodeText(text, form), c.bytes);  // unchanged text, same bytes
+  }
+  platform::AnsiString text;
+  TextForm form;
+  std::string error;
+  ASSERT_TRUE(DecodeText("a\r\nb\r\nc\n", text, form, error));
+  EXPECT_EQ(EncodeText(text + "\r\nd", form), "a\r\nb\r\nc\n\r\nd");  // a new break: CR LF as most
+}
+
+// qcheck copied with the dictionary into a folder of the test, run there.
+class QcheckRun : public ::testing::Test {
+ protected:
+  QcheckRun() : root(dir.Native()) {
+    fs::create_directories(root + "/bin/dict");
+    fs::copy_file(QS_QCHECK_PATH, root + "/bin/qcheck");
+    fs::copy_file(std::string(QS_DICT_DIR) + "/American.adm", root + "/bin/dict/American.adm");
+    env = "env HOME=" + root + " XDG_DATA_HOME=" + root + "/data XDG_CONFIG_HOME=" + root +
+          "/config QUOR_REGISTRY_DIR=" + root + "/registry ";
+  }
+  void SetUp() override {
+    if (testing_support::kWindows) GTEST_SKIP() << "runs qcheck through the POSIX shell, with its answers from a file";
+  }
+  testing_support::CommandResult Qcheck(const std::string& args, const std::string& answers) {
+    std::ofstream(root + "/answers") << answers;
+    return testing_support::RunCommand(env + root + "/bin/qcheck " + args + " <" + root +
+                                       "/answers 2>&1");
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(root + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(root + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  testing_support::ScopedTempDir dir;
+  std::string root, env;
+};
+
+TEST_F(QcheckRun, ChangeAddUndoChangeAllThroughTheDialog) {
+  const std::string original = "The cat saw teh mat.\nA qzxv here, a qzxv there and a dogg.\n";
+  Write("text.txt", original);
+  // teh: Change (to its first suggestion); qzxv: Add; dogg: Undo, back at qzxv; qzxv: type
+  // "quiz" and Change All (the second qzxv follows without a stop); dogg: Add.
+  const auto r = Qcheck(root + "/text.txt", "7\n6\n10\n3 quiz\n8\n6\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(Read("text.txt"), "The cat saw the mat.\nA quiz here, a quiz there and a dogg.\n");
+  EXPECT_EQ(Read("text.txt.bak"), original);
+  EXPECT_NE(r.out.find("| The cat saw [teh] mat."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("| A [qzxv] here, a qzxv there and a dogg."), std::string::npos);
+  EXPECT_NE(r.out.find("The spelling check is complete."), std::string::npos);
+  EXPECT_NE(r.out.find("written; the original is kept as " + root + "/text.txt.bak"),
+            std::string::npos);
+  // The user's dictionary holds the word added, not the one whose Add was undone.
+  const std::string user = platform::System().UserName();
+  lexium::TCustomDictionary dictionary;
+  dictionary.OpenCustomFile(platform::FromNativePath(root + "/bin/" + user + ".adu"));
+  EXPECT_TRUE(dictionary.HasIgnoreWord("dogg"));
+  EXPECT_FALSE(dictionary.HasIgnoreWord("qzxv"));
+  // The next check accepts the added word: nothing to change, no new copy kept.
+  fs::remove(root + "/text.txt.bak");
+  const auto again = Qcheck(root + "/text.txt", "");
+  EXPECT_EQ(again.code, 0) << again.out;
+  EXPECT_NE(again.out.find("nothing changed"), std::string::npos) << again.out;
+  EXPECT_FALSE(fs::exists(root + "/text.txt.bak"));
+}
+
+TEST_F(QcheckRun, RefusesTextOutsideTheCodePageAndCountsWords) {
+  const std::string foreign = "A teh \xE4\xB8\xAD word.\n";
+  Write("foreign.txt", foreign);
+  const auto refused = Qcheck(root + "/foreign.txt", "7\n");
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_NE(refused.out.find("line 1, column 7: the character U+4E2D"), std::string::npos) << refused.out;
+  EXPECT_NE(refused.out.find("nothing was changed"), std::string::npos);
+  EXPECT_EQ(Read("foreign.txt"), foreign);
+  EXPECT_FALSE(fs::exists(root + "/foreign.txt.bak"));
+
+  Write("words.txt", "Hello world, hello\nteh end\n");
+  const auto count = Qcheck("--count " + root + "/words.txt", "");
+  EXPECT_EQ(count.code, 0);
+  EXPECT_EQ(count.out, "5\n");
+  const auto piped = Qcheck("--count -", "one two three");
+  EXPECT_EQ(piped.out, "3\n");
+  const auto missing = Qcheck(root + "/none.txt", "");
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.out.find("no such file"), std::string::npos);
+  EXPECT_EQ(Qcheck("", "").code, 2);
+}
+
+TEST_F(QcheckRun, CancelKeepsTheChangesMadeBefore) {
+  Write("text.txt", "teh cat dogg\n");
+  const auto r = Qcheck(root + "/text.txt", "7\n11\n");  // Change, then Cancel
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(Read("text.txt"), "the cat dogg\n");
+  EXPECT_EQ(r.out.find("The spelling check is complete."), std::string::npos);
+  // An input that ends closes the dialog: the check is cancelled, nothing is lost.
+  Write("more.txt", "teh cat\n");
+  const auto ended = Qcheck(root + "/more.txt", "");
+  EXPECT_EQ(ended.code, 0) << ended.out;
+  EXPECT_EQ(Read("more.txt"), "teh cat\n");
+}
+
+}  // namespace
+}  // namespace qcheck

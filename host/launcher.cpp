@@ -1,6 +1,6 @@
 #include "host/launcher.h"
 
-#include <sys/stat.h>
+#include "host/host_os.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -35,23 +35,10 @@ extern "C" int HostNotify(int id, int count, int state) {
   return l ? l->OnNotify(count, state) : 0;
 }
 
-void MakeFolders(const std::string& path) {
-  for (std::size_t i = 1; i <= path.size(); ++i)
-    if (i == path.size() || path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0700);
-}
-
 }  // namespace
 
 std::string DefaultUserDataDir() {
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::string(home) + "/.local/share";
-  } else {
-    base = "/tmp";
-  }
-  return base + "/quor/";
+  return UserDataBase() + kNativeSeparator + "quor" + kNativeSeparator;
 }
 
 std::string ToPluginPath(const std::string& native) {
@@ -87,12 +74,11 @@ bool Launcher::Start(const std::string& library_path) {
     return false;
   }
   if (user_data_dir.empty()) user_data_dir = DefaultUserDataDir();
-  if (user_data_dir.back() != '/') user_data_dir += '/';
+  if (user_data_dir.back() != '/' && user_data_dir.back() != kNativeSeparator)
+    user_data_dir += kNativeSeparator;
   MakeFolders(user_data_dir);
   e.SetStrVal("notifysearchcallback", reinterpret_cast<void*>(&HostNotify));
-  char resolved[4096];
-  const std::string absolute = ::realpath(library_path.c_str(), resolved) ? resolved : library_path;
-  e.DoInit(ToPluginPath(absolute).c_str(), host_id, nullptr, nullptr, &HostGetStrVal, &HostSetStrVal);
+  e.DoInit(ToPluginPath(AbsolutePath(library_path)).c_str(), host_id, nullptr, nullptr, &HostGetStrVal, &HostSetStrVal);
   return true;
 }
 

@@ -93,7 +93,8 @@ class Launcher {
   int last_answer_ = 0;
 };
 
-// The user data folder quor uses: $XDG_DATA_HOME/quor/ (or ~/.local/share/quor/).
+// The user data folder quor uses: $XDG_DATA_HOME/quor/ (or ~/.local/share/quor/), on
+// Windows %APPDATA%\quor\.
 std::string DefaultUserDataDir();
 // The backslash form the plug-in expects.
 std::string ToPluginPath(const std::string& native);

@@ -1,21 +1,21 @@
 #include "host/loader.h"
 
-#include <dlfcn.h>
+#include "host/host_os.h"
 
 namespace quor {
 
 bool PluginLibrary::Load(const std::string& path) {
   Unload();
   error_.clear();
-  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  std::string why;
+  void* handle = OpenLibrary(path, why);
   if (!handle) {
-    const char* why = ::dlerror();
-    error_ = "cannot load plug-in " + path + ": " + (why ? why : "unknown error");
+    error_ = "cannot load plug-in " + path + ": " + why;
     return false;
   }
   std::string missing;
   auto find = [&](auto& slot, const char* name) {
-    void* symbol = ::dlsym(handle, name);
+    void* symbol = LibrarySymbol(handle, name);
     if (!symbol) missing += missing.empty() ? name : std::string(", ") + name;
     slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(symbol);
   };
@@ -45,11 +45,11 @@ bool PluginLibrary::Load(const std::string& path) {
   QUOR_EXPORT(ReceiveKey);
   QUOR_EXPORT(IdleTime);
 #undef QUOR_EXPORT
-  exports_.AdvConfigForm = ::dlsym(handle, "_AdvConfigForm");
+  exports_.AdvConfigForm = LibrarySymbol(handle, "_AdvConfigForm");
   if (!exports_.AdvConfigForm) missing += missing.empty() ? "_AdvConfigForm" : ", _AdvConfigForm";
   if (!missing.empty()) {
     error_ = "plug-in " + path + " lacks the export(s) " + missing;
-    ::dlclose(handle);
+    CloseLibrary(handle);
     exports_ = PluginExports{};
     return false;
   }
@@ -60,7 +60,7 @@ bool PluginLibrary::Load(const std::string& path) {
 
 void PluginLibrary::Unload() {
   if (!handle_) return;
-  ::dlclose(handle_);
+  CloseLibrary(handle_);
   handle_ = nullptr;
   exports_ = PluginExports{};
 }

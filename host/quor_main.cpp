@@ -1,6 +1,7 @@
 // quor: a stand-in for the Quor launcher. It loads the QuorSpell library as the launcher
 // does and answers one query (quor qspell WORD), prints the descriptive values (--info),
 // or runs an interactive session (quor alone).
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/host_os.h"
 #include "host/launcher.h"
 #include "host/launcher_display.h"
 #include "platform/code_page.h"
@@ -74,23 +76,21 @@ std::string Json(const std::string& ansi) {
 // The plug-in beside quor (the build folder), else in the plug-in folder of an installed
 // copy, where quor keeps its plug-ins as the launcher does.
 std::string DefaultLibrary() {
-  char self[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "libQuorSpell.so";
-  const std::string path(self, static_cast<std::size_t>(n));
-  const std::string folder = path.substr(0, path.rfind('/') + 1);
-  const std::string beside = folder + "libQuorSpell.so";
-  const std::string installed = folder + "plugins/QuorSpell/libQuorSpell.so";
+  const std::string path = quor::ProgramPath();
+  const std::string folder = path.substr(0, path.find_last_of(std::string("/") + quor::kNativeSeparator) + 1);
+  const std::string beside = folder + quor::kDefaultPluginName;
+  const std::string installed =
+      folder + "plugins" + quor::kNativeSeparator + "QuorSpell" + quor::kNativeSeparator + quor::kDefaultPluginName;
   return ::access(beside.c_str(), F_OK) != 0 && ::access(installed.c_str(), F_OK) == 0 ? installed : beside;
 }
 
 // The plug-in makes the user's dictionaries in its folder and in dict; where it cannot,
 // none is made and the plug-in says nothing, so quor says it, once.
 void WarnWhenFolderIsNotWritable(const std::string& library) {
-  char resolved[4096];
-  const std::string absolute = ::realpath(library.c_str(), resolved) ? resolved : library;
-  const std::string folder = absolute.substr(0, absolute.rfind('/'));
-  for (const std::string& dir : {folder.empty() ? std::string("/") : folder, folder + "/dict"}) {
+  const std::string absolute = quor::AbsolutePath(library);
+  const std::string folder = absolute.substr(0, absolute.find_last_of(std::string("/") + quor::kNativeSeparator));
+  for (const std::string& dir : {folder.empty() ? std::string(1, quor::kNativeSeparator) : folder,
+                                 folder + quor::kNativeSeparator + "dict"}) {
     if (::access(dir.c_str(), W_OK) == 0) continue;
     std::cerr << "quor: warning: " << dir
               << (errno == ENOENT ? " does not exist: the plug-in has no dictionary to check words with\n"
@@ -300,13 +300,15 @@ int Interactive(Launcher& l, const std::string& status_bar) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  quor::UseUtf8Console();
+  const std::vector<std::string> args(argv, argv + argc);
   Options o;
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
+    const std::string a = args[i];
     auto value = [&](std::string& into) {
       if (i + 1 >= argc) return false;
-      into = argv[++i];
+      into = args[++i];
       return true;
     };
     if (a == "--help" || a == "-h") return Usage(std::cout, 0);

@@ -39,7 +39,7 @@ void RunHandler(const TNotifyEvent& handler, TObject* sender) {
 
 }  // namespace
 
-IFormBackend& FormBackend() { return g_backend ? *g_backend : TerminalFormBackend(); }
+IFormBackend& FormBackend() { return g_backend ? *g_backend : NativeFormBackend(); }
 void SetFormBackend(IFormBackend* backend) { g_backend = backend; }
 
 void TCheckBox::Toggle() {

@@ -167,7 +167,7 @@ class IFormBackend {
 };
 
 IFormBackend& FormBackend();
-void SetFormBackend(IFormBackend* backend);  // nullptr restores the terminal backend
+void SetFormBackend(IFormBackend* backend);  // nullptr restores the platform's
 
 // For tests: counts shows and hides and never waits for a person.
 class RecordingFormBackend final : public IFormBackend {
@@ -241,5 +241,9 @@ T& FindControl(const TComponent& owner, const AnsiString& name) {
 // MessageLoopOwner) runs the terminal loop itself until it is hidden, when a person is at
 // the terminal; otherwise the running loop shows it.
 IFormBackend& TerminalFormBackend();
+// The platform's default (posix/posix_selectors.cpp, win32/win32_selectors.cpp), and
+// whether a person may answer on standard input.
+IFormBackend& NativeFormBackend();
+bool StandardInputIsTerminal();
 
 }  // namespace platform

@@ -20,7 +20,7 @@ const char* TypeName(TMsgDlgType type) {
   return "message";
 }
 
-class TerminalMessageBoxes final : public IMessageBoxes {
+class TerminalBoxes final : public IMessageBoxes {
  public:
   void ShowMessage(const AnsiString& text) override {
     std::cerr << "[message] " << AnsiToUtf8(text) << "\n";
@@ -61,10 +61,12 @@ IMessageBoxes* g_boxes = nullptr;
 
 }  // namespace
 
-IMessageBoxes& MessageBoxes() {
-  static TerminalMessageBoxes terminal;
-  return g_boxes ? *g_boxes : terminal;
+IMessageBoxes& TerminalMessageBoxes() {
+  static TerminalBoxes terminal;
+  return terminal;
 }
+
+IMessageBoxes& MessageBoxes() { return g_boxes ? *g_boxes : NativeMessageBoxes(); }
 
 void SetMessageBoxes(IMessageBoxes* boxes) { g_boxes = boxes; }
 

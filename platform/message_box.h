@@ -1,7 +1,8 @@
 // Modal message boxes: a note with an OK button, and MessageDlg with an icon and a choice
 // of buttons, answering the button pressed (mrOk, mrYes, ...). The terminal backend writes
 // them for a person and reads the answer from the terminal; tests install a recording
-// backend that answers from a queue.
+// backend that answers from a queue. Each platform's selector (posix/posix_selectors.cpp,
+// win32/win32_selectors.cpp) picks the default.
 #pragma once
 
 #include <deque>
@@ -26,7 +27,10 @@ class IMessageBoxes {
 };
 
 IMessageBoxes& MessageBoxes();
-void SetMessageBoxes(IMessageBoxes* boxes);  // nullptr restores the terminal backend
+void SetMessageBoxes(IMessageBoxes* boxes);  // nullptr restores the platform's
+// On the terminal; the platform's own message boxes.
+IMessageBoxes& TerminalMessageBoxes();
+IMessageBoxes& NativeMessageBoxes();
 
 inline void ShowMessage(const AnsiString& text) { MessageBoxes().ShowMessage(text); }
 inline int MessageDlg(const AnsiString& caption, const AnsiString& text, TMsgDlgType type,

@@ -72,13 +72,6 @@ AnsiString ExcludeTrailingBackslash(std::string_view path) {
 
 bool MatchesMask(std::string_view name, std::string_view mask) { return Match(name, mask); }
 
-std::string ToNativePath(std::string_view path) {
-  std::string r(path);
-  for (char& c : r)
-    if (c == '\\') c = '/';
-  return r;
-}
-
 AnsiString FromNativePath(std::string_view native) {
   AnsiString r(native);
   for (char& c : r)

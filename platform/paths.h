@@ -22,7 +22,8 @@ AnsiString ExcludeTrailingBackslash(std::string_view path);
 // Windows-style mask with '*' and '?', compared without case.
 bool MatchesMask(std::string_view name, std::string_view mask);
 
-// Between the system's form and the operating system's.
+// Between the system's form and the operating system's (posix/posix_paths.cpp,
+// win32/win32_paths.cpp); a slash coming in becomes a backslash everywhere.
 std::string ToNativePath(std::string_view path);
 AnsiString FromNativePath(std::string_view native);
 

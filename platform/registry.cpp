@@ -1,3 +1,5 @@
+// The file-backed registry of Linux: each root key is a file in RegistryDir(). Windows
+// uses the real registry instead (win32/win32_registry.cpp).
 #include "platform/registry.h"
 
 #include <cstdio>
@@ -14,23 +16,6 @@ namespace {
 // the value's type before a colon.
 constexpr std::string_view kString = "sz:";
 constexpr std::string_view kInteger = "dword:";
-
-AnsiString g_registry_dir;
-
-AnsiString NormalizeKey(std::string_view path) {
-  AnsiString out;
-  std::size_t pos = 0;
-  while (pos <= path.size()) {
-    std::size_t end = path.find('\\', pos);
-    if (end == std::string_view::npos) end = path.size();
-    if (end > pos) {
-      if (!out.empty()) out += '\\';
-      out.append(path.substr(pos, end - pos));
-    }
-    pos = end + 1;
-  }
-  return out;
-}
 
 bool HasPrefix(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && AnsiSameText(s.substr(0, prefix.size()), prefix);
@@ -129,21 +114,6 @@ const AnsiString* FindValue(HKEY root, const AnsiString& path, std::string_view 
 
 }  // namespace
 
-AnsiString RegistryDir() { return g_registry_dir.empty() ? DefaultRegistryDir() : g_registry_dir; }
-void SetRegistryDir(const AnsiString& dir) { g_registry_dir = dir; }
-
-void TRegistry::SetRootKey(HKEY root) {
-  CloseKey();
-  root_ = root;
-}
-
-AnsiString TRegistry::Resolve(std::string_view key) const {
-  if (!key.empty() && key.front() == '\\') return NormalizeKey(key);
-  return NormalizeKey(current_ + '\\' + AnsiString(key));
-}
-
-bool TRegistry::Writable() const { return !read_only_ && root_ == HKEY_CURRENT_USER; }
-
 bool TRegistry::OpenKey(std::string_view key, bool can_create) {
   const AnsiString path = Resolve(key);
   TIniData data;
@@ -156,22 +126,7 @@ bool TRegistry::OpenKey(std::string_view key, bool can_create) {
         }))
       return false;
   }
-  current_ = path;
-  open_ = true;
-  read_only_ = false;
-  return true;
-}
-
-bool TRegistry::OpenKeyReadOnly(std::string_view key) {
-  if (!OpenKey(key, false)) return false;
-  read_only_ = true;
-  return true;
-}
-
-void TRegistry::CloseKey() {
-  current_.clear();
-  open_ = false;
-  read_only_ = false;
+  return Opened(path);
 }
 
 bool TRegistry::KeyExists(std::string_view key) {
@@ -264,31 +219,6 @@ bool TRegistry::WriteInteger(std::string_view name, int value) {
 
 bool TRegistry::DeleteValue(std::string_view name) {
   return Writable() && ChangeHive(root_, [&](TIniData& d) { return d.DeleteKey(current_, name); });
-}
-
-TRegIniFile::TRegIniFile(std::string_view key, HKEY root) : key_(NormalizeKey(key)) {
-  registry_.SetRootKey(root);
-  opened_ = registry_.OpenKey('\\' + key_, true);
-}
-
-bool TRegIniFile::OpenSection(std::string_view section, bool can_create) {
-  return registry_.OpenKey('\\' + key_ + '\\' + AnsiString(section), can_create);
-}
-
-AnsiString TRegIniFile::ReadString(std::string_view section, std::string_view ident, std::string_view def) {
-  if (!OpenSection(section, false) || registry_.GetDataType(ident) != rdString) return AnsiString(def);
-  return registry_.ReadString(ident);
-}
-
-bool TRegIniFile::WriteString(std::string_view section, std::string_view ident, std::string_view value) {
-  return OpenSection(section, true) && registry_.WriteString(ident, value);
-}
-
-void TRegIniFile::ReadSection(std::string_view section, TStringList& names) {
-  if (OpenSection(section, false))
-    registry_.GetValueNames(names);
-  else
-    names.Clear();
 }
 
 }  // namespace platform

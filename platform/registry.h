@@ -1,7 +1,8 @@
 // The registry as the system uses it: TRegistry (keys and typed values below a root key)
 // and TRegIniFile (one key read and written like an INI file, subkeys as sections).
-// On Linux each root key is a file in RegistryDir(), kept in the INI form of ini_file.h;
-// posix/posix_registry_dir.cpp finds the default folder.
+// On Linux each root key is a file in RegistryDir(), kept in the INI form of ini_file.h
+// (registry.cpp); posix/posix_registry_dir.cpp finds the default folder. On Windows the
+// real registry serves (win32/win32_registry.cpp).
 #pragma once
 
 #include <cstdint>
@@ -25,10 +26,16 @@ enum TRegDataType {
 
 // The folder of the root key files, backslash form. Tests set their own; an empty text
 // goes back to the default: $QUOR_REGISTRY_DIR, else $XDG_CONFIG_HOME/quor/registry,
-// else ~/.config/quor/registry.
+// else ~/.config/quor/registry. On Windows the default is empty, the real registry; a
+// folder set there (or $QUOR_REGISTRY_DIR) keeps a test's keys apart below
+// HKEY_CURRENT_USER\Software\QuorSpell Test Registries\<the folder, with slashes>
+// (with the process id before it for a folder set inside the process).
 AnsiString RegistryDir();
 void SetRegistryDir(const AnsiString& dir);
 AnsiString DefaultRegistryDir();
+
+// "\a\\b\" -> "a\b": the key path without empty parts.
+AnsiString NormalizeRegistryKey(std::string_view path);
 
 // Key paths are separated by backslashes; a path that starts with one is taken from the
 // root, any other from the open key. Key and value names keep their case and are compared
@@ -73,6 +80,8 @@ class TRegistry : public TObject {
 
  private:
   AnsiString Resolve(std::string_view key) const;
+  // Makes path the open key, writable; true.
+  bool Opened(const AnsiString& path);
   bool Writable() const;
 
   HKEY root_ = HKEY_CURRENT_USER;

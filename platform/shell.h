@@ -1,5 +1,6 @@
 // The desktop around the system: the shell's "open" verb and the clipboard. Each sits
 // behind an interface so tests swap in a fake (a clipboard that cannot be opened, say).
+// posix/posix_shell.cpp and win32/win32_shell.cpp are the desktops'.
 #pragma once
 
 #include <vector>
@@ -29,6 +30,10 @@ IShell& Shell();
 void SetShell(IShell* shell);  // nullptr restores the desktop's
 IClipboard& Clipboard();
 void SetClipboard(IClipboard* clipboard);  // nullptr restores the desktop's
+
+// The operating system's.
+IShell& NativeShell();
+IClipboard& NativeClipboard();
 
 class FakeShell final : public IShell {
  public:

@@ -1,7 +1,6 @@
 // The terminal backends of forms and of the message loop: one renderer for every form, so
 // a dialog only builds its controls. Each message prints the topmost shown form, its
 // visible controls numbered, and reads one line that acts on one control.
-#include <unistd.h>
 
 #include <algorithm>
 #include <iostream>
@@ -165,7 +164,7 @@ class TerminalBackend final : public IFormBackend {
     if (MessageLoopOwned() || form.Modal()) return;
     // Without a person at the terminal the window is only shown, never answered; the note
     // goes with the message boxes, so that it never mixes with a program's own output.
-    if (&TerminalInput() == &std::cin && !::isatty(0)) {
+    if (&TerminalInput() == &std::cin && !StandardInputIsTerminal()) {
       std::cerr << "== " << AnsiToUtf8(form.Caption) << " == (shown)\n";
       return;
     }

@@ -15,6 +15,8 @@ class ITickCounter {
 
 ITickCounter& TickCounter();
 void SetTickCounter(ITickCounter* counter);  // nullptr restores the system clock
+// The system's (posix/posix_selectors.cpp, win32/win32_selectors.cpp).
+ITickCounter& NativeTickCounter();
 inline std::uint32_t GetTickCount() { return TickCounter().GetTickCount(); }
 
 // A clock that only moves when told; each read may add a step (to pass time inside a

@@ -1,9 +1,21 @@
 // The conversation between the Quor launcher and a plug-in library: the launcher's three
 // callbacks and the exports it looks up by name. The plug-in defines the exports
-// (plugin_exports.cpp); the launcher stand-in (host/) loads them with dlsym.
+// (plugin_exports.cpp); the launcher stand-in (host/) loads them by name at run time.
+//
+// Calling convention: every export and callback is a plain C function in the compiler's
+// default convention, cdecl on 32-bit Windows (the caller removes the arguments); nothing
+// else is agreed with the launcher, so none is named here. The exports keep their names
+// undecorated.
 #pragma once
 
 #include <cstdint>
+
+// Marks a definition as one of the library's exports.
+#ifdef _WIN32
+#define QS_PLUGIN_EXPORT extern "C" __declspec(dllexport)
+#else
+#define QS_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 extern "C" {
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/paths.h"
+#include "plugin/plugin_api.h"
 #include "platform/shell.h"
 #include "plugin/adv_config_form.h"
 #include "plugin/library_main.h"
@@ -10,7 +11,7 @@
 #include "plugin/search_front_end.h"
 #include "plugin/triggers.h"
 
-#define QS_EXPORT extern "C" __attribute__((visibility("default")))
+#define QS_EXPORT QS_PLUGIN_EXPORT
 
 using namespace quorspell;
 
@@ -52,9 +53,8 @@ const StrVal kStrVals[] = {
 }  // namespace
 
 // The options window, exported as data for the launcher.
-extern "C" {
-__attribute__((visibility("default"))) TAdvConfigForm* _AdvConfigForm = nullptr;
-}
+QS_PLUGIN_EXPORT TAdvConfigForm* _AdvConfigForm;
+TAdvConfigForm* _AdvConfigForm = nullptr;
 namespace quorspell {
 TAdvConfigForm*& AdvConfigForm = _AdvConfigForm;
 }

@@ -183,21 +183,16 @@ class DesktopClipboard final : public IClipboard {
   }
 };
 
-IShell* g_shell = nullptr;
-IClipboard* g_clipboard = nullptr;
-
 }  // namespace
 
-IShell& Shell() {
+IShell& NativeShell() {
   static DesktopShell desktop;
-  return g_shell ? *g_shell : desktop;
+  return desktop;
 }
-void SetShell(IShell* shell) { g_shell = shell; }
 
-IClipboard& Clipboard() {
+IClipboard& NativeClipboard() {
   static DesktopClipboard desktop;
-  return g_clipboard ? *g_clipboard : desktop;
+  return desktop;
 }
-void SetClipboard(IClipboard* clipboard) { g_clipboard = clipboard; }
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "engine/util.h"
 #include "platform/fake_file_services.h"
 #include "platform/paths.h"
+#include "tests/support/portable.h"
 
 namespace lexium {
 namespace {
@@ -500,6 +501,7 @@ class ConfigStorageTest : public ::testing::Test {
 };
 
 TEST_F(ConfigStorageTest, RegistryFirstRunAndSave) {
+  if (testing_support::kWindows) GTEST_SKIP() << "reads the Linux registry stand-in's file";
   FirstRunRoundTrip(csRegistry, "");
   const std::string reg = Slurp(dir_ / "registry" / "HKCU.reg");
   EXPECT_NE(reg.find(Section("Software\\Lexium Software\\quor\\alice", "sz:")), std::string::npos) << reg;

@@ -12,6 +12,7 @@
 #include "engine/word_hash.h"
 #include "platform/fake_file_services.h"
 #include "platform/paths.h"
+#include "tests/support/scoped_temp_dir.h"
 #include "tests/support/child_processes.h"
 #include "tools/writers/custom_dictionary_writer.h"
 
@@ -909,12 +910,11 @@ TEST_F(CustomDictionaryTest, RandomDamageNeverCrashesTheReader) {
 class NativeCustomDictionaryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qs_adu_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(tmp_.ok());
+    dir_ = tmp_.Native();
     path_ = platform::FromNativePath(dir_ + "/user.adu");
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  testing_support::ScopedTempDir tmp_;
   std::string dir_;
   AnsiString path_;
 };
@@ -944,6 +944,7 @@ TEST_F(NativeCustomDictionaryTest, ChangeWithinTheDateResolutionIsMerged) {
 // Programs that add words to one dictionary at once, each saving (and so merging with the
 // others' saves) after every word: no word is lost.
 TEST_F(NativeCustomDictionaryTest, ProgramsSavingAtOnceLoseNoWord) {
+  if (testing_support::kWindows) GTEST_SKIP() << testing_support::kNeedsFork;
   constexpr int kPrograms = 6, kWords = 10;
   auto word = [](int program, int k) { return NumberedWord(program * 100 + k); };
   const int failed = testing_support::RunInChildren(kPrograms, [&](int program) {
@@ -983,10 +984,7 @@ TEST_F(NativeCustomDictionaryTest, LexcBuildsAndDumpsADictionaryOfAddedWords) {
     list << "apple\r\ncaf\xC3\xA9\n\nbanana\napple\n";
   }
   const std::string out = dir_ + "/built.adu";
-  ASSERT_EQ(
-      std::system(
-          (std::string(QS_LEXC_PATH) + " adu '" + dir_ + "/words.txt' -o '" + out + "'").c_str()),
-      0);
+  ASSERT_EQ(testing_support::RunProgram(QS_LEXC_PATH, {"adu", dir_ + "/words.txt", "-o", out}).code, 0);
   TCustomDictionary dict;
   dict.OpenCustomFile(platform::FromNativePath(out));
   ASSERT_EQ(dict.FilePath(), platform::FromNativePath(out));
@@ -994,11 +992,9 @@ TEST_F(NativeCustomDictionaryTest, LexcBuildsAndDumpsADictionaryOfAddedWords) {
   EXPECT_TRUE(dict.HasIgnoreWord("caf\xE9"));
   EXPECT_TRUE(dict.HasIgnoreWord("banana"));
   EXPECT_EQ(dict.WordTotal(), 3);
-  const std::string dump = dir_ + "/dump.txt";
-  ASSERT_EQ(
-      std::system((std::string(QS_LEXC_PATH) + " dump '" + out + "' > '" + dump + "'").c_str()), 0);
-  std::ifstream in(dump, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const testing_support::ProgramRun dump = testing_support::RunProgram(QS_LEXC_PATH, {"dump", out}, false);
+  ASSERT_EQ(dump.code, 0);
+  const std::string& text = dump.out;
   EXPECT_NE(text.find("Version 4.1"), std::string::npos) << text;
   EXPECT_NE(text.find("I caf\xC3\xA9"), std::string::npos) << text;
   EXPECT_NE(text.find("I banana"), std::string::npos) << text;

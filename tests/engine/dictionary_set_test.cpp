@@ -9,6 +9,7 @@
 #include "engine/spell_base.h"
 #include "engine/suggestions_generator.h"
 #include "platform/paths.h"
+#include "tests/support/portable.h"
 #include "platform/registry.h"
 #include "tests/support/spell_fixture.h"
 
@@ -240,6 +241,7 @@ TEST_F(DictionarySetTest, WordProcessorDictionariesFromTheRegistry) {
 }
 
 TEST_F(DictionarySetTest, WordProcessorKeysAreReadInTheirOrder) {
+  if (testing_support::kWindows) GTEST_SKIP() << "moves the machine's keys between the Linux registry stand-in's files";
   platform::SetRegistryDir("C:\\reg");
   system.special_folders[platform::CSIDL_APPDATA] = "C:\\appdata";
   for (const char* file : {"Proof\\both.dic", "UProof\\both.dic", "Proof\\cu10.dic",

@@ -73,7 +73,7 @@ std::vector<std::string> ReadRecorded() {
 class ShippedSpell {
  public:
   ShippedSpell() {
-    ::setenv("QUOR_REGISTRY_DIR", folder.Native().c_str(), 1);
+    testing_support::SetEnv("QUOR_REGISTRY_DIR", folder.Native());
     spell = std::make_unique<TLexiumSpellBase>(nullptr);
     spell->ChangeConfigStorage(csNone);
     TStringList folders;
@@ -159,7 +159,10 @@ class SuggestionRegression : public ::testing::TestWithParam<int> {
  protected:
   static void SetUpTestSuite() {
     words_ = new std::vector<std::string>(ReadWords());
-    recorded_ = new std::vector<std::string>(ReadRecorded());
+    recorded_ = new std::vector<std::string>(testing_support::kWindows ? std::vector<std::string>() : ReadRecorded());
+  }
+  void SetUp() override {
+    if (testing_support::kWindows) GTEST_SKIP() << "the recording is read and written through gzip, a Linux tool";
   }
   static void TearDownTestSuite() {
     delete words_;

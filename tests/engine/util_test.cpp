@@ -216,7 +216,10 @@ TEST_F(FileTest, CanCreateFile) {
 }
 
 TEST_F(FileTest, CanCreateFileInReadOnlyFolder) {
+  if (testing_support::kWindows) GTEST_SKIP() << "Windows lets anyone create files in a read-only folder";
+#ifndef _WIN32
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+#endif
   fs::create_directory(tmp.Native("ro"));
   Write(tmp.Native("ro/old.adu"), "words");
   ::chmod(tmp.Native("ro/old.adu").c_str(), 0444);

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 using testing_support::RunCommand;
 
 TEST(Install, TheInstalledCopyWorksFromItsPrefix) {
+  if (testing_support::kWindows) GTEST_SKIP() << "runs the host's cmake --install and the installed copy through the POSIX shell";
   quorspell_test::ScopedHome home;
   const std::string prefix = home.root() + "/prefix";
   const std::string install = std::string(QS_CMAKE_COMMAND) + " --install " + QS_BINARY_DIR + " --prefix '" +

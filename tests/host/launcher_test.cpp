@@ -30,6 +30,7 @@ using testing_support::ScopedEnv;
 // The desktop's "open" gets file paths byte for byte, as the file services use them, and web
 // addresses in UTF-8.
 TEST(DesktopShell, OpensFilesByTheirBytesAndAddressesInUtf8) {
+  if (testing_support::kWindows) GTEST_SKIP() << "the stand-in for xdg-open is a shell script of the Linux desktop";
   ScopedHome home;
   ScopedEnv display("DISPLAY", ":9");
   const std::string bin = home.root() + "/bin";
@@ -40,8 +41,7 @@ TEST(DesktopShell, OpensFilesByTheirBytesAndAddressesInUtf8) {
     script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << seen << "'\n";
   }
   std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
-  const std::string path = ::getenv("PATH") ? ::getenv("PATH") : "";
-  ::setenv("PATH", (bin + ":" + path).c_str(), 1);
+  testing_support::ScopedEnv path("PATH", bin + ":" + testing_support::GetEnv("PATH").value_or(""));
   struct Case {
     std::string target, argument;
   } cases[] = {
@@ -55,12 +55,12 @@ TEST(DesktopShell, OpensFilesByTheirBytesAndAddressesInUtf8) {
     got << in.rdbuf();
     EXPECT_EQ(got.str(), c.argument) << c.target;
   }
-  ::setenv("PATH", path.c_str(), 1);
 }
 
 // Without a desktop session a text file is shown on the terminal, found as the file
 // services find it; anything else cannot be shown there.
 TEST(DesktopShell, WithoutADesktopATextFileIsShownOnTheTerminal) {
+  if (testing_support::kWindows) GTEST_SKIP() << "the Linux desktop without a session; Windows opens files through its shell";
   ScopedHome home;
   ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
   std::ofstream(home.root() + "/README.txt", std::ios::binary) << "QuorSpell\r\n\r\nRead me.\r\n";

@@ -10,23 +10,28 @@
 #include "host/loader.h"
 #include "platform/paths.h"
 #include "tests/plugin/plugin_fixture.h"
+#include "tests/support/portable.h"
 #include "tests/support/run_command.h"
 #include "tools/icons/ico_file.h"
 
 namespace {
 
-using QuorRun = testing_support::CommandResult;
+using QuorRun = testing_support::ProgramRun;
 
-QuorRun Quor(const std::string& args, bool with_stderr = true) {
-  return testing_support::RunCommand(std::string(QS_QUOR_PATH) + " " + args +
-                                     (with_stderr ? " 2>&1" : " 2>/dev/null") + " </dev/null");
+// quor started directly, with its arguments as they stand and an empty standard input.
+QuorRun Quor(const std::vector<std::string>& args, bool with_stderr = true) {
+  return testing_support::RunProgram(QS_QUOR_PATH, args, with_stderr);
 }
+
+// Sessions go through the shell: its input from a file, the desktop taken away.
+constexpr const char* kShellSession = "runs quor through the POSIX shell, with its input from a file";
 
 class QuorTest : public ::testing::Test {
  protected:
   // An interactive session: the lines typed, with the environment given before quor (as
   // "NAME=value ..." for env) and without a desktop unless it says so.
-  QuorRun Session(const std::string& input, const std::string& env = "", const std::string& args = "") {
+  testing_support::CommandResult Session(const std::string& input, const std::string& env = "",
+                                         const std::string& args = "") {
     const std::string typed = home.root() + "/typed";
     std::ofstream(typed) << input;
     return testing_support::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + env + " " + QS_QUOR_PATH + " " +
@@ -41,7 +46,7 @@ class QuorTest : public ::testing::Test {
 };
 
 TEST_F(QuorTest, InfoPrintsTheDescriptiveValues) {
-  const QuorRun r = Quor("--info");
+  const QuorRun r = Quor({"--info"});
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("displayname: QuorSpell\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("versionstring: 1.04.01\n"), std::string::npos);
@@ -49,13 +54,13 @@ TEST_F(QuorTest, InfoPrintsTheDescriptiveValues) {
 }
 
 TEST_F(QuorTest, EmptyQueryShowsTheAboutText) {
-  const QuorRun r = Quor("qspell \"\"");
+  const QuorRun r = Quor({"qspell", ""});
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(r.out.rfind("QuorSpell - 1.04.01 (February 14th, 2012) by ", 0), 0u) << r.out;
 }
 
 TEST_F(QuorTest, JsonAnswer) {
-  const QuorRun r = Quor("--json qspell xqzt");
+  const QuorRun r = Quor({"--json", "qspell", "xqzt"});
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("\"caption\": \"NOT FOUND (click for web search): xqzt\""), std::string::npos)
       << r.out;
@@ -63,8 +68,8 @@ TEST_F(QuorTest, JsonAnswer) {
 }
 
 TEST_F(QuorTest, JsonAnswerIsOnlyJsonForEveryKindOfQuery) {
-  for (const char* text : {"xqzt", "happy", "\"\"", "'`'"}) {
-    const QuorRun r = Quor(std::string("--json qspell ") + text, false);
+  for (const char* text : {"xqzt", "happy", "", "`"}) {
+    const QuorRun r = Quor({"--json", "qspell", text}, false);
     EXPECT_EQ(r.code, 0) << text;
     EXPECT_EQ(r.out.rfind("{\"query\": ", 0), 0u) << text << "\n" << r.out;
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << text << "\n" << r.out;
@@ -72,20 +77,22 @@ TEST_F(QuorTest, JsonAnswerIsOnlyJsonForEveryKindOfQuery) {
 }
 
 TEST_F(QuorTest, Utf8ArgumentsReachThePluginInItsCodePage) {
-  const QuorRun r = Quor("--json qspell 'XQZ\xC3\x89T'");  // XQZÉT
+  const QuorRun r = Quor({"--json", "qspell", "XQZ\xC3\x89T"});  // XQZÉT
   EXPECT_NE(r.out.find("xqz\xC3\xA9t"), std::string::npos) << r.out;
 }
 
 // A search text with an escape sequence comes back in the captions and launch strings;
 // the terminal gets it written visibly, the JSON output as JSON escapes.
 TEST_F(QuorTest, ControlCharactersReachTheTerminalVisiblyEscaped) {
-  const std::string query = "qspell \"$(printf 'hello\\033[0m\\033]0;x\\007 there')\"";
+  const std::vector<std::string> query = {"qspell", "hello\033[0m\033]0;x\007 there"};
   const QuorRun r = Quor(query);
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(r.out.find('\x1B'), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find('\x07'), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("hello\\x1B[0m\\x1B]0;x\\x07 there"), std::string::npos) << r.out;
-  const QuorRun json = Quor("--json " + query, false);
+  std::vector<std::string> json_args = {"--json"};
+  json_args.insert(json_args.end(), query.begin(), query.end());
+  const QuorRun json = Quor(json_args, false);
   EXPECT_EQ(json.out.find('\x1B'), std::string::npos) << json.out;
   EXPECT_NE(json.out.find("hello\\u001b[0m\\u001b]0;x\\u0007 there"), std::string::npos) << json.out;
 }
@@ -109,35 +116,37 @@ TEST(TerminalText, WritesControlCharactersVisibly) {
 
 TEST_F(QuorTest, ErrorsExitNonZeroAndSayWhat) {
   struct Case {
-    std::string args;
+    std::vector<std::string> args;
     std::string says;
   } cases[] = {
-      {"--lib /nonexistent/libQuorSpell.so qspell word", "cannot load plug-in /nonexistent/libQuorSpell.so"},
-      {std::string("--lib ") + QS_FAKE_PLUGIN_PATH + " qspell word", "_PluginFunc_GetStrVal"},
-      {"other word", "no plug-in answers the alias 'other'"},
-      {"--bogus", "unknown option --bogus"},
+      {{"--lib", "/nonexistent/libQuorSpell.so", "qspell", "word"}, "cannot load plug-in /nonexistent/libQuorSpell.so"},
+      {{"--lib", QS_FAKE_PLUGIN_PATH, "qspell", "word"}, "_PluginFunc_GetStrVal"},
+      {{"other", "word"}, "no plug-in answers the alias 'other'"},
+      {{"--bogus"}, "unknown option --bogus"},
   };
   for (const Case& c : cases) {
     const QuorRun r = Quor(c.args);
-    EXPECT_NE(r.code, 0) << c.args;
-    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_NE(r.code, 0) << c.args[0];
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args[0] << "\n" << r.out;
   }
 }
 
 TEST_F(QuorTest, HelpListsEveryInteractiveCommand) {
-  const QuorRun r = Session(":help\n");
+  if (testing_support::kWindows) GTEST_SKIP() << kShellSession;
+  const auto r = Session(":help\n");
   for (const char* command : {"qspell WORD", ":launch N", ":menu N", ":menu N K", ":bar", ":bar K", ":options",
                               ":readme", ":help", ":quit"})
     EXPECT_NE(r.out.find("  " + std::string(command) + " "), std::string::npos) << command << "\n" << r.out;
 }
 
 TEST_F(QuorTest, ReadMeOpensFromTheExportAndFromTheStatusBarMenu) {
+  if (testing_support::kWindows) GTEST_SKIP() << kShellSession;
   const std::string readme = ReadMe();
   ASSERT_EQ(readme.rfind("QuorSpell 1.04.01", 0), 0u);
   // The export opens "README.txt", the menu "README.TXT": one file, as on Windows.
-  const QuorRun exported = Session(":readme\n");
+  const auto exported = Session(":readme\n");
   EXPECT_NE(exported.out.find(readme), std::string::npos) << exported.out;
-  const QuorRun menu = Session(":bar\nqspell happy\n:bar\n:bar 1\n");
+  const auto menu = Session(":bar\nqspell happy\n:bar\n:bar 1\n");
   EXPECT_NE(menu.out.find("search first"), std::string::npos) << menu.out;
   EXPECT_NE(menu.out.find("1. View QuorSpell ReadMe   launch: "), std::string::npos) << menu.out;
   EXPECT_NE(menu.out.find("README.TXT\n"), std::string::npos) << menu.out;
@@ -146,8 +155,8 @@ TEST_F(QuorTest, ReadMeOpensFromTheExportAndFromTheStatusBarMenu) {
 
 TEST_F(QuorTest, EveryIconPathOfTheAnswerNamesAnIconWithItsSizes) {
   std::set<std::string> groups, icons;
-  for (const char* query : {"happy", "recieve", "xqzt", "'xqzt qzxv'"}) {
-    const QuorRun r = Quor(std::string("--json qspell ") + query, false);
+  for (const char* query : {"happy", "recieve", "xqzt", "xqzt qzxv"}) {
+    const QuorRun r = Quor({"--json", "qspell", query}, false);
     ASSERT_EQ(r.code, 0) << query;
     for (const std::string field : {"\"group\": \"", "\"icon\": \""}) {
       for (std::size_t at = r.out.find(field); at != std::string::npos; at = r.out.find(field, at + 1)) {
@@ -166,7 +175,7 @@ TEST_F(QuorTest, EveryIconPathOfTheAnswerNamesAnIconWithItsSizes) {
   EXPECT_EQ(groups, (std::set<std::string>{"Spelled Correctly", "Thesaurus", "Spellcheck", "Not Found", "Phrase"}));
   // One icon per group and the context menu's, all in the plug-in folder's icons.
   EXPECT_EQ(icons.size(), 6u);
-  EXPECT_TRUE(icons.count(platform::FromNativePath(QS_BINARY_DIR) + "\\icons\\Lookup.ico"));
+  EXPECT_TRUE(icons.count(platform::FromNativePath(quor::AbsolutePath(QS_BINARY_DIR)) + "\\icons\\Lookup.ico"));
   for (const std::string& icon : icons) {
     std::ifstream in(platform::ToNativePath(icon), std::ios::binary);
     ASSERT_TRUE(in) << icon;
@@ -179,19 +188,24 @@ TEST_F(QuorTest, EveryIconPathOfTheAnswerNamesAnIconWithItsSizes) {
 }
 
 TEST_F(QuorTest, WarnsWhenThePluginFolderHasNoDict) {
-  EXPECT_EQ(Quor("qspell happy").out.find("warning"), std::string::npos);
+  EXPECT_EQ(Quor({"qspell", "happy"}).out.find("warning"), std::string::npos);
   // A plug-in folder without dict.
-  const std::string folder = home.root() + "/plugin";
+  const std::string folder = quor::AbsolutePath(home.root() + "/plugin");
   std::filesystem::create_directories(folder);
-  std::filesystem::copy_file(QS_PLUGIN_PATH, folder + "/libQuorSpell.so");
-  const QuorRun r = Quor("--lib " + folder + "/libQuorSpell.so qspell happy");
+  const std::string library = folder + quor::kNativeSeparator + quor::kDefaultPluginName;
+  std::filesystem::copy_file(QS_PLUGIN_PATH, library);
+  const QuorRun r = Quor({"--lib", library, "qspell", "happy"});
   EXPECT_EQ(r.code, 0);
-  EXPECT_NE(r.out.find("quor: warning: " + folder + "/dict does not exist: the plug-in has no dictionary"),
+  EXPECT_NE(r.out.find("quor: warning: " + folder + quor::kNativeSeparator +
+                       "dict does not exist: the plug-in has no dictionary"),
             std::string::npos)
       << r.out;
 }
 
 TEST_F(QuorTest, WarnsWhenThePluginFolderOrItsDictIsNotWritable) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permissions; Windows lets anyone write into a read-only folder";
+#else
   // Root writes to any folder: it runs quor as nobody, where setpriv can.
   std::string as_user;
   if (::geteuid() == 0) {
@@ -218,7 +232,7 @@ TEST_F(QuorTest, WarnsWhenThePluginFolderOrItsDictIsNotWritable) {
     fs::copy_file(QS_PLUGIN_PATH, folder + "/libQuorSpell.so");
     fs::permissions(folder + "/dict", c.dict);
     fs::permissions(folder, c.folder);
-    const QuorRun r = testing_support::RunCommand(as_user + QS_QUOR_PATH + " --lib " + folder +
+    const auto r = testing_support::RunCommand(as_user + QS_QUOR_PATH + " --lib " + folder +
                                                   "/libQuorSpell.so qspell happy 2>&1 </dev/null");
     EXPECT_EQ(r.code, 0) << r.out;
     if (c.warning.empty()) {
@@ -229,9 +243,11 @@ TEST_F(QuorTest, WarnsWhenThePluginFolderOrItsDictIsNotWritable) {
     }
     fs::permissions(folder, fs::perms::all);
   }
+#endif
 }
 
 TEST_F(QuorTest, AClipboardTakeOverIsReportedOnlyWhenTheWordReachedTheClipboard) {
+  if (testing_support::kWindows) GTEST_SKIP() << kShellSession << ", and a clipboard tool of the Linux desktop";
   // Launching a suggestion pastes it, and the plug-in takes the paste over.
   const std::string user_data = home.root() + "/data/quor";
   std::filesystem::create_directories(user_data);
@@ -248,7 +264,7 @@ TEST_F(QuorTest, AClipboardTakeOverIsReportedOnlyWhenTheWordReachedTheClipboard)
   const std::string copied = "copied to the clipboard: receive\n";
   const std::string not_copied = "but the word did not reach the clipboard";
 
-  QuorRun r = Session(typed);  // no desktop session: no tool runs
+  auto r = Session(typed);  // no desktop session: no tool runs
   EXPECT_NE(r.out.find(not_copied), std::string::npos) << r.out;
   const std::string with_tool = "DISPLAY=:9 PATH='" + bin + "':\"$PATH\"";
   r = Session(typed, with_tool);

@@ -201,7 +201,12 @@ class TerminalDialog : public ::testing::Test {
     in.str(typed);
     SetTerminalStreams(&in, &out);
   }
-  void TearDown() override { SetTerminalStreams(nullptr, nullptr); }
+  // The terminal's message boxes, also where the platform has boxes of its own.
+  void SetUp() override { SetMessageBoxes(&TerminalMessageBoxes()); }
+  void TearDown() override {
+    SetTerminalStreams(nullptr, nullptr);
+    SetMessageBoxes(nullptr);
+  }
   std::istringstream in;
   std::ostringstream out;
 };

@@ -1,8 +1,11 @@
-// The Linux file services keep the Windows semantics the system relies on.
+// The native file services keep the Windows semantics the system relies on.
 #include "platform/file_services.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -26,7 +29,7 @@ class NativeFilesTest : public ::testing::Test {
 
 TEST_F(NativeFilesTest, FoldersAreNotFilesAndMissingDiffersFromUnreadable) {
   Write("a.txt", "abc");
-  ::mkdir(dir.Native("sub").c_str(), 0755);
+  std::filesystem::create_directory(dir.Native("sub"));
   EXPECT_TRUE(files.FileExists(dir.Path("a.txt")));
   EXPECT_FALSE(files.FileExists(dir.Path("sub")));
   EXPECT_TRUE(files.DirectoryExists(dir.Path("sub")));
@@ -62,7 +65,7 @@ TEST_F(NativeFilesTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(data, "new content");
   EXPECT_EQ(files.ListFiles(dir.Path(), "*").size(), 1u);
   // A folder in the way or a missing folder: false, nothing written.
-  ::mkdir(dir.Native("sub").c_str(), 0755);
+  std::filesystem::create_directory(dir.Native("sub"));
   EXPECT_FALSE(files.WriteFileAtomic(dir.Path("sub"), "x"));
   EXPECT_FALSE(files.WriteFileAtomic(dir.Path("nofolder\\f"), "x"));
 }
@@ -78,7 +81,7 @@ TEST_F(NativeFilesTest, CreateNewFileOnlyWhenAbsent) {
 TEST_F(NativeFilesTest, ListFilesMatchesMasksWithoutCaseAndSkipsFolders) {
   Write("American.ADM", "");
   Write("other.adu", "");
-  ::mkdir(dir.Native("folder.adm").c_str(), 0755);
+  std::filesystem::create_directory(dir.Native("folder.adm"));
   auto names = files.ListFiles(dir.Path(), "*.adm");
   EXPECT_EQ(names, std::vector<AnsiString>{"American.ADM"});
   names = files.ListFiles(dir.Path() + "\\", "*");
@@ -94,23 +97,27 @@ TEST_F(NativeFilesTest, LockIsExclusiveUntilItsObjectGoes) {
     EXPECT_TRUE(files.FileExists(lock));
     // A second lock object of the same process is kept out as well.
     EXPECT_EQ(files.LockFile(lock, 20).Status(), LockStatus::TimedOut);
-    // Another process waits its time and gives up.
+    // Another process waits its time and gives up (forked: not on Windows).
+    if (!testing_support::kWindows) {
+      EXPECT_EQ(testing_support::RunInChildren(1, [&](int) {
+                  return NativeFileServices().LockFile(lock, 50).Status() == LockStatus::TimedOut;
+                }),
+                0);
+    }
+  }
+  EXPECT_TRUE(files.LockFile(lock, 0).IsHeld());
+  // A process that ends lets go of what it held.
+  if (!testing_support::kWindows) {
     EXPECT_EQ(testing_support::RunInChildren(1, [&](int) {
-                return NativeFileServices().LockFile(lock, 50).Status() == LockStatus::TimedOut;
+                static FileLock kept = NativeFileServices().LockFile(lock, 0);
+                return kept.IsHeld();
               }),
               0);
   }
   EXPECT_TRUE(files.LockFile(lock, 0).IsHeld());
-  // A process that ends lets go of what it held.
-  EXPECT_EQ(testing_support::RunInChildren(1, [&](int) {
-              static FileLock kept = NativeFileServices().LockFile(lock, 0);
-              return kept.IsHeld();
-            }),
-            0);
-  EXPECT_TRUE(files.LockFile(lock, 0).IsHeld());
   // No folder to hold the lock file, or a folder in its place.
   EXPECT_EQ(files.LockFile(dir.Path("none\\f.lock"), 0).Status(), LockStatus::Failed);
-  ::mkdir(dir.Native("sub.lock").c_str(), 0755);
+  std::filesystem::create_directory(dir.Native("sub.lock"));
   EXPECT_EQ(files.LockFile(dir.Path("sub.lock"), 0).Status(), LockStatus::Failed);
   EXPECT_EQ(LockSharedFile(dir.Path("x")).Status(), LockStatus::Held);
   EXPECT_TRUE(files.FileExists(dir.Path("x.lock")));
@@ -122,6 +129,9 @@ TEST_F(NativeFilesTest, LockIsExclusiveUntilItsObjectGoes) {
 }
 
 TEST_F(NativeFilesTest, WaitingForALockEndsWhenItIsReleased) {
+#ifdef _WIN32
+  GTEST_SKIP() << testing_support::kNeedsFork;
+#else
   const AnsiString lock = dir.Path("f.lock");
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
@@ -141,12 +151,14 @@ TEST_F(NativeFilesTest, WaitingForALockEndsWhenItIsReleased) {
   ::waitpid(pid, &status, 0);
   ::close(ready[0]);
   ::close(ready[1]);
+#endif
 }
 
 
 TEST_F(NativeFilesTest, ANameNotFoundAsWrittenIsFoundByItsOneCaseIgnoringMatch) {
+  if (testing_support::kWindows) GTEST_SKIP() << "Windows names ignore case themselves: the files here would be one";
   Write("README.txt", "read me");
-  ::mkdir(dir.Native("Icons").c_str(), 0755);
+  std::filesystem::create_directory(dir.Native("Icons"));
   Write("Icons/Lookup.ico", "icon");
   Write("twin.TXT", "upper");
   Write("Twin.txt", "mixed");  // two matches for "twin.txt": neither is taken
@@ -198,7 +210,7 @@ TEST(Paths, PartsOfABackslashPath) {
   EXPECT_EQ(IncludeTrailingBackslash("a"), "a\\");
   EXPECT_EQ(IncludeTrailingBackslash("a\\"), "a\\");
   EXPECT_EQ(ExcludeTrailingBackslash("a\\"), "a");
-  EXPECT_EQ(ToNativePath("\\home\\u\\dict\\x"), "/home/u/dict/x");
+  EXPECT_EQ(ToNativePath("\\home\\u\\dict\\x"), testing_support::kWindows ? "\\home\\u\\dict\\x" : "/home/u/dict/x");
   EXPECT_EQ(FromNativePath("/home/u"), "\\home\\u");
   EXPECT_TRUE(MatchesMask("Kadom.ADT", "*.adt"));
   EXPECT_TRUE(MatchesMask("a.adu", "?.adu"));

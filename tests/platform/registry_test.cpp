@@ -11,6 +11,7 @@
 #include "platform/fake_file_services.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "tests/support/portable.h"
 #include "tests/support/child_processes.h"
 
 namespace platform {
@@ -26,6 +27,11 @@ class RegistryTest : public ::testing::Test {
     fs::remove_all(dir_);
     // The folder itself is left to the first write to create.
     SetRegistryDir(FromNativePath((dir_ / "reg").string()));
+    // On Windows the keys outlive the folder: a test starts from none.
+    TRegistry reg;
+    TStringList names;
+    if (reg.OpenKey("\\", false)) reg.GetKeyNames(names);
+    for (int i = 0; i < names.Count(); ++i) reg.DeleteKey("\\" + names[i]);
   }
   void TearDown() override {
     SetRegistryDir("");
@@ -68,7 +74,9 @@ TEST_F(RegistryTest, NamesKeepTheirCaseAndCompareWithoutIt) {
   EXPECT_FALSE(other.KeyExists("Quor\\Bob"));
   EXPECT_FALSE(other.OpenKey("Quor\\Bob", false));
   // The parent keys of a created key exist without being written.
-  EXPECT_NE(ReadNative("HKCU.reg").find("[Software\\Lexium Software\\quor\\Alice]\r\n"), std::string::npos);
+  if (!testing_support::kWindows) {
+    EXPECT_NE(ReadNative("HKCU.reg").find("[Software\\Lexium Software\\quor\\Alice]\r\n"), std::string::npos);
+  }
 }
 
 TEST_F(RegistryTest, ValuesAreTyped) {
@@ -126,6 +134,7 @@ TEST_F(RegistryTest, DeleteKeyTakesTheWholeTree) {
 }
 
 TEST_F(RegistryTest, LocalMachineIsReadOnly) {
+  if (testing_support::kWindows) GTEST_SKIP() << "the machine's keys here are a file of the Linux registry stand-in";
   const std::string hklm =
       "[Software\\Microsoft\\Shared Tools\\Proofing Tools\\1.0\\Custom Dictionaries]\r\n"
       "1=sz:C:\\Users\\me\\CUSTOM.DIC\r\n2=dword:00000002\r\n";
@@ -164,6 +173,7 @@ TEST_F(RegistryTest, RegIniFileSectionsAreSubkeys) {
 class FakeRegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (testing_support::kWindows) GTEST_SKIP() << "the Linux registry stand-in's file; Windows has the real registry";
     SetRegistryDir("reg");
     SetMessageBoxes(&messages);
     ASSERT_TRUE(reg.OpenKey("\\K", true));
@@ -205,6 +215,7 @@ std::string ValueName(int child, int k) {
 }
 
 TEST_F(RegistryTest, ProcessesWritingAtOnceLoseNothing) {
+  if (testing_support::kWindows) GTEST_SKIP() << testing_support::kNeedsFork;
   // Each process stores values of its own; every one must be there afterwards.
   constexpr int kProcesses = 8, kValues = 12;
   const int failed = testing_support::RunInChildren(kProcesses, [](int child) {
@@ -260,6 +271,7 @@ TEST_F(FakeRegistryTest, ALockThatCannotBeTakenFailsTheChangeAndSaysSo) {
 }
 
 TEST(RegistryDir, FollowsTheEnvironment) {
+  if (testing_support::kWindows) GTEST_SKIP() << "the Linux folders of the registry stand-in";
   struct Env {
     const char* name;
     std::optional<std::string> saved;
@@ -277,9 +289,9 @@ TEST(RegistryDir, FollowsTheEnvironment) {
   };
   auto set = [](const char* name, const char* value) {
     if (value)
-      ::setenv(name, value, 1);
+      testing_support::SetEnv(name, value);
     else
-      ::unsetenv(name);
+      testing_support::UnsetEnv(name);
   };
   for (const Case& c : cases) {
     set("QUOR_REGISTRY_DIR", c.override_dir);

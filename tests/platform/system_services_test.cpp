@@ -1,9 +1,11 @@
 #include "platform/system_services.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,8 @@
 
 #include "platform/fake_system_services.h"
 #include "platform/paths.h"
+#include "platform/file_services.h"
+#include "tests/support/portable.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scoped_temp_dir.h"
 
@@ -18,9 +22,8 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ScopedTempDir;
-
 using testing_support::ScopedEnv;
+using testing_support::ScopedTempDir;
 
 std::string ReadAll(const std::string& native) {
   std::ifstream in(native);
@@ -62,16 +65,23 @@ TEST(ExpandEnvironmentStrings, Table) {
   EXPECT_EQ(r, "unchanged");
 }
 
-TEST(PosixSystemServices, Environment) {
+TEST(NativeSystemServices, Environment) {
   ISystemServices& sys = NativeSystemServices();
   ScopedEnv mixed("QS_Test_Var", "mixed");
   AnsiString v;
   EXPECT_TRUE(sys.GetEnvironmentVariable("qs_test_var", v));
   EXPECT_EQ(v, "mixed");
-  {
+  if (!testing_support::kWindows) {  // Windows has one variable for both spellings
     ScopedEnv exact("qs_test_var", "exact");
     EXPECT_TRUE(sys.GetEnvironmentVariable("qs_test_var", v));
     EXPECT_EQ(v, "exact");  // an exact match wins
+  }
+  {
+    ScopedEnv empty("QS_EMPTY_VAR", "");
+    // Windows' C runtime cannot hold an empty value; the process's block may.
+    v.assign(1, 'x');  // not "=": GCC 12 sees a false overlap
+    const bool found = sys.GetEnvironmentVariable("QS_EMPTY_VAR", v);
+    EXPECT_EQ(v, found ? "" : "x");
   }
   EXPECT_FALSE(sys.GetEnvironmentVariable("QS_NO_SUCH_VARIABLE", v));
   EXPECT_FALSE(sys.GetEnvironmentVariable("", v));
@@ -79,6 +89,9 @@ TEST(PosixSystemServices, Environment) {
   EXPECT_TRUE(sys.ExpandEnvironmentStrings("<%QS_TEST_VAR%>", v));
   EXPECT_EQ(v, "<mixed>");
 }
+
+#ifndef _WIN32
+// Linux: the account database, /proc, the XDG folders and the freedesktop trash.
 
 TEST(PosixSystemServices, UserAndFiles) {
   ISystemServices& sys = NativeSystemServices();
@@ -202,6 +215,42 @@ TEST_F(TrashTest, AnotherFileSystemKeepsTheFile) {
   EXPECT_TRUE(fs::is_empty(tmp.Native("data/Trash/files")));
   ::unlink(native.c_str());
 }
+
+#else
+// Windows: the system's own answers. The recycle bin under wine is the desktop's trash
+// when there is one; where there is none, recycling fails and the file stays.
+
+TEST(Win32SystemServices, UserFilesAndFolders) {
+  ISystemServices& sys = NativeSystemServices();
+  EXPECT_EQ(sys.UserName(), testing_support::GetEnv("USERNAME").value_or(""));
+  // The engine is linked into this test program, so both name it.
+  const AnsiString exe = sys.ProgramFileName();
+  EXPECT_EQ(AnsiLowerCase(ExtractFileExt(exe)), ".exe") << exe;
+  EXPECT_TRUE(Files().FileExists(exe)) << exe;
+  EXPECT_EQ(sys.ModuleFileName(), exe);
+  for (const std::int32_t folder : {CSIDL_APPDATA, CSIDL_COMMON_APPDATA, CSIDL_PERSONAL}) {
+    const AnsiString path = sys.SpecialFolderPath(folder);
+    EXPECT_TRUE(Files().DirectoryExists(path)) << folder << ": " << path;
+    EXPECT_NE(path.back(), '\\') << path;
+  }
+  EXPECT_EQ(sys.SpecialFolderPath(1234), "");
+}
+
+TEST(Win32SystemServices, RecycledFileLeavesItsPlaceOrStays) {
+  ISystemServices& sys = NativeSystemServices();
+  ScopedTempDir tmp;
+  ASSERT_TRUE(tmp.ok());
+  std::ofstream(tmp.Native("a b.adu")) << "words";
+  const bool recycled = sys.RecycleFile(tmp.Path("a b.adu"), false);
+  EXPECT_EQ(fs::exists(tmp.Native("a b.adu")), !recycled);
+  if (!recycled) {
+    EXPECT_EQ(ReadAll(tmp.Native("a b.adu")), "words");
+  }
+  EXPECT_FALSE(sys.RecycleFile(tmp.Path("none.adu"), false));
+  EXPECT_FALSE(sys.RecycleFile("", false));
+}
+
+#endif
 
 }  // namespace
 }  // namespace platform

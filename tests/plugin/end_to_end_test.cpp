@@ -2,6 +2,7 @@
 // dictionaries in the dict folder beside it, as the launcher sees them.
 #include <fstream>
 
+#include "platform/registry.h"
 #include "tests/plugin/plugin_fixture.h"
 
 namespace quorspell_test {
@@ -79,10 +80,19 @@ TEST(EndToEndConfiguration, TheEngineConfigurationReachesTheRegistryAtUnload) {
     ASSERT_TRUE(launcher.Start(QS_PLUGIN_PATH)) << launcher.error();
     launcher.Search("recieve");
   }
-  std::ifstream in(home.root() + "/registry/HKCU.reg");
-  const std::string registry((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(registry.find("_Main_0=sz:American.adm"), std::string::npos) << registry;
-  EXPECT_NE(registry.find("_FirstRun=sz:+"), std::string::npos);
+  // Read back as the engine would, whichever store the platform has, in the folder the
+  // environment gives.
+  platform::TRegistry reg;
+  platform::TStringList launchers, users;
+  ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Lexium Software"));
+  reg.GetKeyNames(launchers);
+  ASSERT_EQ(launchers.Count(), 1) << launchers.CommaText();
+  ASSERT_TRUE(reg.OpenKeyReadOnly(launchers[0]));
+  reg.GetKeyNames(users);
+  ASSERT_EQ(users.Count(), 1) << users.CommaText();
+  ASSERT_TRUE(reg.OpenKeyReadOnly(users[0]));
+  EXPECT_EQ(reg.ReadString("_Main_0"), "American.adm");
+  EXPECT_EQ(reg.ReadString("_FirstRun"), "+");
 }
 
 }  // namespace

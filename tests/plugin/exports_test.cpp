@@ -1,6 +1,8 @@
 // The plug-in's face to the launcher, through the loaded library.
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -256,6 +258,9 @@ namespace {
 // A launcher that exits without unloading the library: the window and its engines are
 // released, and save what they keep, while the state they save through still exists.
 TEST(EntryRoutine, ExitWithoutUnloadReleasesTheWindowCleanly) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs fork; on Windows the loader detaches every library at exit";
+#else
   ScopedNoTerminal no_terminal;
   ScopedHome home;
   int fds[2];
@@ -282,6 +287,7 @@ TEST(EntryRoutine, ExitWithoutUnloadReleasesTheWindowCleanly) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
   EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
   EXPECT_TRUE(std::filesystem::exists(home.root() + "/registry/HKCU.reg")) << err;
+#endif
 }
 
 }  // namespace

@@ -227,6 +227,7 @@ TEST_F(OptionsFileTest, MessagesAreShownWithTheLockLetGo) {
 }
 
 TEST_F(OptionsFileTest, LaunchersSavingAndReadingAtOnceLoseNothing) {
+  if (testing_support::kWindows) GTEST_SKIP() << testing_support::kNeedsFork;
   testing_support::ScopedTempDir dir;
   ASSERT_TRUE(dir.ok());
   platform::SetFileServices(nullptr);

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "host/host_os.h"
 #include "host/launcher.h"
 #include "tests/support/scoped_temp_dir.h"
 
@@ -18,10 +18,10 @@ namespace quorspell_test {
 class ScopedHome {
  public:
   ScopedHome() : root_(dir_.Native()) {
-    ::setenv("HOME", root_.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
-    ::setenv("QUOR_REGISTRY_DIR", (root_ + "/registry").c_str(), 1);
+    testing_support::SetEnv("HOME", root_);
+    testing_support::SetEnv("XDG_DATA_HOME", root_ + "/data");
+    testing_support::SetEnv("XDG_CONFIG_HOME", root_ + "/config");
+    testing_support::SetEnv("QUOR_REGISTRY_DIR", root_ + "/registry");
   }
   const std::string& root() const { return root_; }
 
@@ -31,11 +31,11 @@ class ScopedHome {
 };
 
 // The loaded library shows its window on the terminal when standard input is one; with
-// /dev/null there a test run from a terminal never waits for a person.
+// the null device there a test run from a terminal never waits for a person.
 class ScopedNoTerminal {
  public:
   ScopedNoTerminal() : saved_(::dup(0)) {
-    const int null = ::open("/dev/null", O_RDONLY);
+    const int null = ::open(testing_support::kNullDevice, O_RDONLY);
     ::dup2(null, 0);
     ::close(null);
   }

@@ -12,9 +12,7 @@ using SearchFrontEndTest = PluginTest;
 using Names = std::vector<std::string>;
 
 std::string PluginDirOf(const quor::Launcher& l) {
-  char resolved[4096];
-  std::string path = ::realpath(QS_PLUGIN_PATH, resolved);
-  path = quor::ToPluginPath(path);
+  const std::string path = quor::ToPluginPath(quor::AbsolutePath(QS_PLUGIN_PATH));
   (void)l;
   return path.substr(0, path.rfind('\\') + 1);
 }

@@ -2,13 +2,23 @@
 // what happens when programs change a shared file at once.
 #pragma once
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <functional>
 #include <vector>
 
 namespace testing_support {
+
+// Why a test that runs its pieces in forked children skips on Windows.
+inline constexpr const char* kNeedsFork = "needs fork, which Windows does not have";
+
+#ifdef _WIN32
+// No fork: every child counts as failed, so a caller that forgot to skip fails.
+inline int RunInChildren(int count, const std::function<bool(int)>&) { return count; }
+#else
 
 // Forks `count` children, lets them all go at once and waits for them. Each runs
 // `body(index)`; the answer is the number of children that did not answer true.
@@ -36,5 +46,6 @@ inline int RunInChildren(int count, const std::function<bool(int)>& body) {
   }
   return failed;
 }
+#endif
 
 }  // namespace testing_support

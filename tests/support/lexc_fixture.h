@@ -2,12 +2,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "tests/support/portable.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace testing_support {
@@ -21,17 +21,29 @@ class LexcFixture : public ::testing::Test {
     return temp_.Native(name);
   }
   std::string Path(const std::string& name) const { return temp_.Native(name); }
-  // Runs lexc with args (the shell splits them); answers its exit code, with its output
-  // and errors together in out.
+  // Runs lexc with args split at blanks, 'single quotes' keeping one argument whole (no
+  // shell between); answers its exit code, with its output and errors together in out.
   int Lexc(const std::string& args, std::string& out) {
-    const std::string cmd = std::string(QS_LEXC_PATH) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    out.clear();
-    if (!pipe) return -1;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::vector<std::string> argv;
+    std::string arg;
+    bool quoted = false, started = false;
+    for (const char c : args) {
+      if (c == '\'') {
+        quoted = !quoted;
+        started = true;
+      } else if (c == ' ' && !quoted) {
+        if (started) argv.push_back(arg);
+        arg.clear();
+        started = false;
+      } else {
+        arg += c;
+        started = true;
+      }
+    }
+    if (started) argv.push_back(arg);
+    const ProgramRun r = RunProgram(QS_LEXC_PATH, argv);
+    out = r.out;
+    return r.code;
   }
 
  private:

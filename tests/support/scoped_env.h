@@ -2,21 +2,20 @@
 // what was there before.
 #pragma once
 
-#include <stdlib.h>
-
 #include <optional>
 #include <string>
+
+#include "tests/support/portable.h"
 
 namespace testing_support {
 
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = ::getenv(name)) old_ = old;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  ScopedEnv(const char* name, const char* value) : name_(name), old_(GetEnv(name)) {
+    value ? SetEnv(name_, value) : UnsetEnv(name_);
   }
   ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name, value.c_str()) {}
-  ~ScopedEnv() { old_ ? ::setenv(name_.c_str(), old_->c_str(), 1) : ::unsetenv(name_.c_str()); }
+  ~ScopedEnv() { old_ ? SetEnv(name_, *old_) : UnsetEnv(name_); }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 

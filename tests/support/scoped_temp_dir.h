@@ -7,15 +7,13 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "tests/support/portable.h"
 
 namespace testing_support {
 
 class ScopedTempDir {
  public:
-  ScopedTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qs_test_XXXXXX").string();
-    if (::mkdtemp(pattern.data())) native_ = pattern;
-  }
+  ScopedTempDir() : native_(MakeTempDir("qs_test_")) {}
   ~ScopedTempDir() {
     std::error_code ec;
     if (!native_.empty()) {

@@ -134,6 +134,7 @@ const char* const kFolderIcons[] = {
 };
 
 TEST(PluginFolderIcons, IcotoolReadsFourSizesOf32BitsInEach) {
+  if (testing_support::kWindows) GTEST_SKIP() << "icotool is a Linux program; the next test reads the icons here";
   ASSERT_EQ(Shell("command -v icotool").code, 0) << "the icon test needs icotool (Debian package icoutils)";
   const std::string expected =
       "--icon --index=1 --width=16 --height=16 --bit-depth=32 --palette-size=0\n"

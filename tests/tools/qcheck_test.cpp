@@ -65,6 +65,9 @@ class QcheckRun : public ::testing::Test {
     env = "env HOME=" + root + " XDG_DATA_HOME=" + root + "/data XDG_CONFIG_HOME=" + root +
           "/config QUOR_REGISTRY_DIR=" + root + "/registry ";
   }
+  void SetUp() override {
+    if (testing_support::kWindows) GTEST_SKIP() << "runs qcheck through the POSIX shell, with its answers from a file";
+  }
   testing_support::CommandResult Qcheck(const std::string& args, const std::string& answers) {
     std::ofstream(root + "/answers") << answers;
     return testing_support::RunCommand(env + root + "/bin/qcheck " + args + " <" + root +

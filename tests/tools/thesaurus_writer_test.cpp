@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/fake_file_services.h"
+#include "tests/support/portable.h"
 #include "thesaurus/thesaurus_file.h"
 
 namespace writers {
@@ -153,14 +154,13 @@ std::string ReadAll(const std::string& path) {
 
 TEST(LexcAdt, BuildsDumpsAndReports) {
   const std::string dir = QS_BINARY_DIR "/lexc_adt_test";
-  ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+  std::filesystem::create_directories(dir);
   std::ofstream(dir + "/th.txt", std::ios::binary) << kText;
-  const std::string lexc = QS_LEXC_PATH;
-  const std::string build = "'" + lexc + "' adt '" + dir + "/th.txt' -o '" + dir +
-                            "/t.adt' --kept '" + dir + "/kept.txt' > '" + dir + "/report.txt'";
-  ASSERT_EQ(std::system(build.c_str()), 0);
-  EXPECT_NE(ReadAll(dir + "/report.txt").find("kept 3 of 3 head words"), std::string::npos);
-  EXPECT_NE(ReadAll(dir + "/report.txt").find("skipped 2 head words"), std::string::npos);
+  const testing_support::ProgramRun build = testing_support::RunProgram(
+      QS_LEXC_PATH, {"adt", dir + "/th.txt", "-o", dir + "/t.adt", "--kept", dir + "/kept.txt"}, false);
+  ASSERT_EQ(build.code, 0);
+  EXPECT_NE(build.out.find("kept 3 of 3 head words"), std::string::npos) << build.out;
+  EXPECT_NE(build.out.find("skipped 2 head words"), std::string::npos);
   EXPECT_NE(ReadAll(dir + "/kept.txt").find("happy|2\n"), std::string::npos);
 
   platform::ScopedFakeFiles files;
@@ -175,21 +175,17 @@ TEST(LexcAdt, BuildsDumpsAndReports) {
   EXPECT_EQ(file.ContextList()[0]->HeadWord, "happy");
   EXPECT_EQ(file.ContextList()[0]->KindTitle, "adjective");
 
-  const std::string dump = "'" + lexc + "' dump '" + dir + "/t.adt' > '" + dir + "/dump.txt'";
-  ASSERT_EQ(std::system(dump.c_str()), 0);
-  EXPECT_NE(ReadAll(dir + "/dump.txt").find("happy |1: |2: gladden |3: felicitous"),
-            std::string::npos);
-  const std::string missing =
-      "'" + lexc + "' adt '" + dir + "/none.txt' -o '" + dir + "/x.adt' 2> /dev/null";
-  EXPECT_NE(std::system(missing.c_str()), 0);
+  const testing_support::ProgramRun dump = testing_support::RunProgram(QS_LEXC_PATH, {"dump", dir + "/t.adt"}, false);
+  ASSERT_EQ(dump.code, 0);
+  EXPECT_NE(dump.out.find("happy |1: |2: gladden |3: felicitous"), std::string::npos);
+  EXPECT_NE(testing_support::RunProgram(QS_LEXC_PATH, {"adt", dir + "/none.txt", "-o", dir + "/x.adt"}, false).code, 0);
 
   // With ranking lists, and the budget and coverage report.
   std::ofstream(dir + "/common.txt", std::ios::binary) << "glad\nhappy\nrun\ncheerful\nParis\nit's\n";
-  const std::string ranked = "'" + lexc + "' adt '" + dir + "/th.txt' -o '" + dir +
-                             "/r.adt' --rank '" + dir + "/common.txt' --report > '" + dir +
-                             "/ranked.txt'";
-  ASSERT_EQ(std::system(ranked.c_str()), 0);
-  const std::string out = ReadAll(dir + "/ranked.txt");
+  const testing_support::ProgramRun ranked = testing_support::RunProgram(
+      QS_LEXC_PATH, {"adt", dir + "/th.txt", "-o", dir + "/r.adt", "--rank", dir + "/common.txt", "--report"}, false);
+  ASSERT_EQ(ranked.code, 0);
+  const std::string& out = ranked.out;
   for (const char* line : {"by the ranking lists", "budget: nodes ", "budget: contexts 3 of 13108",
                            "budget: link area ", "common.txt: 4 of 4 lower-case words (100%)"})
     EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;

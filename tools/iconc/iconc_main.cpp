@@ -1,6 +1,7 @@
 // iconc: builds a Windows icon file from an icon source (tools/icons/icon_source.h), with
 // one 32-bit image per size. The build makes the plug-in's icons with it.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -78,7 +79,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (std::rename(tmp.c_str(), output.c_str()) != 0) {
+  // std::filesystem::rename replaces the old icon on Windows too, where std::rename refuses.
+  std::error_code renamed;
+  std::filesystem::rename(tmp, output, renamed);
+  if (renamed) {
     std::cerr << "iconc: cannot write " << output << "\n";
     std::remove(tmp.c_str());
     return 1;

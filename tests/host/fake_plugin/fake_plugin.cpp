@@ -1,5 +1,7 @@
 // A library that speaks only part of the launcher's conversation, for the loader's errors.
-extern "C" __attribute__((visibility("default"))) int _PluginFunc_SupportCheck(const char*, int) {
+#include "plugin/plugin_api.h"
+
+QS_PLUGIN_EXPORT int _PluginFunc_SupportCheck(const char*, int) {
   return 1;
 }
-extern "C" __attribute__((visibility("default"))) int _PluginFunc_DoInit() { return 1; }
+QS_PLUGIN_EXPORT int _PluginFunc_DoInit() { return 1; }

@@ -1,0 +1,73 @@
+#include "platform/win32/windows_api.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "host/host_os.h"
+
+namespace quor {
+
+const char* const kDefaultPluginName = "QuorSpell.dll";
+const char kNativeSeparator = '\\';
+
+namespace {
+
+std::string SystemMessage(DWORD code) {
+  char* text = nullptr;
+  const DWORD n = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+  std::string r = n && text ? std::string(text, n) : "error " + std::to_string(code);
+  if (text) ::LocalFree(text);
+  while (!r.empty() && (r.back() == '\n' || r.back() == '\r' || r.back() == '.')) r.pop_back();
+  return r;
+}
+
+}  // namespace
+
+void* OpenLibrary(const std::string& path, std::string& error) {
+  HMODULE module = ::LoadLibraryA(path.c_str());
+  if (!module) error = SystemMessage(::GetLastError());
+  return reinterpret_cast<void*>(module);
+}
+
+void* LibrarySymbol(void* handle, const char* name) {
+  return reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(handle), name));
+}
+
+void CloseLibrary(void* handle) { ::FreeLibrary(static_cast<HMODULE>(handle)); }
+
+std::string ProgramPath() {
+  char buf[MAX_PATH * 4];
+  const DWORD n = ::GetModuleFileNameA(nullptr, buf, sizeof buf);
+  return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
+}
+
+std::string AbsolutePath(const std::string& path) {
+  char buf[MAX_PATH * 4];
+  const DWORD n = ::GetFullPathNameA(path.c_str(), sizeof buf, buf, nullptr);
+  return n > 0 && n < sizeof buf ? std::string(buf, n) : path;
+}
+
+void MakeFolders(const std::string& path) {
+  for (std::size_t i = 1; i <= path.size(); ++i)
+    if (i == path.size() || path[i] == '\\' || path[i] == '/')
+      ::CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
+}
+
+// quor writes UTF-8 and reads the typed lines as UTF-8.
+void UseUtf8Console() {
+  ::SetConsoleOutputCP(CP_UTF8);
+  ::SetConsoleCP(CP_UTF8);
+}
+
+std::string UserDataBase() {
+  if (const char* appdata = std::getenv("APPDATA"); appdata && *appdata) return appdata;
+  char temp[MAX_PATH + 1];
+  const DWORD n = ::GetTempPathA(sizeof temp, temp);
+  std::string r = n > 0 && n < sizeof temp ? std::string(temp, n) : std::string(".");
+  if (r.size() > 1 && r.back() == '\\') r.pop_back();
+  return r;
+}
+
+}  // namespace quor

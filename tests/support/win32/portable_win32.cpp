@@ -1,0 +1,119 @@
+#include "platform/win32/windows_api.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "tests/support/portable.h"
+
+namespace testing_support {
+
+std::optional<std::string> GetEnv(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  return v ? std::optional<std::string>(v) : std::nullopt;
+}
+
+// Both the C runtime's copy and the process's own block, so children and the system's
+// calls see the change too. An empty value cannot be set through _putenv_s.
+void SetEnv(const std::string& name, const std::string& value) {
+  ::_putenv_s(name.c_str(), value.c_str());
+  ::SetEnvironmentVariableA(name.c_str(), value.c_str());
+}
+void UnsetEnv(const std::string& name) {
+  ::_putenv_s(name.c_str(), "");
+  ::SetEnvironmentVariableA(name.c_str(), nullptr);
+}
+
+namespace {
+
+// One argument quoted for CommandLineToArgvW and the C runtime's parser.
+std::string Quote(const std::string& arg) {
+  if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) return arg;
+  std::string out = "\"";
+  std::size_t backslashes = 0;
+  for (const char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, '\\');
+  return out + '"';
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, bool with_stderr) {
+  ProgramRun r;
+  std::string command = Quote(program);
+  for (const std::string& a : args) command.append(1, ' ').append(Quote(a));  // no "+": GCC 12 sees a false overlap
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE read_end, write_end;
+  if (!::CreatePipe(&read_end, &write_end, &inherit, 0)) return r;
+  ::SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  HANDLE null_in = ::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                 OPEN_EXISTING, 0, nullptr);
+  HANDLE null_out = ::CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                  OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = null_in;
+  si.hStdOutput = write_end;
+  si.hStdError = with_stderr ? write_end : null_out;
+  PROCESS_INFORMATION pi{};
+  const BOOL started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &si, &pi);
+  ::CloseHandle(write_end);
+  ::CloseHandle(null_in);
+  ::CloseHandle(null_out);
+  if (started) {
+    char buf[4096];
+    DWORD n = 0;
+    while (::ReadFile(read_end, buf, sizeof buf, &n, nullptr) && n > 0) r.out.append(buf, n);
+    ::WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    if (::GetExitCodeProcess(pi.hProcess, &code)) r.code = static_cast<int>(code);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+  }
+  ::CloseHandle(read_end);
+  // Console programs write CR LF; tests compare lines as on Linux.
+  std::string lf;
+  for (std::size_t i = 0; i < r.out.size(); ++i)
+    if (!(r.out[i] == '\r' && i + 1 < r.out.size() && r.out[i + 1] == '\n')) lf += r.out[i];
+  r.out = std::move(lf);
+  return r;
+}
+
+std::string MakeTempDir(const std::string& prefix) {
+  static std::mt19937 rng{std::random_device{}() ^ ::GetCurrentProcessId()};
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string dir = (base / (prefix + std::to_string(rng() % 100000000))).string();
+    if (::CreateDirectoryA(dir.c_str(), nullptr)) return dir;
+  }
+  return std::string();
+}
+
+int ProcessId() { return static_cast<int>(::GetCurrentProcessId()); }
+
+namespace {
+
+// The real registry outlives a test program and is shared by those running side by side:
+// each test program gets a registry of its own (registry.h), which the programs it starts
+// inherit, unless it was given one.
+const bool kOwnRegistry = [] {
+  if (!GetEnv("QUOR_REGISTRY_DIR")) {
+    static std::mt19937 rng{std::random_device{}() ^ ::GetCurrentProcessId()};
+    SetEnv("QUOR_REGISTRY_DIR", "C:\\qs_test_registry_" + std::to_string(ProcessId()) + "_" + std::to_string(rng()));
+  }
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace testing_support

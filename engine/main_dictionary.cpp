@@ -257,6 +257,24 @@ struct Utf8Table {
 
 }  // namespace
 
+namespace {
+
+// Whether any byte of Text is 0x80 or above, eight bytes at a time.
+bool HasHighByte(std::string_view text) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, text.data() + i, 8);
+    if (chunk & kHigh) return true;
+  }
+  unsigned char high = 0;
+  for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+  return high >= 0x80;
+}
+
+}  // namespace
+
 bool TMainDictionary::FileBytes(const AnsiString& word, char* buffer, std::size_t& length) const {
   static const Utf8Table utf8;
   std::size_t n = 0;
@@ -266,12 +284,9 @@ bool TMainDictionary::FileBytes(const AnsiString& word, char* buffer, std::size_
   } else {
     // Plain ASCII is the same in UTF-8: copied, and looked at again only when it is not.
     if (word.size() > kMaxWordBytes) return false;  // too long in any form: no such word
-    unsigned char high = 0;
-    for (const char c : word) {
-      buffer[n++] = c;
-      high |= static_cast<unsigned char>(c);
-    }
-    if (high >= 0x80) {
+    n = word.size();
+    std::memcpy(buffer, word.data(), n);
+    if (HasHighByte(word)) {
       n = 0;
       for (const char c : word) {
         const auto u = static_cast<unsigned char>(c);

@@ -156,7 +156,7 @@ void TMainDictionary::Release() {
   Mapped_ = false;
 }
 
-bool TMainDictionary::NodeAt(std::uint64_t index, Node& node) const {
+inline bool TMainDictionary::NodeAt(std::uint64_t index, Node& node) const {
   // Indexes beyond the total are a corrupt file's dead ends.
   if (index >= NodeTotal_ || index >= NodeClassFirst_[9]) return false;
   std::size_t k = 0;
@@ -169,7 +169,7 @@ bool TMainDictionary::NodeAt(std::uint64_t index, Node& node) const {
   return true;
 }
 
-bool TMainDictionary::ReadLinkRef(std::uint64_t& offset, std::uint32_t& index) const {
+inline bool TMainDictionary::ReadLinkRef(std::uint64_t& offset, std::uint32_t& index) const {
   const std::uint64_t left = offset < LinkageLength_ ? LinkageLength_ - offset : 0;
   if (left < 2) return false;
   const std::uint8_t* p = Linkage_ + offset;
@@ -187,7 +187,7 @@ bool TMainDictionary::ReadLinkRef(std::uint64_t& offset, std::uint32_t& index) c
   return true;
 }
 
-TMainDictionary::ChildList TMainDictionary::ChildrenOf(const Node& node) const {
+inline TMainDictionary::ChildList TMainDictionary::ChildrenOf(const Node& node) const {
   ChildList list;
   const std::uint32_t ref = (node.word >> 8) & 0xFFFFF;
   const std::uint32_t count = (node.word >> 28) & 7;

@@ -578,9 +578,9 @@ void TMainDictionary::EnumerateWords(const Node& node, std::size_t position,
   }
   const std::size_t next = position + 1 + node.chain_length;
   if (next >= kWalkBufferSize) return;
-  std::memcpy(WalkBuffer_ + position + 1, node.chain, node.chain_length);
-  WalkBuffer_[next] = 0;
-  if (node.chain_length > 0) {
+  if (node.chain_length > 0) {  // most nodes hold no chain: no copy called for nothing
+    std::memcpy(WalkBuffer_ + position + 1, node.chain, node.chain_length);
+    WalkBuffer_[next] = 0;
     ReadIntoCode(state, position + 1, next);
     if (state.dead) return;
   }

@@ -156,7 +156,7 @@ void TMainDictionary::Release() {
   Mapped_ = false;
 }
 
-bool TMainDictionary::NodeAt(std::uint64_t index, Node& node) const {
+inline bool TMainDictionary::NodeAt(std::uint64_t index, Node& node) const {
   // Indexes beyond the total are a corrupt file's dead ends.
   if (index >= NodeTotal_ || index >= NodeClassFirst_[9]) return false;
   std::size_t k = 0;
@@ -169,7 +169,7 @@ bool TMainDictionary::NodeAt(std::uint64_t index, Node& node) const {
   return true;
 }
 
-bool TMainDictionary::ReadLinkRef(std::uint64_t& offset, std::uint32_t& index) const {
+inline bool TMainDictionary::ReadLinkRef(std::uint64_t& offset, std::uint32_t& index) const {
   const std::uint64_t left = offset < LinkageLength_ ? LinkageLength_ - offset : 0;
   if (left < 2) return false;
   const std::uint8_t* p = Linkage_ + offset;
@@ -187,7 +187,7 @@ bool TMainDictionary::ReadLinkRef(std::uint64_t& offset, std::uint32_t& index) c
   return true;
 }
 
-TMainDictionary::ChildList TMainDictionary::ChildrenOf(const Node& node) const {
+inline TMainDictionary::ChildList TMainDictionary::ChildrenOf(const Node& node) const {
   ChildList list;
   const std::uint32_t ref = (node.word >> 8) & 0xFFFFF;
   const std::uint32_t count = (node.word >> 28) & 7;
@@ -257,6 +257,24 @@ struct Utf8Table {
 
 }  // namespace
 
+namespace {
+
+// Whether any byte of Text is 0x80 or above, eight bytes at a time.
+bool HasHighByte(std::string_view text) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, text.data() + i, 8);
+    if (chunk & kHigh) return true;
+  }
+  unsigned char high = 0;
+  for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+  return high >= 0x80;
+}
+
+}  // namespace
+
 bool TMainDictionary::FileBytes(const AnsiString& word, char* buffer, std::size_t& length) const {
   static const Utf8Table utf8;
   std::size_t n = 0;
@@ -266,12 +284,9 @@ bool TMainDictionary::FileBytes(const AnsiString& word, char* buffer, std::size_
   } else {
     // Plain ASCII is the same in UTF-8: copied, and looked at again only when it is not.
     if (word.size() > kMaxWordBytes) return false;  // too long in any form: no such word
-    unsigned char high = 0;
-    for (const char c : word) {
-      buffer[n++] = c;
-      high |= static_cast<unsigned char>(c);
-    }
-    if (high >= 0x80) {
+    n = word.size();
+    std::memcpy(buffer, word.data(), n);
+    if (HasHighByte(word)) {
       n = 0;
       for (const char c : word) {
         const auto u = static_cast<unsigned char>(c);
@@ -563,9 +578,9 @@ void TMainDictionary::EnumerateWords(const Node& node, std::size_t position,
   }
   const std::size_t next = position + 1 + node.chain_length;
   if (next >= kWalkBufferSize) return;
-  std::memcpy(WalkBuffer_ + position + 1, node.chain, node.chain_length);
-  WalkBuffer_[next] = 0;
-  if (node.chain_length > 0) {
+  if (node.chain_length > 0) {  // most nodes hold no chain: no copy called for nothing
+    std::memcpy(WalkBuffer_ + position + 1, node.chain, node.chain_length);
+    WalkBuffer_[next] = 0;
     ReadIntoCode(state, position + 1, next);
     if (state.dead) return;
   }

@@ -8,12 +8,15 @@ namespace lexium {
 namespace {
 
 // Texts of at most 254 characters keep every cell below 255, so a byte suffices.
-constexpr std::size_t kMaxLength = 254;
+constexpr std::size_t kMaxLength = distance_detail::kMaxCompared;
 // Patterns up to this length fit one 64-bit column.
 constexpr std::size_t kWordBits = 64;
 
 using distance_detail::AsciiUpper;
 using distance_detail::StepColumn;
+using distance_detail::LessSwaps;
+using distance_detail::Longer;
+using distance_detail::TooLong;
 
 // Marks in equal[c] the positions of the pattern whose byte is c (ASCII letters folded).
 void MarkPattern(std::string_view pattern, std::uint64_t* equal) {
@@ -66,29 +69,6 @@ int TableDistance(std::string_view A, std::string_view B) {
   return previous[n];
 }
 
-// Aligned transpositions, exact bytes; positions count from 1 as in the table.
-int LessSwaps(std::string_view A, std::string_view B, int r) {
-  const std::size_t shorter = std::min(A.size(), B.size());
-  std::size_t p = 2;
-  while (p <= shorter) {
-    if (A[p - 1] == B[p - 2] && A[p - 2] == B[p - 1] && A[p - 1] != A[p - 2] && r > 0) {
-      --r;
-      p += 2;
-    } else {
-      ++p;
-    }
-  }
-  return r;
-}
-
-bool TooLong(std::string_view A, std::string_view B) {
-  return A.size() > kMaxLength || B.size() > kMaxLength;
-}
-
-int Longer(std::string_view A, std::string_view B) {
-  return static_cast<int>(std::max(A.size(), B.size()));
-}
-
 }  // namespace
 
 int WordDistance(std::string_view A, std::string_view B) {
@@ -127,12 +107,6 @@ int TDistancePattern::Least(const TDistanceColumn& Column) const {
     least = std::min(least, value);
   }
   return least;
-}
-
-int TDistancePattern::Finish(const TDistanceColumn& Column, std::string_view Text) const {
-  const std::string_view pattern = pattern_;
-  if (TooLong(Text, pattern)) return Longer(Text, pattern);
-  return LessSwaps(Text, pattern, Column.score);
 }
 
 int TableWordDistance(std::string_view A, std::string_view B) {

@@ -35,6 +35,32 @@ inline void StepColumn(const std::uint64_t* equal, std::uint64_t last, char c,
   minus = hplus & xv;
 }
 
+// Aligned transpositions, exact bytes; positions count from 1 as in the table.
+inline int LessSwaps(std::string_view A, std::string_view B, int r) {
+  const std::size_t shorter = A.size() < B.size() ? A.size() : B.size();
+  std::size_t p = 2;
+  while (p <= shorter) {
+    if (A[p - 1] == B[p - 2] && A[p - 2] == B[p - 1] && A[p - 1] != A[p - 2] && r > 0) {
+      --r;
+      p += 2;
+    } else {
+      ++p;
+    }
+  }
+  return r;
+}
+
+// Texts of at most this length are compared; longer ones answer the longer length.
+constexpr std::size_t kMaxCompared = 254;
+
+inline bool TooLong(std::string_view A, std::string_view B) {
+  return A.size() > kMaxCompared || B.size() > kMaxCompared;
+}
+
+inline int Longer(std::string_view A, std::string_view B) {
+  return static_cast<int>(A.size() > B.size() ? A.size() : B.size());
+}
+
 }  // namespace distance_detail
 
 // Texts of 255 characters or more are not compared: the answer is the longer length.
@@ -72,7 +98,10 @@ class TDistancePattern {
   // continuation of the text can go below, before the swaps WordDistance takes off.
   int Least(const TDistanceColumn& Column) const;
   // WordDistance(Text, the pattern), Column having read exactly Text.
-  int Finish(const TDistanceColumn& Column, std::string_view Text) const;
+  int Finish(const TDistanceColumn& Column, std::string_view Text) const {
+    if (distance_detail::TooLong(Text, pattern_)) return distance_detail::Longer(Text, pattern_);
+    return distance_detail::LessSwaps(Text, pattern_, Column.score);
+  }
   const std::string& Pattern() const { return pattern_; }
 
  private:

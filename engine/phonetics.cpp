@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 namespace lexium {
@@ -181,20 +182,85 @@ void TReplaceNode::AddRule(std::string_view Source, std::string_view Output, int
   node->ConsumedLength_ = std::max(Consumed, 1);
 }
 
-void TPhoneticsMap::LoadLanguageRules(int LANGID) {
-  if (LANGID == RuleLanguage_) return;
-  RuleLanguage_ = LANGID;
-  ClearRules();
-  const RuleRow* begin;
-  const RuleRow* end;
+namespace {
+
+// The rule set a language uses, by the LANGID's low byte.
+std::size_t RuleSetOf(int LANGID) {
   switch (LANGID & 0xFF) {
     case kLangEnglish:
+      return 0;
+    case kLangRussian:
+      return 1;
+    case kLangFrench:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+}  // namespace
+
+void TPhoneticsMap::ClearRules() {
+  RulesAsLoaded_ = false;
+  TReplaceNode::ClearRules();
+}
+
+void TPhoneticsMap::AddRule(std::string_view Source, std::string_view Output, int Consumed) {
+  RulesAsLoaded_ = false;
+  TReplaceNode::AddRule(Source, Output, Consumed);
+}
+
+void TPhoneticsMap::KeepRules(TKeptRules& Kept) {
+  // Leaves this map as ClearRules does.
+  Kept.children = std::move(ChildTable_);
+  for (auto& child : ChildTable_) child.reset();
+  Kept.has_children = HasChildren_;
+  Kept.has_output = HasRuleOutput_;
+  Kept.output = std::move(RuleOutput_);
+  Kept.consumed = ConsumedLength_;
+  Kept.kept = true;
+  HasChildren_ = false;
+  HasRuleOutput_ = false;
+  RuleOutput_.clear();
+  ConsumedLength_ = 1;
+}
+
+void TPhoneticsMap::TakeKeptRules(TKeptRules& Kept) {
+  ChildTable_ = std::move(Kept.children);
+  for (auto& child : Kept.children) child.reset();
+  HasChildren_ = Kept.has_children;
+  HasRuleOutput_ = Kept.has_output;
+  RuleOutput_ = std::move(Kept.output);
+  Kept.output.clear();
+  ConsumedLength_ = Kept.consumed;
+  Kept.kept = false;
+  RulesAsLoaded_ = true;
+}
+
+void TPhoneticsMap::LoadLanguageRules(int LANGID) {
+  if (LANGID == RuleLanguage_) return;
+  const std::size_t set = RuleSetOf(LANGID);
+  // A descendant may build or change its trie in ways of its own: it is built afresh.
+  const bool plain = typeid(*this) == typeid(TPhoneticsMap);
+  if (plain && RulesAsLoaded_ && RuleLanguage_ >= 0 && RuleSetOf(RuleLanguage_) != set)
+    KeepRules(KeptRules_[RuleSetOf(RuleLanguage_)]);
+  else
+    ClearRules();
+  RuleLanguage_ = LANGID;
+  if (plain && KeptRules_[set].kept) {
+    TakeKeptRules(KeptRules_[set]);
+    return;
+  }
+  const RuleRow* begin;
+  const RuleRow* end;
+  switch (set) {
+    case 0:
       begin = std::begin(kEnglishRules), end = std::end(kEnglishRules);
       break;
-    case kLangRussian:
+    case 1:
       begin = std::begin(kRussianRules), end = std::end(kRussianRules);
       break;
-    case kLangFrench:
+    case 2:
       begin = std::begin(kFrenchRules), end = std::end(kFrenchRules);
       break;
     default:
@@ -209,6 +275,7 @@ void TPhoneticsMap::LoadLanguageRules(int LANGID) {
       sources.remove_prefix(std::min(blank + 1, sources.size()));
     }
   }
+  RulesAsLoaded_ = true;
 }
 
 void TPhoneticsMap::SetDepth(int N) {

@@ -129,6 +129,9 @@ class TPhoneticsMap : public TReplaceNode {
   void FinishCode(TCodeProgress& Progress, const char* Lower, std::size_t n) const;
   // Whether a phonetic match this far from Word stays among the suggestions.
   virtual bool DistanceAllowed(std::string_view Word, int Distance) const;
+  // Rules changed from outside end the keeping of the loaded set (see KeptRules_).
+  void ClearRules() override;
+  void AddRule(std::string_view Source, std::string_view Output, int Consumed) override;
 
   int Depth() const { return Depth_; }
   bool RemoveDuplicates() const { return RemoveDuplicates_; }
@@ -152,6 +155,24 @@ class TPhoneticsMap : public TReplaceNode {
   int RuleLanguage_ = -1;
   int Divisor_ = 2;
   int MaxDistance_ = 4;
+
+ private:
+  // The trie of a rule set as LoadLanguageRules built it. A plain map keeps the set it
+  // leaves for when that set's language comes back: English suggestions load the class map
+  // and English again for every word.
+  struct TKeptRules {
+    std::array<std::unique_ptr<TReplaceNode>, 256> children;
+    bool has_children = false;
+    bool has_output = false;
+    AnsiString output;
+    int consumed = 1;
+    bool kept = false;
+  };
+  void KeepRules(TKeptRules& Kept);
+  void TakeKeptRules(TKeptRules& Kept);
+  static constexpr std::size_t kRuleSets = 4;  // English, Russian, French, the class map
+  std::array<TKeptRules, kRuleSets> KeptRules_;
+  bool RulesAsLoaded_ = false;  // the trie is the built set of RuleLanguage_, unchanged
 };
 
 }  // namespace lexium

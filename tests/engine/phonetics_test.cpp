@@ -195,6 +195,36 @@ TEST(PhoneticsMap, LoadLanguageRulesKeepsOrDropsAddedRules) {
   EXPECT_EQ(CountRules(map), 91);
 }
 
+// One map switched between rule sets over and over answers as a freshly loaded one, and a
+// rule added from outside lasts only until its set is left.
+TEST(PhoneticsMap, SwitchedRuleSetsAnswerAsFreshlyLoaded) {
+  const int languages[] = {kEnglishUS, 0, kEnglishUS, kRussian, 0, 2057, kFrench, kEnglishUS, 0};
+  const char* words[] = {"knight", "bad", "phoenix", "ciao", "Thames"};
+  TPhoneticsMap map;
+  for (const int langid : languages) {
+    map.LoadLanguageRules(langid);
+    TPhoneticsMap fresh;
+    fresh.LoadLanguageRules(langid);
+    EXPECT_EQ(CountRules(map), CountRules(fresh)) << langid;
+    for (const char* word : words)
+      EXPECT_EQ(map.EncodeWord(word), fresh.EncodeWord(word)) << langid << " " << word;
+  }
+  map.LoadLanguageRules(kEnglishUS);
+  map.AddRule("a", "a", 1);
+  map.LoadLanguageRules(0);
+  map.AddRule("zz", "Q", 2);
+  EXPECT_EQ(CountRules(map), 19);
+  map.LoadLanguageRules(kEnglishUS);
+  EXPECT_EQ(map.EncodeWord("bad"), "bt");
+  EXPECT_EQ(CountRules(map), 91);
+  map.LoadLanguageRules(0);
+  EXPECT_EQ(CountRules(map), 18);
+  map.ClearRules();
+  map.LoadLanguageRules(kEnglishUS);
+  map.LoadLanguageRules(0);
+  EXPECT_EQ(CountRules(map), 18);
+}
+
 TEST(PhoneticsMap, SetDepth) {
   TPhoneticsMap map;
   map.SetDepth(3);

@@ -52,6 +52,22 @@ TEST(TextThesaurus, MergesSensesIntoFourLists) {
   EXPECT_TRUE(entries[5].lists[0].empty());  // an unknown part of speech is left out
 }
 
+// A term whose note hides a second one ("bar (x) (y)") would read back, once formatted, as
+// "bar" with a note: it is left out, so that format and parse again keep every entry.
+TEST(TextThesaurus, ATermWithTwoNotesIsLeftOutAndFormattedTextReadsBackTheSame) {
+  const char text[] =
+      "UTF-8\nfoo|1\n"
+      "(noun)|bar (generic term) (apart)|baz (generic term)\x01 (similar term)|qux (x)|quux\n";
+  std::vector<TextThesaurusEntry> entries, again;
+  std::string why;
+  ASSERT_TRUE(ParseTextThesaurus(text, entries, &why)) << why;
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].lists[0], (std::vector<AnsiString>{"quux", "qux"}));
+  ASSERT_TRUE(ParseTextThesaurus(FormatTextThesaurus(entries), again, &why)) << why;
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].lists, entries[0].lists);
+}
+
 TEST(TextThesaurus, MalformedTextIsRefused) {
   const char* const texts[] = {
       "",

@@ -312,6 +312,9 @@ int TermClass(std::string_view& term) {
   const std::string_view note = term.substr(open + 2, term.size() - open - 3);
   term = Trim(term.substr(0, open));
   if (note == "antonym") return -1;
+  // A term with a second note is no word a user types; kept, it would read back as a
+  // different word once its first note is gone.
+  if (!term.empty() && term.back() == ')' && term.find(" (") != std::string_view::npos) return -1;
   if (note == "related term") return 1;
   if (note == "similar term") return 2;
   if (note == kLinkedNote) return kLinkedClass;

@@ -51,10 +51,18 @@ AnsiString Unescape(std::string_view s) {
 // A text is quoted when it holds a character that could break the line form, or when it
 // looks like a quoted text that would be read back as something else. Quotes nested deeper
 // than any writer makes are taken as they stand, so a hostile file costs no more than that.
-bool NeedsQuote(std::string_view s) {
+// Whether the line form would not give the text back as it stands: trimmed ends, or a
+// leading ";" taken for a comment.
+bool ChangedByLineForm(std::string_view s) {
+  auto trimmed = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  return !s.empty() && (trimmed(s.front()) || trimmed(s.back()) || s.front() == ';');
+}
+
+bool NeedsQuote(std::string_view s, TIniQuoting quoting) {
   AnsiString text(s);
   for (int depth = 0; depth < 64; ++depth) {
     if (HoldsSpecial(text)) return true;
+    if (quoting == TIniQuoting::Exact && ChangedByLineForm(text)) return true;
     if (!QuotedForm(text)) return false;
     text = Unescape(text);
   }
@@ -63,8 +71,8 @@ bool NeedsQuote(std::string_view s) {
 
 }  // namespace
 
-AnsiString TIniData::Quote(std::string_view s) {
-  if (!NeedsQuote(s)) return AnsiString(s);
+AnsiString TIniData::Quote(std::string_view s, TIniQuoting quoting) {
+  if (quoting == TIniQuoting::Plain || !NeedsQuote(s, quoting)) return AnsiString(s);
   static const char kHex[] = "0123456789ABCDEF";
   AnsiString out = "\"";
   for (char c : s) {
@@ -89,19 +97,15 @@ AnsiString TIniData::Quote(std::string_view s) {
   return out;
 }
 
-AnsiString TIniData::Unquote(std::string_view s) {
-  if (!QuotedForm(s)) return AnsiString(s);
+AnsiString TIniData::Unquote(std::string_view s, TIniQuoting quoting) {
+  if (quoting == TIniQuoting::Plain || !QuotedForm(s)) return AnsiString(s);
   AnsiString inner = Unescape(s);
-  return NeedsQuote(inner) ? inner : AnsiString(s);
+  return NeedsQuote(inner, quoting) ? inner : AnsiString(s);
 }
 
-AnsiString TIniData::Stored(std::string_view s) const {
-  return quoting_ == TIniQuoting::Escaped ? Quote(s) : AnsiString(s);
-}
+AnsiString TIniData::Stored(std::string_view s) const { return Quote(s, quoting_); }
 
-AnsiString TIniData::Read(std::string_view s) const {
-  return quoting_ == TIniQuoting::Escaped ? Unquote(s) : AnsiString(s);
-}
+AnsiString TIniData::Read(std::string_view s) const { return Unquote(s, quoting_); }
 
 void TIniData::Parse(std::string_view text) {
   sections_.clear();

@@ -15,7 +15,10 @@ namespace platform {
 
 // How the texts of an INI file are stored.
 enum class TIniQuoting {
-  Escaped,  // the engine's files and the registry stand-in: see TIniData
+  Escaped,  // the engine's INI files: see TIniData
+  Exact,    // the registry stand-in: Escaped, and a text the line form would change
+            // (blanks or control bytes at either end, a leading ";") is quoted too,
+            // since the registry keeps every value as it was written
   Plain,    // every text as it stands, as the class library's own INI files keep them
 };
 
@@ -49,8 +52,8 @@ class TIniData {
   std::vector<AnsiString> KeyNames(std::string_view section) const;
 
   // The escaped form of one name or value, and back; Unquote(Quote(s)) is s for every s.
-  static AnsiString Quote(std::string_view s);
-  static AnsiString Unquote(std::string_view s);
+  static AnsiString Quote(std::string_view s, TIniQuoting quoting = TIniQuoting::Escaped);
+  static AnsiString Unquote(std::string_view s, TIniQuoting quoting = TIniQuoting::Escaped);
 
  private:
   struct Pair {

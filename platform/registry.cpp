@@ -15,6 +15,8 @@ namespace {
 // A root key file: one section per key (its path from the root), one entry per value,
 // the value's type before a colon.
 constexpr std::string_view kString = "sz:";
+// A value reads back exactly as it was written, blanks at its ends included.
+constexpr TIniQuoting kHiveQuoting = TIniQuoting::Exact;
 constexpr std::string_view kInteger = "dword:";
 
 bool HasPrefix(std::string_view s, std::string_view prefix) {
@@ -85,7 +87,7 @@ template <class Change>
 bool ChangeHive(HKEY root, Change change) {
   const AnsiString file = root == HKEY_CURRENT_USER ? HiveFile(root) : AnsiString();
   if (file.empty()) return false;
-  TIniData data;
+  TIniData data(kHiveQuoting);
   std::string old;
   FileReadResult r = ReadHive(file, data, old);
   if (r == FileReadResult::Unreadable || !change(data)) return false;
@@ -116,7 +118,7 @@ const AnsiString* FindValue(HKEY root, const AnsiString& path, std::string_view 
 
 bool TRegistry::OpenKey(std::string_view key, bool can_create) {
   const AnsiString path = Resolve(key);
-  TIniData data;
+  TIniData data(kHiveQuoting);
   LoadHive(root_, data);
   if (!KeyExistsIn(data, path)) {
     if (!can_create) return false;
@@ -130,7 +132,7 @@ bool TRegistry::OpenKey(std::string_view key, bool can_create) {
 }
 
 bool TRegistry::KeyExists(std::string_view key) {
-  TIniData data;
+  TIniData data(kHiveQuoting);
   LoadHive(root_, data);
   return KeyExistsIn(data, Resolve(key));
 }
@@ -155,7 +157,7 @@ bool TRegistry::DeleteKey(std::string_view key) {
 
 void TRegistry::GetKeyNames(TStringList& names) {
   names.Clear();
-  TIniData data;
+  TIniData data(kHiveQuoting);
   LoadHive(root_, data);
   const AnsiString prefix = current_.empty() ? AnsiString() : current_ + '\\';
   for (const AnsiString& s : data.SectionNames()) {
@@ -167,18 +169,18 @@ void TRegistry::GetKeyNames(TStringList& names) {
 
 void TRegistry::GetValueNames(TStringList& names) {
   names.Clear();
-  TIniData data;
+  TIniData data(kHiveQuoting);
   LoadHive(root_, data);
   for (const AnsiString& k : data.KeyNames(current_)) names.Add(k);
 }
 
 bool TRegistry::ValueExists(std::string_view name) {
-  TIniData data;
+  TIniData data(kHiveQuoting);
   return FindValue(root_, current_, name, data) != nullptr;
 }
 
 TRegDataType TRegistry::GetDataType(std::string_view name) {
-  TIniData data;
+  TIniData data(kHiveQuoting);
   const AnsiString* v = FindValue(root_, current_, name, data);
   if (v && HasPrefix(*v, kString)) return rdString;
   if (v && HasPrefix(*v, kInteger)) return rdInteger;
@@ -186,13 +188,13 @@ TRegDataType TRegistry::GetDataType(std::string_view name) {
 }
 
 AnsiString TRegistry::ReadString(std::string_view name) {
-  TIniData data;
+  TIniData data(kHiveQuoting);
   const AnsiString* v = FindValue(root_, current_, name, data);
   return v && HasPrefix(*v, kString) ? v->substr(kString.size()) : AnsiString();
 }
 
 int TRegistry::ReadInteger(std::string_view name, int def) {
-  TIniData data;
+  TIniData data(kHiveQuoting);
   const AnsiString* v = FindValue(root_, current_, name, data);
   if (!v || !HasPrefix(*v, kInteger)) return def;
   AnsiString hex = "$";

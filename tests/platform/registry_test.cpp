@@ -119,6 +119,33 @@ TEST_F(RegistryTest, StoredTextsCannotMakeKeysOrValues) {
   EXPECT_EQ(names.Count(), 2);
 }
 
+// The registry keeps every name and value as written, even where the line form of its file
+// would trim them or take them for a comment; a file written before such texts were quoted
+// reads as it did.
+TEST_F(RegistryTest, NamesAndValuesComeBackExactly) {
+  const std::string texts[] = {"abc ", " padded ", ";like a comment", "\ttab\x01", "\"quoted\"", "plain"};
+  const std::string names[] = {"abc ", " padded ", ";like a comment"};
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\K", true));
+    for (std::size_t i = 0; i < std::size(texts); ++i) EXPECT_TRUE(reg.WriteString("v" + std::to_string(i), texts[i]));
+    for (const std::string& n : names) EXPECT_TRUE(reg.WriteString(n, "x")) << n;
+  }
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("\\K", false));
+  for (std::size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(reg.ReadString("v" + std::to_string(i)), texts[i]);
+  for (const std::string& n : names) EXPECT_EQ(reg.ReadString(n), "x") << n;
+}
+
+TEST_F(RegistryTest, AFileWrittenBeforeExactQuotingReadsAsItDid) {
+  if (testing_support::kWindows) GTEST_SKIP() << "the Linux registry stand-in's file; Windows has the real registry";
+  WriteNative("HKCU.reg", "[K2]\r\nold=sz:\"kept\"\r\nquote=sz:>\r\n");
+  TRegistry old;
+  ASSERT_TRUE(old.OpenKey("\\K2", false));
+  EXPECT_EQ(old.ReadString("old"), "\"kept\"");
+  EXPECT_EQ(old.ReadString("quote"), ">");
+}
+
 TEST_F(RegistryTest, DeleteKeyTakesTheWholeTree) {
   TRegistry reg;
   ASSERT_TRUE(reg.CreateKey("\\A\\B\\C"));

@@ -501,7 +501,7 @@ bool SelectThesaurus(const std::vector<TextThesaurusEntry>& entries,
   AdtLayout layout;
   std::vector<bool> chosen(entries.size(), false);
   if (options.ranking) {
-    // The ranked choice makes whole contexts itself; the spec takes them as they are.
+    // The ranked choice makes whole contexts itself; ThesaurusSpec takes them as they are.
     SelectionOptions as_given = options;
     as_given.max_per_list = SIZE_MAX;
     std::vector<TextThesaurusEntry> choice;

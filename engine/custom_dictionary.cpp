@@ -161,7 +161,12 @@ void TCustomDictionary::SetDictLoaded(bool flag) {
     }
     return;
   }
-  if (has_changes_) SaveChanges();
+  if (has_changes_ && !SaveChanges()) {
+    // Dropping the body now would lose changes no file holds: it stays, and the next save
+    // tries again.
+    body_loaded_ = true;
+    return;
+  }
   has_changes_ = false;
   ResetBody();
   ClearChangeLists();

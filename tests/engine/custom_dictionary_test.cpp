@@ -425,6 +425,11 @@ TEST_F(CustomDictionaryTest, FailedWriteKeepsTheOldFileAndThePendingChanges) {
     EXPECT_EQ(File(), before);
     EXPECT_TRUE(dict->HasChanges());
     EXPECT_EQ(dict->NewIgnoreWords().Count(), 1);
+    // An unload cannot write them either: the body stays loaded, with the changes.
+    dict->SetDictLoaded(false);
+    EXPECT_TRUE(dict->HasChanges());
+    EXPECT_TRUE(dict->HasIgnoreWord("new"));
+    EXPECT_EQ(File(), before);
     fault(false);
     EXPECT_TRUE(dict->SaveChanges());
     EXPECT_TRUE(fs_.held_locks.empty());

@@ -1,9 +1,6 @@
 // Side by side: the committed American word list and as many non-words checked by our
 // American.adm, by hunspell (en_US) and by aspell (en_US), in one run. Built and run by
 // compare_lookups.sh, which needs hunspell's and aspell's libraries and dictionaries.
-#include <aspell.h>
-#include <hunspell/hunspell.h>
-
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/peer_spellers.h"
 #include "engine/main_dictionary.h"
 #include "platform/code_page.h"
 #include "platform/paths.h"
@@ -67,17 +65,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "compare_lookups: cannot open %s\n", argv[2]);
     return 1;
   }
-  Hunhandle* hun = Hunspell_create("/usr/share/hunspell/en_US.aff", "/usr/share/hunspell/en_US.dic");
-  AspellConfig* config = new_aspell_config();
-  aspell_config_replace(config, "lang", "en_US");
-  aspell_config_replace(config, "encoding", "utf-8");
-  AspellCanHaveError* made = new_aspell_speller(config);
-  delete_aspell_config(config);
-  if (aspell_error_number(made) != 0) {
-    std::fprintf(stderr, "compare_lookups: aspell: %s\n", aspell_error_message(made));
+  const bench::PeerSpellers peers;
+  if (!peers.error.empty()) {
+    std::fprintf(stderr, "compare_lookups: aspell: %s\n", peers.error.c_str());
     return 1;
   }
-  AspellSpeller* asp = to_aspell_speller(made);
+  Hunhandle* const hun = peers.hun;
+  AspellSpeller* const asp = peers.asp;
 
   // Our engine takes words in its own code page, the others UTF-8.
   const Result r_ours = Measure(ansi_words, ansi_non_words, [&](const std::string& w) { return dict.ContainsWord(w); });
@@ -97,7 +91,5 @@ int main(int argc, char** argv) {
     std::printf("%-10s %14.0f %9.2fx %16zu %20zu\n", row.name, row.r.words_per_second,
                 r_ours.words_per_second / row.r.words_per_second, row.r.accepted_words, row.r.accepted_non_words);
   std::printf("(ratio: QuorSpell's speed over the checker's)\n");
-  delete_aspell_speller(asp);
-  Hunspell_destroy(hun);
   return 0;
 }

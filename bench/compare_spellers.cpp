@@ -5,9 +5,6 @@
 // non-words. Built and run by compare_spellers.sh.
 // Usage: compare_spellers KEY.tsv WORDLIST DICT_FOLDER PLUGIN
 //   KEY.tsv: lines "ok|bad <tab> word fed <tab> intended word" (UTF-8).
-#include <aspell.h>
-#include <hunspell/hunspell.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/peer_spellers.h"
 #include "bench/scratch_registry.h"
 #include "engine/configuration.h"
 #include "engine/spell_base.h"
@@ -129,17 +127,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   launcher.Search("warm");  // the first search loads the configuration and dictionaries
-  Hunhandle* hun = Hunspell_create("/usr/share/hunspell/en_US.aff", "/usr/share/hunspell/en_US.dic");
-  AspellConfig* config = new_aspell_config();
-  aspell_config_replace(config, "lang", "en_US");
-  aspell_config_replace(config, "encoding", "utf-8");
-  AspellCanHaveError* made = new_aspell_speller(config);
-  delete_aspell_config(config);
-  if (aspell_error_number(made) != 0) {
-    std::fprintf(stderr, "compare_spellers: aspell: %s\n", aspell_error_message(made));
+  const bench::PeerSpellers peers;
+  if (!peers.error.empty()) {
+    std::fprintf(stderr, "compare_spellers: aspell: %s\n", peers.error.c_str());
     return 1;
   }
-  AspellSpeller* asp = to_aspell_speller(made);
+  Hunhandle* const hun = peers.hun;
+  AspellSpeller* const asp = peers.asp;
 
   const Timing t_engine = TimeSuggestions(cases, [&](const std::string& w) {
     platform::TStringList list;
@@ -218,8 +212,6 @@ int main(int argc, char** argv) {
                   {"hunspell (Hunspell_spell)", c_hun, ok_hun}};
   for (const auto& c : checkers)
     std::printf("| %s | %.0f | %.2f | %zu |\n", c.name, c.rate, c_ours / c.rate, c.accepted);
-  delete_aspell_speller(asp);
-  Hunspell_destroy(hun);
   launcher.Stop();
   return 0;
 }

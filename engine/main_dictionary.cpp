@@ -21,7 +21,9 @@ constexpr int kWalkListLimit = 2500;
 // A real dictionary's walk visits at most every prefix of its words once; a corrupt graph
 // whose lists share nodes could double its paths at every level. So a walk meets no more
 // word ends than the header declares words, and visits no more nodes than prefixes of
-// that many words (or nodes, for a header that declares no words) could have.
+// that many words (or nodes, for a header that declares no words) could have. A graph
+// that is no dictionary's (a cycle, or two children of one letter) is walked as if each
+// node lay on one path only: no more visits than the file has nodes.
 constexpr std::uint64_t kWalkVisitLimit = std::uint64_t{1} << 22;
 
 const char kBanner41[] =
@@ -143,6 +145,59 @@ bool TMainDictionary::Bind(std::string data) {
   }
   Trail_.valid = false;
   Mapped_ = true;
+  GraphSound_ = GraphIsSound();
+  return true;
+}
+
+bool TMainDictionary::GraphIsSound() const {
+  // One depth-first pass from the root, without recursion: a node met again while it is
+  // still on the path closes a cycle.
+  const std::uint64_t total = std::min<std::uint64_t>(NodeTotal_, NodeClassFirst_[9]);
+  if (total == 0) return true;
+  enum : std::uint8_t { kUnseen, kOnPath, kDone };
+  std::vector<std::uint8_t> mark(static_cast<std::size_t>(total), kUnseen);
+  struct Frame {
+    ChildList list;
+    std::uint64_t offset;
+    std::uint32_t next;
+  };
+  std::vector<Frame> path;
+  auto enter = [&](std::uint32_t index) {
+    Node node;
+    NodeAt(index, node);
+    mark[index] = kOnPath;
+    const ChildList list = ChildrenOf(node);
+    path.push_back({list, list.offset, 0});
+  };
+  enter(0);
+  while (!path.empty()) {
+    Frame& frame = path.back();
+    if (frame.next == frame.list.count) {
+      path.pop_back();
+      continue;
+    }
+    std::uint32_t index = frame.list.single;
+    if (!frame.list.direct && !ReadLinkRef(frame.offset, index)) {
+      frame.next = frame.list.count;  // a list cut short: its end is a dead end
+      continue;
+    }
+    ++frame.next;
+    if (index >= total) continue;  // a dead end, as the walk treats it
+    if (!frame.list.direct && frame.next == 1) {
+      // Look-ups take the first child of a letter, so a second one is no dictionary's.
+      std::array<bool, 256> seen{};
+      std::uint64_t offset = frame.list.offset;
+      for (std::uint32_t c = 0; c < frame.list.count; ++c) {
+        std::uint32_t other = 0;
+        if (!ReadLinkRef(offset, other)) break;
+        if (other >= total) continue;
+        if (seen[NodeChars_[other]]) return false;
+        seen[NodeChars_[other]] = true;
+      }
+    }
+    if (mark[index] == kOnPath) return false;
+    if (mark[index] == kUnseen) enter(index);
+  }
   return true;
 }
 
@@ -530,7 +585,8 @@ void TMainDictionary::DescendToPrefix(std::size_t length) {
     WalkVisits_ = 0;
     WalkWordEnds_ = 0;
     const std::uint64_t size = std::max(WordTotal_, NodeTotal_);
-    WalkVisitBound_ = std::min(kWalkVisitLimit, (size + 1) * kMaxWordBytes);
+    WalkVisitBound_ = GraphSound_ ? std::min(kWalkVisitLimit, (size + 1) * kMaxWordBytes)
+                                  : std::uint64_t{NodeTotal_} + 1;
     EnumerateWords(start.node, start.position, state);
   };
   while (i < length) {

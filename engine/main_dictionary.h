@@ -93,6 +93,8 @@ class TMainDictionary : public platform::TObject {
   ChildList ChildrenOf(const Node& node) const;
   bool FindChild(const ChildList& list, std::uint8_t character, Node& child) const;
   bool Bind(std::string data);  // takes the file's bytes as the mapping
+  // False for a graph no dictionary compiler makes: a cycle, or two children of one letter.
+  bool GraphIsSound() const;
   void Release();
 
   void WalkFromPrefix(const AnsiString& word);
@@ -115,6 +117,7 @@ class TMainDictionary : public platform::TObject {
   std::uint64_t WalkVisits_ = 0;
   std::uint64_t WalkVisitBound_ = 0;
   std::uint64_t WalkWordEnds_ = 0;
+  bool GraphSound_ = true;
   TPhoneticCode CandidateCode_;   // reused for every candidate of a walk
   int FormatMinor_ = 0;
   std::uint32_t DictCodePage_ = kCodePageUtf8;

@@ -521,29 +521,40 @@ class CountingMap : public TPhoneticsMap {
 };
 
 // A damaged graph whose lists share nodes holds far more word ends than its header
-// declares words: the walk weighs no more words than that, so it costs what a sound file
+// declares words, or a header declares far more words than the file could hold: either
+// way the walk weighs no more words than the file has nodes, so it costs what a sound file
 // of the same size costs.
-TEST_F(CorruptMainDictionaryTest, TheWalkMeetsNoMoreWordsThanTheHeaderDeclares) {
-  MainDictionaryImage image;
-  image.node_total = 42;
-  image.word_total = 40;
-  image.nodes.resize(42);
-  image.nodes[0].word = writers::MakeNodeWord(0, 1, 1, false);
-  for (std::uint32_t i = 1; i < 42; ++i) {
-    image.nodes[i].word = writers::MakeNodeWord('a', static_cast<std::uint32_t>(image.linkage.size()), 2, true);
-    image.linkage += writers::EncodeChildRef(i < 41 ? i + 1 : 41, 42, true);
-    image.linkage += writers::EncodeChildRef(i < 41 ? i + 1 : 41, 42, true);
+TEST_F(CorruptMainDictionaryTest, TheWalkCostsNoMoreThanTheFileSize) {
+  const struct {
+    std::uint32_t declared;
+    bool cycle;  // the last node leads back to itself, else it ends the graph
+  } cases[] = {{40, true}, {40, false}, {67109125, true}, {67109125, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.declared << (c.cycle ? " words, a cycle" : " words, no cycle"));
+    MainDictionaryImage image;
+    image.node_total = 42;
+    image.word_total = c.declared;
+    image.nodes.resize(42);
+    image.nodes[0].word = writers::MakeNodeWord(0, 1, 1, false);
+    for (std::uint32_t i = 1; i < 41; ++i) {
+      // Two children, both the next node: the paths double at every level.
+      image.nodes[i].word = writers::MakeNodeWord('a', static_cast<std::uint32_t>(image.linkage.size()), 2, true);
+      image.linkage += writers::EncodeChildRef(i + 1, 42, true);
+      image.linkage += writers::EncodeChildRef(i + 1, 42, true);
+    }
+    image.nodes[41].word = c.cycle ? writers::MakeNodeWord('a', 41, 1, true) : writers::MakeNodeWord('a', writers::kNoChildren, 0, true);
+    image.first_letters['a'] = {1, 1, 2};
+    Put(image.Serialize());
+    TMainDictionary dict;
+    dict.OpenDictionaryFile(kPath);
+    ASSERT_EQ(dict.FilePath(), kPath);
+    CountingMap map;
+    platform::TStringList list;
+    dict.CollectPhoneticMatches("aaaa", map, list);
+    EXPECT_GT(map.encoded, 10);  // it did walk
+    EXPECT_LE(map.encoded, 2 * (42 + 1));
+    EXPECT_TRUE(dict.ContainsWord("aaaa"));  // look-ups still answer
   }
-  image.first_letters['a'] = {1, 1, 2};
-  Put(image.Serialize());
-  TMainDictionary dict;
-  dict.OpenDictionaryFile(kPath);
-  ASSERT_EQ(dict.FilePath(), kPath);
-  CountingMap map;
-  platform::TStringList list;
-  dict.CollectPhoneticMatches("aaaa", map, list);
-  EXPECT_GT(map.encoded, 10);  // it did walk
-  EXPECT_LE(map.encoded, 2 * (40 + 2));
 }
 
 TEST_F(CorruptMainDictionaryTest, RandomByteFlips) {

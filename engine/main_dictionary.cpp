@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -18,6 +19,9 @@ constexpr std::uint64_t kHeaderFixed = 1075;  // header bytes up to the node arr
 constexpr std::uint32_t kNoChildren = 0xFFFFF;
 constexpr std::uint64_t kMaxWordBytes = 512;
 constexpr int kWalkListLimit = 2500;
+// Records kept: a walk from each first letter in either case, under two rule sets.
+constexpr std::size_t kWalkRecordLimit = 128;
+constexpr std::size_t kWalkRecordBytes = std::size_t{32} << 20;  // at most, in all
 // A real dictionary's walk visits at most every prefix of its words once; a corrupt graph
 // whose lists share nodes could double its paths at every level. So a walk meets no more
 // word ends than the header declares words, and visits no more nodes than prefixes of
@@ -144,6 +148,7 @@ bool TMainDictionary::Bind(std::string data) {
       NodeChars_[static_cast<std::size_t>(i)] = record[0];
   }
   Trail_.valid = false;
+  WalkRecords_.clear();
   Mapped_ = true;
   GraphSound_ = GraphIsSound();
   return true;
@@ -157,6 +162,7 @@ bool TMainDictionary::GraphIsSound() const {
   enum : std::uint8_t { kUnseen, kOnPath, kDone };
   std::vector<std::uint8_t> mark(static_cast<std::size_t>(total), kUnseen);
   struct Frame {
+    std::uint32_t index;
     ChildList list;
     std::uint64_t offset;
     std::uint32_t next;
@@ -167,12 +173,14 @@ bool TMainDictionary::GraphIsSound() const {
     NodeAt(index, node);
     mark[index] = kOnPath;
     const ChildList list = ChildrenOf(node);
-    path.push_back({list, list.offset, 0});
+    path.push_back({index, list, list.offset, 0});
   };
   enter(0);
   while (!path.empty()) {
     Frame& frame = path.back();
     if (frame.next == frame.list.count) {
+      // Other paths may meet the node again: words share their endings.
+      mark[frame.index] = kDone;
       path.pop_back();
       continue;
     }
@@ -207,6 +215,7 @@ void TMainDictionary::Release() {
   LinkageLength_ = 0;
   NodeArrays_.fill(nullptr);
   std::vector<std::uint8_t>().swap(NodeChars_);
+  WalkRecords_.clear();
   Trail_.valid = false;
   Mapped_ = false;
 }
@@ -442,6 +451,13 @@ inline bool SimilarCode(std::string_view code, std::string_view target, int a) {
   return code == target || (l >= 3 && a <= l - 2) || (l == 2 && a == 1 && n > 2);
 }
 
+// A similar match n characters long, b from the word, whose code is a from the word's code
+// of l bytes, is still too far from the word to be suggested.
+inline bool FarMatch(int b, int n, int a, int l) {
+  return b >= n - 1 || (b >= 5 && n < 2 * b + 1) || (b == 4 && n <= 6 && a > 1) || (b == 4 && a > 2) ||
+         (b == 3 && a > 3) || (l == 2 && b > 3);
+}
+
 }  // namespace
 
 // What the running walk keeps beside its list: the duplicate check, the word and its code
@@ -470,6 +486,74 @@ struct TMainDictionary::TWalkState {
   TDistanceColumn word_column;  // has read the path
   bool stepwise = false;  // false: words below are weighed whole
   bool dead = false;      // no word below can have a similar code
+};
+
+// Later walks from the same start differ only in the word they weigh against, so what the
+// graph and the map give (the word ends in the walk's order, their texts and codes, and
+// where each one's chain and children end) is kept. Only a plain map whose rules are a
+// built set is recorded: its codes follow from the settings below.
+struct TMainDictionary::TWalkRecord {
+  std::uint32_t start = 0;
+  std::string prefix;  // the bytes above the start node
+  int language = 0, depth = 0, code_limit = 0;
+  bool remove_duplicates = false;
+  bool usable = true;  // false: the walk below meets a bound, and is walked as before
+  std::string texts, codes;
+  std::vector<std::uint32_t> text_end, code_end;  // entry i runs from entry i - 1's end
+  std::vector<std::uint32_t> after;  // the first entry past entry i's chain and children
+  // How many first characters entry i's text and code share with entry i - 1's.
+  std::vector<std::uint16_t> text_shared, code_shared;
+
+  std::size_t Bytes() const { return texts.size() + codes.size() + 16 * after.size() + prefix.size(); }
+  std::string_view Text(std::size_t i) const { return Part(texts, text_end, i); }
+  std::string_view Code(std::size_t i) const { return Part(codes, code_end, i); }
+  static std::string_view Part(const std::string& all, const std::vector<std::uint32_t>& end, std::size_t i) {
+    const std::uint32_t from = i == 0 ? 0 : end[i - 1];
+    return std::string_view(all).substr(from, end[i] - from);
+  }
+};
+
+// The running recording: the record it fills, the path in lower case, and its counts.
+struct TMainDictionary::TRecording {
+  TWalkRecord& record;
+  char lowered[kWalkBufferSize];
+  std::uint64_t visits = 0;
+};
+
+namespace {
+
+std::uint16_t SharedLength(std::string_view a, std::string_view b) {
+  const std::size_t most = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  while (i < most && a[i] == b[i]) ++i;
+  return static_cast<std::uint16_t>(i);
+}
+
+// A pattern's columns for every beginning of the last text weighed: a text that shares
+// its first characters with it is weighed from where they end.
+struct TColumnTrail {
+  std::array<TDistanceColumn, TMainDictionary::kWalkBufferSize + 1> columns;
+  std::size_t valid = 0;  // columns[0, valid] hold for the text at hand
+
+  int DistanceTo(const TDistancePattern& pattern, std::string_view text) {
+    if (!pattern.Stepwise() || text.size() >= columns.size()) {
+      valid = 0;
+      return pattern.DistanceTo(text);
+    }
+    for (std::size_t k = valid; k < text.size(); ++k) {
+      columns[k + 1] = columns[k];
+      pattern.Step(columns[k + 1], text[k]);
+    }
+    valid = text.size();
+    return pattern.Finish(columns[text.size()], text);
+  }
+};
+
+}  // namespace
+
+// A replay's trails of the word's and its code's columns.
+struct TMainDictionary::TReplay {
+  TColumnTrail text, code;
 };
 
 void TMainDictionary::ReadIntoCode(TWalkState& state, std::size_t from, std::size_t to) const {
@@ -587,6 +671,11 @@ void TMainDictionary::DescendToPrefix(std::size_t length) {
     const std::uint64_t size = std::max(WordTotal_, NodeTotal_);
     WalkVisitBound_ = GraphSound_ ? std::min(kWalkVisitLimit, (size + 1) * kMaxWordBytes)
                                   : std::uint64_t{NodeTotal_} + 1;
+    if (WalkRecordable()) {
+      const TWalkRecord* record = FindWalkRecord(start.node.index, start.position);
+      if (record != nullptr && record->usable) return ReplayWalk(*record);
+      if (record == nullptr && RecordWalk(start.node, start.position)) return;
+    }
     EnumerateWords(start.node, start.position, state);
   };
   while (i < length) {
@@ -683,12 +772,185 @@ bool TMainDictionary::EmitPhoneticCandidate(const TWalkState& state, std::size_t
   const std::string_view text = stepwise ? std::string_view(WalkBuffer_, length) : std::string_view(candidate);
   const int b = stepwise ? aids.word.Finish(state.word_column, text) : WordDistance(WalkWord_, text);
   const int n = static_cast<int>(text.size());
-  const bool far = b >= n - 1 || (b >= 5 && n < 2 * b + 1) || (b == 4 && n <= 6 && a > 1) ||
-                   (b == 4 && a > 2) || (b == 3 && a > 3) || (l == 2 && b > 3);
-  if (far) return false;
+  if (FarMatch(b, n, a, l)) return false;
   if (stepwise) candidate.assign(text);
   if (aids.index.IndexOf(*WalkList_, candidate) < 0) WalkList_->Add(candidate);
   return false;
+}
+
+bool TMainDictionary::WalkRecordable() const {
+  // A damaged graph is walked within its own bounds only; a descendant map, or rules
+  // changed from outside, may encode in ways the settings do not tell.
+  return GraphSound_ && typeid(*WalkMap_) == typeid(TPhoneticsMap) && WalkMap_->RulesAsLoaded();
+}
+
+const TMainDictionary::TWalkRecord* TMainDictionary::FindWalkRecord(std::uint32_t start, std::size_t position) const {
+  const TPhoneticsMap& map = *WalkMap_;
+  const std::string_view prefix(WalkBuffer_, position);
+  for (const auto& record : WalkRecords_)
+    if (record->start == start && record->prefix == prefix && record->language == map.RuleLanguage() &&
+        record->depth == map.Depth() && record->code_limit == map.CodeLimit() &&
+        record->remove_duplicates == map.RemoveDuplicates())
+      return record.get();
+  return nullptr;
+}
+
+bool TMainDictionary::RecordWalk(const Node& start, std::size_t position) {
+  TPhoneticsMap& map = *WalkMap_;
+  auto owned = std::make_unique<TWalkRecord>();
+  TWalkRecord& record = *owned;
+  record.start = start.index;
+  record.prefix.assign(WalkBuffer_, position);
+  record.language = map.RuleLanguage();
+  record.depth = map.Depth();
+  record.code_limit = map.CodeLimit();
+  record.remove_duplicates = map.RemoveDuplicates();
+  TRecording recording{record, {}, 0};
+  // The prefix above the start node begins every word's code.
+  const TCaseTable& cases = CaseTable();
+  bool stepwise = true;
+  for (std::size_t i = 0; i < position; ++i) {
+    if (static_cast<unsigned char>(WalkBuffer_[i]) >= 0x80 && DictCodePage_ != kCodePageAnsi) stepwise = false;
+    recording.lowered[i] = cases.Lower(WalkBuffer_[i]);
+  }
+  TCodeProgress code;
+  map.StartCode(code);
+  if (stepwise) map.AdvanceCode(code, recording.lowered, position);
+  const int listed = WalkList_->Count();
+  RecordWords(start, position, code, stepwise && !code.overflow, true, recording);
+  if (!record.usable) {
+    // The walk as recorded could have ended otherwise: what it added goes, and it is
+    // walked again as before; the empty record says so next time.
+    while (WalkList_->Count() > listed) WalkList_->Delete(WalkList_->Count() - 1);
+    WalkAids_->index.Bind(WalkList_);
+    WalkAids_->ended = false;
+    record = TWalkRecord{record.start, record.prefix, record.language, record.depth, record.code_limit,
+                         record.remove_duplicates, false, {}, {}, {}, {}, {}, {}, {}};
+  }
+  // The oldest records go first when there are too many, or too big together.
+  std::size_t bytes = record.Bytes();
+  for (const auto& kept : WalkRecords_) bytes += kept->Bytes();
+  while (!WalkRecords_.empty() && (WalkRecords_.size() >= kWalkRecordLimit || bytes > kWalkRecordBytes)) {
+    bytes -= WalkRecords_.front()->Bytes();
+    WalkRecords_.erase(WalkRecords_.begin());
+  }
+  WalkRecords_.push_back(std::move(owned));
+  return record.usable;
+}
+
+void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeProgress code, bool stepwise,
+                                  bool emit, TRecording& recording) {
+  TWalkRecord& record = recording.record;
+  // EnumerateWords' bounds, met without pruning: such a walk is not recorded.
+  if (!record.usable) return;
+  if (++recording.visits > WalkVisitBound_) {
+    record.usable = false;
+    return;
+  }
+  if (position + 1 >= kWalkBufferSize) return;
+  const TCaseTable& cases = CaseTable();
+  auto read = [&](std::size_t from, std::size_t to) {
+    if (!stepwise) return;
+    for (std::size_t i = from; i < to; ++i) {
+      if (static_cast<unsigned char>(WalkBuffer_[i]) >= 0x80 && DictCodePage_ != kCodePageAnsi) {
+        stepwise = false;
+        return;
+      }
+      recording.lowered[i] = cases.Lower(WalkBuffer_[i]);
+    }
+    WalkMap_->AdvanceCode(code, recording.lowered, to);
+    stepwise = !code.overflow;
+  };
+  WalkBuffer_[position] = static_cast<char>(node.Character());
+  WalkBuffer_[position + 1] = 0;
+  read(position, position + 1);
+  std::size_t entry = record.after.size();
+  const bool word_end = node.EndOfWord();
+  if (word_end) {
+    if (WordTotal_ > 0 && entry + 1 > WordTotal_) {
+      record.usable = false;  // more words than the file holds
+      return;
+    }
+    AnsiString& text = WalkAids_->text;
+    ToEngineText(static_cast<int>(DictCodePage_), WalkBuffer_, text);
+    record.text_shared.push_back(entry == 0 ? 0 : SharedLength(text, record.Text(entry - 1)));
+    record.texts += text;
+    record.text_end.push_back(static_cast<std::uint32_t>(record.texts.size()));
+    TCodeProgress finished = code;
+    if (stepwise) WalkMap_->FinishCode(finished, recording.lowered, position + 1);
+    std::string_view word_code;
+    if (stepwise && !finished.overflow) {
+      word_code = finished.View();
+    } else {
+      WalkMap_->EncodeWord(text, CandidateCode_);
+      word_code = CandidateCode_.View();
+    }
+    record.code_shared.push_back(entry == 0 ? 0 : SharedLength(word_code, record.Code(entry - 1)));
+    record.codes += word_code;
+    record.code_end.push_back(static_cast<std::uint32_t>(record.codes.size()));
+    record.after.push_back(0);
+    // Below a word the walk prunes, nothing is weighed; it is still recorded.
+    if (emit && !WalkAids_->ended && WeighRecorded(record, entry, nullptr)) emit = false;
+  }
+  struct Close {
+    TWalkRecord& record;
+    std::size_t entry;
+    bool word_end;
+    ~Close() {
+      if (word_end) record.after[entry] = static_cast<std::uint32_t>(record.after.size());
+    }
+  } close{record, entry, word_end};
+  const std::size_t next = position + 1 + node.chain_length;
+  if (next >= kWalkBufferSize) return;
+  if (node.chain_length > 0) {
+    std::memcpy(WalkBuffer_ + position + 1, node.chain, node.chain_length);
+    WalkBuffer_[next] = 0;
+    read(position + 1, next);
+  }
+  const ChildList list = ChildrenOf(node);
+  std::uint64_t offset = list.offset;
+  for (std::uint32_t c = 0; c < list.count && record.usable; ++c) {
+    std::uint32_t index = list.single;
+    if (!list.direct && !ReadLinkRef(offset, index)) return;
+    Node child;
+    if (NodeAt(index, child)) RecordWords(child, next, code, stepwise, emit, recording);
+  }
+}
+
+bool TMainDictionary::WeighRecorded(const TWalkRecord& record, std::size_t entry, TReplay* replay) {
+  TWalkAids& aids = *WalkAids_;
+  const std::string_view code = record.Code(entry);
+  const int a = replay ? replay->code.DistanceTo(aids.code, code) : aids.code.DistanceTo(code);
+  const int l = WalkCodeLength_;
+  if (!SimilarCode(code, WalkCode_, a)) return static_cast<int>(code.size()) > l;
+  if (WalkList_->Count() > kWalkListLimit) {
+    aids.ended = true;
+    return true;
+  }
+  const std::string_view text = record.Text(entry);
+  const int b = replay ? replay->text.DistanceTo(aids.word, text) : aids.word.DistanceTo(text);
+  const int n = static_cast<int>(text.size());
+  if (FarMatch(b, n, a, l)) return false;
+  if (aids.index.IndexOf(*WalkList_, text) < 0) WalkList_->Add(AnsiString(text));
+  return false;
+}
+
+void TMainDictionary::ReplayWalk(const TWalkRecord& record) {
+  auto replay = std::make_unique<TReplay>();
+  WalkAids_->code.Start(replay->code.columns[0]);
+  WalkAids_->word.Start(replay->text.columns[0]);
+  const std::size_t total = record.after.size();
+  for (std::size_t i = 0; i < total && !WalkAids_->ended;) {
+    const bool prune = WeighRecorded(record, i, replay.get());
+    const std::size_t next = prune ? record.after[i] : i + 1;
+    if (next >= total) break;
+    // The columns hold as far as the next entry shares the last one weighed.
+    replay->text.valid = std::min<std::size_t>(
+        replay->text.valid, prune ? SharedLength(record.Text(i), record.Text(next)) : record.text_shared[next]);
+    replay->code.valid = std::min<std::size_t>(
+        replay->code.valid, prune ? SharedLength(record.Code(i), record.Code(next)) : record.code_shared[next]);
+    i = next;
+  }
 }
 
 }  // namespace lexium

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,22 @@ class TMainDictionary : public platform::TObject {
 
   void WalkFromPrefix(const AnsiString& word);
   void DescendToPrefix(std::size_t length);
+  // A walk's word ends in the order it meets them, with their texts and codes, so that a
+  // later walk from the same node with the same map weighs them without the graph.
+  struct TWalkRecord;
+  bool WalkRecordable() const;
+  const TWalkRecord* FindWalkRecord(std::uint32_t start, std::size_t position) const;
+  // Walks from the start as EnumerateWords does, recording every word end below; false
+  // when the record is of no use (the walk met a bound) and the list is as it was before.
+  bool RecordWalk(const Node& start, std::size_t position);
+  struct TRecording;
+  void RecordWords(const Node& node, std::size_t position, TCodeProgress code, bool stepwise, bool emit,
+                   TRecording& recording);
+  // Weighs word end `entry` of a record as EmitPhoneticCandidate weighs a word end, along
+  // the replay's columns when there is one.
+  struct TReplay;
+  bool WeighRecorded(const TWalkRecord& record, std::size_t entry, TReplay* replay);  // true: prune
+  void ReplayWalk(const TWalkRecord& record);
   struct TWalkAids;
   struct TWalkState;
   void EnumerateWords(const Node& node, std::size_t position, const TWalkState& above);
@@ -118,6 +135,7 @@ class TMainDictionary : public platform::TObject {
   std::uint64_t WalkVisitBound_ = 0;
   std::uint64_t WalkWordEnds_ = 0;
   bool GraphSound_ = true;
+  std::vector<std::unique_ptr<TWalkRecord>> WalkRecords_;  // the oldest first
   TPhoneticCode CandidateCode_;   // reused for every candidate of a walk
   int FormatMinor_ = 0;
   std::uint32_t DictCodePage_ = kCodePageUtf8;

@@ -140,6 +140,8 @@ class TPhoneticsMap : public TReplaceNode {
   void SetCodeLimit(int value) { CodeLimit_ = value; }
   // -1 until a rule set was loaded.
   int RuleLanguage() const { return RuleLanguage_; }
+  // The rules are the set LoadLanguageRules built for RuleLanguage, unchanged since.
+  bool RulesAsLoaded() const { return RulesAsLoaded_; }
   // Stored as given; DistanceAllowed treats a divisor below 1 as 1.
   int Divisor() const { return Divisor_; }
   void SetDivisor(int value) { Divisor_ = value; }

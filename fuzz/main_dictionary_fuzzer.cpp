@@ -24,15 +24,32 @@ const lexium::TPhoneticsMap& English() {
   return *map;
 }
 
-std::vector<AnsiString> Walk(lexium::TMainDictionary& dict, const AnsiString& word) {
+// Encodes as the plain map does, word by word: a walk with it always goes through the graph.
+class WordByWordMap : public lexium::TPhoneticsMap {};
+
+std::vector<AnsiString> WalkWith(lexium::TMainDictionary& dict, const AnsiString& word, lexium::TPhoneticsMap& map) {
   platform::TStringList list;
-  dict.CollectPhoneticMatches(word, const_cast<lexium::TPhoneticsMap&>(English()), list);
+  dict.CollectPhoneticMatches(word, map, list);
   std::vector<AnsiString> out;
   for (int i = 0; i < list.Count(); ++i) {
     fuzzing::Check(!list[i].empty() && list[i].size() <= 512, "a walk answers words", list[i]);
     out.push_back(list[i]);
   }
   return out;
+}
+
+// A walk from a record of an earlier one answers what the walk through the graph answers.
+std::vector<AnsiString> Walk(lexium::TMainDictionary& dict, const AnsiString& word) {
+  static WordByWordMap* graph = [] {
+    auto* m = new WordByWordMap;
+    m->LoadLanguageRules(0x0409);
+    return m;
+  }();
+  auto& map = const_cast<lexium::TPhoneticsMap&>(English());
+  const std::vector<AnsiString> first = WalkWith(dict, word, map);
+  fuzzing::Check(WalkWith(dict, word, *graph) == first, "a recorded walk answers as the graph does", word);
+  fuzzing::Check(WalkWith(dict, word, map) == first, "a walk again answers the same", word);
+  return first;
 }
 
 // A word in the engine code page: mostly letters, now and then any byte of 0xC0 to 0xFF.

@@ -557,6 +557,27 @@ TEST_F(CorruptMainDictionaryTest, TheWalkCostsNoMoreThanTheFileSize) {
   }
 }
 
+// A sound graph shares the nodes of words' endings, so a walk visits far more nodes than
+// the file holds: none of it may be taken for damage.
+TEST_F(MainDictionaryTest, TheWalkWeighsEveryWordOfASharedGraph) {
+  std::vector<std::string> words;
+  for (int bits = 0; bits < 64; ++bits) {
+    std::string w = "a";
+    for (int i = 0; i < 6; ++i) w += (bits >> i) & 1 ? 'b' : 'c';
+    words.push_back(w);
+  }
+  const MainDictionaryImage image = BuildMainDictionary(words, {});
+  ASSERT_LT(image.nodes.size(), 20u);
+  Put(image.Serialize());
+  TMainDictionary dict;
+  dict.OpenDictionaryFile(kPath);
+  ASSERT_EQ(dict.FilePath(), kPath);
+  CountingMap map;  // every code is "a" and one "b" or none, never longer than the word's
+  platform::TStringList list;
+  dict.CollectPhoneticMatches("aaaaaaa", map, list);
+  EXPECT_EQ(map.encoded, 64 + 2);  // the words, and the word itself in either case
+}
+
 TEST_F(CorruptMainDictionaryTest, RandomByteFlips) {
   const std::string data = Build({});
   const std::string wide = Build(Padded(65535));
@@ -572,6 +593,50 @@ TEST_F(CorruptMainDictionaryTest, RandomByteFlips) {
         bent[at] = static_cast<char>(bent[at] ^ (1 << (rng() % 8)));
       }
       Probe(bent);
+    }
+  }
+}
+
+// A map that encodes exactly as the plain one, word by word: walks with it go through the
+// graph every time, so they show what a walk from a record must answer.
+class WordByWordMap : public TPhoneticsMap {};
+
+// Later walks from the same start weigh the words the first one recorded; whatever the
+// map's settings in between, they answer what a walk through the graph answers.
+TEST(AmericanDictionary, RecordedWalksAnswerAsTheGraphDoes) {
+  TMainDictionary dict;
+  const AnsiString path = platform::FromNativePath(std::string(QS_DICT_DIR) + "/American.adm");
+  dict.OpenDictionaryFile(path);
+  ASSERT_EQ(dict.FilePath(), path);
+  const struct {
+    const char* name;
+    int language;
+    void (*adjust)(TPhoneticsMap&);
+  } settings[] = {
+      {"English", 0x0409, [](TPhoneticsMap&) {}},
+      {"the class map", 0, [](TPhoneticsMap&) {}},
+      {"depth 2", 0x0409, [](TPhoneticsMap& m) { m.SetDepth(2); }},
+      {"code limit 3", 0x0409, [](TPhoneticsMap& m) { m.SetCodeLimit(3); }},
+      {"duplicates kept", 0x0409, [](TPhoneticsMap& m) { m.SetRemoveDuplicates(false); }},
+      {"a rule added", 0x0409, [](TPhoneticsMap& m) { m.AddRule("ie", "i", 2); }},
+      {"English again", 0x0409, [](TPhoneticsMap&) {}},
+  };
+  for (const auto& setting : settings) {
+    TPhoneticsMap map;
+    map.LoadLanguageRules(setting.language);
+    setting.adjust(map);
+    WordByWordMap graph;
+    graph.LoadLanguageRules(setting.language);
+    setting.adjust(graph);
+    for (const char* word : {"recieve", "tomorow", "jonsen", "Lodon", "xyzzyq", "ab", "thier", "becuase"}) {
+      SCOPED_TRACE(testing::Message() << setting.name << ", " << word);
+      platform::TStringList expected;
+      dict.CollectPhoneticMatches(word, graph, expected);
+      for (int round = 0; round < 2; ++round) {
+        platform::TStringList list;
+        dict.CollectPhoneticMatches(word, map, list);
+        EXPECT_EQ(list.Text(), expected.Text()) << "walk " << round + 1;
+      }
     }
   }
 }

@@ -150,17 +150,24 @@ bool TMainDictionary::Bind(std::string data) {
   Trail_.valid = false;
   WalkRecords_.clear();
   Mapped_ = true;
-  GraphSound_ = GraphIsSound();
+  AssessGraph();
   return true;
 }
 
-bool TMainDictionary::GraphIsSound() const {
-  // One depth-first pass from the root, without recursion: a node met again while it is
-  // still on the path closes a cycle.
+void TMainDictionary::AssessGraph() {
+  // Depth-first passes without recursion, from the root and from every first-letter
+  // entry's children: a node met again while it is still on the path closes a cycle. Once
+  // a node is done, the longest word from its character on is known from its children's.
+  GraphSound_ = true;
+  LongestLookup_ = kMaxWordBytes;
   const std::uint64_t total = std::min<std::uint64_t>(NodeTotal_, NodeClassFirst_[9]);
-  if (total == 0) return true;
+  if (total == 0) {
+    LongestLookup_ = 1;  // only the first-letter flags answer
+    return;
+  }
   enum : std::uint8_t { kUnseen, kOnPath, kDone };
   std::vector<std::uint8_t> mark(static_cast<std::size_t>(total), kUnseen);
+  std::vector<std::uint16_t> longest(static_cast<std::size_t>(total), 0);  // 0: no word
   struct Frame {
     std::uint32_t index;
     ChildList list;
@@ -175,38 +182,73 @@ bool TMainDictionary::GraphIsSound() const {
     const ChildList list = ChildrenOf(node);
     path.push_back({index, list, list.offset, 0});
   };
-  enter(0);
-  while (!path.empty()) {
-    Frame& frame = path.back();
-    if (frame.next == frame.list.count) {
-      // Other paths may meet the node again: words share their endings.
-      mark[frame.index] = kDone;
-      path.pop_back();
-      continue;
+  auto finish = [&](const Frame& frame) {
+    Node node;
+    NodeAt(frame.index, node);
+    unsigned most = node.EndOfWord() ? 1 : 0;
+    std::uint64_t offset = frame.list.offset;
+    for (std::uint32_t c = 0; c < frame.list.count; ++c) {
+      std::uint32_t index = frame.list.single;
+      if (!frame.list.direct && !ReadLinkRef(offset, index)) break;
+      if (index < total && longest[index] > 0) most = std::max(most, 1 + node.chain_length + longest[index]);
     }
-    std::uint32_t index = frame.list.single;
-    if (!frame.list.direct && !ReadLinkRef(frame.offset, index)) {
-      frame.next = frame.list.count;  // a list cut short: its end is a dead end
-      continue;
-    }
-    ++frame.next;
-    if (index >= total) continue;  // a dead end, as the walk treats it
-    if (!frame.list.direct && frame.next == 1) {
-      // Look-ups take the first child of a letter, so a second one is no dictionary's.
-      std::array<bool, 256> seen{};
-      std::uint64_t offset = frame.list.offset;
-      for (std::uint32_t c = 0; c < frame.list.count; ++c) {
-        std::uint32_t other = 0;
-        if (!ReadLinkRef(offset, other)) break;
-        if (other >= total) continue;
-        if (seen[NodeChars_[other]]) return false;
-        seen[NodeChars_[other]] = true;
+    longest[frame.index] = static_cast<std::uint16_t>(std::min(most, 0xFFFFu));
+    // Other paths may meet the node again: words share their endings.
+    mark[frame.index] = kDone;
+  };
+  // False when the pass met a cycle, or (from the root) two children of one letter.
+  auto explore = [&](std::uint32_t start, bool root) {
+    if (start >= total || mark[start] == kDone) return true;
+    enter(start);
+    while (!path.empty()) {
+      Frame& frame = path.back();
+      if (frame.next == frame.list.count) {
+        finish(frame);
+        path.pop_back();
+        continue;
       }
+      std::uint32_t index = frame.list.single;
+      if (!frame.list.direct && !ReadLinkRef(frame.offset, index)) {
+        frame.next = frame.list.count;  // a list cut short: its end is a dead end
+        continue;
+      }
+      ++frame.next;
+      if (index >= total) continue;  // a dead end, as the walk treats it
+      if (root && !frame.list.direct && frame.next == 1) {
+        // Look-ups take the first child of a letter, so a second one is no dictionary's.
+        std::array<bool, 256> seen{};
+        std::uint64_t offset = frame.list.offset;
+        for (std::uint32_t c = 0; c < frame.list.count; ++c) {
+          std::uint32_t other = 0;
+          if (!ReadLinkRef(offset, other)) break;
+          if (other >= total) continue;
+          if (seen[NodeChars_[other]]) return false;
+          seen[NodeChars_[other]] = true;
+        }
+      }
+      if (mark[index] == kOnPath) return false;
+      if (mark[index] == kUnseen) enter(index);
     }
-    if (mark[index] == kOnPath) return false;
-    if (mark[index] == kUnseen) enter(index);
+    return true;
+  };
+  GraphSound_ = explore(0, true);
+  if (!GraphSound_) return;  // look-ups keep their own bound
+  // The longest word a look-up can find: its first byte, and a word from a child of it.
+  std::size_t most = 1;
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    const std::uint8_t* entry = FirstLetterTable_.data() + 8 * byte;
+    const std::uint32_t count = entry[1];
+    const std::uint32_t ref = entry[4] | (entry[5] << 8) | (entry[6] << 16) | (static_cast<std::uint32_t>(entry[7]) << 24);
+    std::uint64_t offset = ref;
+    for (std::uint32_t c = 0; c < count; ++c) {
+      std::uint32_t index = ref;
+      if (count > 1 && !ReadLinkRef(offset, index)) break;
+      path.clear();
+      if (!explore(index, false)) return;
+      if (index < total && longest[index] > 0) most = std::max<std::size_t>(most, 1 + longest[index]);
+    }
   }
-  return true;
+  LongestLookup_ = most;
 }
 
 void TMainDictionary::Release() {
@@ -368,7 +410,9 @@ bool TMainDictionary::FileBytes(const AnsiString& word, char* buffer, std::size_
 bool TMainDictionary::LookupWord(const AnsiString& word) {
   if (!Mapped_) SetMapped(true);
   if (!Mapped_) return false;
-  // Deliberately never matched by its first 512 bytes alone.
+  // Deliberately never matched by its first 512 bytes alone. A word longer than any the
+  // graph holds is not looked for: it takes at least a byte a character.
+  if (word.size() > LongestLookup_) return false;
   if (DictCodePage_ == kCodePageAnsi && word.size() > kMaxWordBytes) return false;
   char buffer[kWalkBufferSize];
   std::size_t length = 0;

@@ -94,8 +94,9 @@ class TMainDictionary : public platform::TObject {
   ChildList ChildrenOf(const Node& node) const;
   bool FindChild(const ChildList& list, std::uint8_t character, Node& child) const;
   bool Bind(std::string data);  // takes the file's bytes as the mapping
-  // False for a graph no dictionary compiler makes: a cycle, or two children of one letter.
-  bool GraphIsSound() const;
+  // GraphSound_ is false for a graph no dictionary compiler makes: a cycle, or two
+  // children of one letter. LongestLookup_ bounds the words a look-up can find.
+  void AssessGraph();
   void Release();
 
   void WalkFromPrefix(const AnsiString& word);
@@ -135,6 +136,7 @@ class TMainDictionary : public platform::TObject {
   std::uint64_t WalkVisitBound_ = 0;
   std::uint64_t WalkWordEnds_ = 0;
   bool GraphSound_ = true;
+  std::size_t LongestLookup_ = 512;  // bytes
   std::vector<std::unique_ptr<TWalkRecord>> WalkRecords_;  // the oldest first
   TPhoneticCode CandidateCode_;   // reused for every candidate of a walk
   int FormatMinor_ = 0;

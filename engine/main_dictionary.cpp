@@ -150,11 +150,12 @@ bool TMainDictionary::Bind(std::string data) {
   Trail_.valid = false;
   WalkRecords_.clear();
   Mapped_ = true;
-  AssessGraph();
+  Assessed_ = false;  // at the first walk, or the first long word
   return true;
 }
 
 void TMainDictionary::AssessGraph() {
+  Assessed_ = true;
   // Depth-first passes without recursion, from the root and from every first-letter
   // entry's children: a node met again while it is still on the path closes a cycle. Once
   // a node is done, the longest word from its character on is known from its children's.
@@ -173,6 +174,9 @@ void TMainDictionary::AssessGraph() {
     ChildList list;
     std::uint64_t offset;
     std::uint32_t next;
+    std::uint32_t chain;
+    unsigned most;             // the longest word from the node's character, so far
+    std::uint64_t seen[4];     // the letters of the children met
   };
   std::vector<Frame> path;
   auto enter = [&](std::uint32_t index) {
@@ -180,21 +184,10 @@ void TMainDictionary::AssessGraph() {
     NodeAt(index, node);
     mark[index] = kOnPath;
     const ChildList list = ChildrenOf(node);
-    path.push_back({index, list, list.offset, 0});
+    path.push_back({index, list, list.offset, 0, node.chain_length, node.EndOfWord() ? 1u : 0u, {}});
   };
-  auto finish = [&](const Frame& frame) {
-    Node node;
-    NodeAt(frame.index, node);
-    unsigned most = node.EndOfWord() ? 1 : 0;
-    std::uint64_t offset = frame.list.offset;
-    for (std::uint32_t c = 0; c < frame.list.count; ++c) {
-      std::uint32_t index = frame.list.single;
-      if (!frame.list.direct && !ReadLinkRef(offset, index)) break;
-      if (index < total && longest[index] > 0) most = std::max(most, 1 + node.chain_length + longest[index]);
-    }
-    longest[frame.index] = static_cast<std::uint16_t>(std::min(most, 0xFFFFu));
-    // Other paths may meet the node again: words share their endings.
-    mark[frame.index] = kDone;
+  auto below = [](Frame& frame, unsigned further) {
+    if (further > 0) frame.most = std::max(frame.most, 1 + frame.chain + further);
   };
   // False when the pass met a cycle, or (from the root) two children of one letter.
   auto explore = [&](std::uint32_t start, bool root) {
@@ -203,8 +196,12 @@ void TMainDictionary::AssessGraph() {
     while (!path.empty()) {
       Frame& frame = path.back();
       if (frame.next == frame.list.count) {
-        finish(frame);
+        // Other paths may meet the node again: words share their endings.
+        const unsigned most = std::min(frame.most, 0xFFFFu);
+        longest[frame.index] = static_cast<std::uint16_t>(most);
+        mark[frame.index] = kDone;
         path.pop_back();
+        if (!path.empty()) below(path.back(), most);
         continue;
       }
       std::uint32_t index = frame.list.single;
@@ -214,20 +211,18 @@ void TMainDictionary::AssessGraph() {
       }
       ++frame.next;
       if (index >= total) continue;  // a dead end, as the walk treats it
-      if (root && !frame.list.direct && frame.next == 1) {
+      if (root && !frame.list.direct) {
         // Look-ups take the first child of a letter, so a second one is no dictionary's.
-        std::array<bool, 256> seen{};
-        std::uint64_t offset = frame.list.offset;
-        for (std::uint32_t c = 0; c < frame.list.count; ++c) {
-          std::uint32_t other = 0;
-          if (!ReadLinkRef(offset, other)) break;
-          if (other >= total) continue;
-          if (seen[NodeChars_[other]]) return false;
-          seen[NodeChars_[other]] = true;
-        }
+        const std::uint8_t letter = NodeChars_[index];
+        const std::uint64_t bit = std::uint64_t{1} << (letter & 63);
+        if (frame.seen[letter >> 6] & bit) return false;
+        frame.seen[letter >> 6] |= bit;
       }
       if (mark[index] == kOnPath) return false;
-      if (mark[index] == kUnseen) enter(index);
+      if (mark[index] == kDone)
+        below(frame, longest[index]);
+      else
+        enter(index);
     }
     return true;
   };
@@ -410,9 +405,13 @@ bool TMainDictionary::FileBytes(const AnsiString& word, char* buffer, std::size_
 bool TMainDictionary::LookupWord(const AnsiString& word) {
   if (!Mapped_) SetMapped(true);
   if (!Mapped_) return false;
-  // Deliberately never matched by its first 512 bytes alone. A word longer than any the
-  // graph holds is not looked for: it takes at least a byte a character.
-  if (word.size() > LongestLookup_) return false;
+  // Deliberately never matched by its first 512 bytes alone. A long word is looked for
+  // only when the graph holds one as long: it takes at least a byte a character.
+  constexpr std::size_t kLongWord = 32;
+  if (word.size() > kLongWord) {
+    if (!Assessed_) AssessGraph();
+    if (word.size() > LongestLookup_) return false;
+  }
   if (DictCodePage_ == kCodePageAnsi && word.size() > kMaxWordBytes) return false;
   char buffer[kWalkBufferSize];
   std::size_t length = 0;
@@ -541,13 +540,22 @@ struct TMainDictionary::TWalkRecord {
   std::string prefix;  // the bytes above the start node
   int language = 0, depth = 0, code_limit = 0;
   bool remove_duplicates = false;
-  bool usable = true;  // false: the walk below meets a bound, and is walked as before
+  bool usable = true;     // false: the walk below meets a bound, and is walked as before
+  bool recorded = false;  // false: walked once, not yet recorded
   std::string texts, codes;
   std::vector<std::uint32_t> text_end, code_end;  // entry i runs from entry i - 1's end
   std::vector<std::uint32_t> after;  // the first entry past entry i's chain and children
   // How many first characters entry i's text and code share with entry i - 1's.
   std::vector<std::uint16_t> text_shared, code_shared;
 
+  // Keeps only what the record stands for, and that it is of no use.
+  void Drop() {
+    usable = false;
+    std::string().swap(texts);
+    std::string().swap(codes);
+    for (auto* v : {&text_end, &code_end, &after}) std::vector<std::uint32_t>().swap(*v);
+    for (auto* v : {&text_shared, &code_shared}) std::vector<std::uint16_t>().swap(*v);
+  }
   std::size_t Bytes() const { return texts.size() + codes.size() + 16 * after.size() + prefix.size(); }
   std::string_view Text(std::size_t i) const { return Part(texts, text_end, i); }
   std::string_view Code(std::size_t i) const { return Part(codes, code_end, i); }
@@ -557,12 +565,6 @@ struct TMainDictionary::TWalkRecord {
   }
 };
 
-// The running recording: the record it fills, the path in lower case, and its counts.
-struct TMainDictionary::TRecording {
-  TWalkRecord& record;
-  char lowered[kWalkBufferSize];
-  std::uint64_t visits = 0;
-};
 
 namespace {
 
@@ -600,14 +602,24 @@ struct TMainDictionary::TReplay {
   TColumnTrail text, code;
 };
 
+// The running recording: the record it fills, the path in lower case, and its counts.
+struct TMainDictionary::TRecording {
+  TWalkRecord& record;
+  TReplay& replay;  // the word ends weighed as they are recorded
+  char lowered[kWalkBufferSize];
+  std::uint64_t visits = 0;
+};
+
 void TMainDictionary::ReadIntoCode(TWalkState& state, std::size_t from, std::size_t to) const {
   const TCaseTable& cases = CaseTable();
   const TWalkAids& aids = *WalkAids_;
   if (!state.stepwise) return;
   for (std::size_t i = from; i < to; ++i) {
     const char c = WalkBuffer_[i];
-    if (static_cast<unsigned char>(c) >= 0x80 && DictCodePage_ != kCodePageAnsi) {
-      state.stepwise = false;  // a character of several bytes: weigh the word whole
+    // A character of several bytes, or a zero byte (a damaged file: the word's text ends
+    // there): the word is weighed whole.
+    if ((static_cast<unsigned char>(c) >= 0x80 && DictCodePage_ != kCodePageAnsi) || c == 0) {
+      state.stepwise = false;
       return;
     }
     aids.word.Step(state.word_column, c);
@@ -712,14 +724,19 @@ void TMainDictionary::DescendToPrefix(std::size_t length) {
     ReadIntoCode(state, 0, start.position);
     WalkVisits_ = 0;
     WalkWordEnds_ = 0;
-    const std::uint64_t size = std::max(WordTotal_, NodeTotal_);
-    WalkVisitBound_ = GraphSound_ ? std::min(kWalkVisitLimit, (size + 1) * kMaxWordBytes)
-                                  : std::uint64_t{NodeTotal_} + 1;
+    // A start walked before is recorded, and weighed from its record from then on.
     if (WalkRecordable()) {
-      const TWalkRecord* record = FindWalkRecord(start.node.index, start.position);
-      if (record != nullptr && record->usable) return ReplayWalk(*record);
-      if (record == nullptr && RecordWalk(start.node, start.position)) return;
+      TWalkRecord* record = FindWalkRecord(start.node.index, start.position);
+      if (record != nullptr && record->recorded) return ReplayWalk(*record);
+      // Most walks of a sound graph visit fewer nodes than it has: only a walk that visits
+      // more needs to know whether the graph is sound.
+      WalkVisitBound_ = Assessed_ ? SoundWalkBound() : std::uint64_t{NodeTotal_} + 1;
+      if (record != nullptr && record->usable && RecordWalk(*record, start.node, start.position)) return;
+      if (record == nullptr) AddWalkRecord(start.node.index, start.position);
     }
+    WalkVisits_ = 0;
+    WalkVisitBound_ = std::uint64_t{NodeTotal_} + 1;
+    if (Assessed_ && GraphSound_) WalkVisitBound_ = SoundWalkBound();
     EnumerateWords(start.node, start.position, state);
   };
   while (i < length) {
@@ -752,7 +769,8 @@ void TMainDictionary::EnumerateWords(const Node& node, std::size_t position,
                                      const TWalkState& above) {
   TWalkAids& aids = *WalkAids_;
   // A path longer than the buffer's 512 bytes is not enumerated.
-  if (aids.ended || ++WalkVisits_ > WalkVisitBound_ || position + 1 >= kWalkBufferSize) return;
+  if (aids.ended || (++WalkVisits_ > WalkVisitBound_ && !RaiseWalkBound()) || position + 1 >= kWalkBufferSize)
+    return;
   WalkBuffer_[position] = static_cast<char>(node.Character());
   WalkBuffer_[position + 1] = 0;
   TWalkState state = above;
@@ -822,13 +840,25 @@ bool TMainDictionary::EmitPhoneticCandidate(const TWalkState& state, std::size_t
   return false;
 }
 
-bool TMainDictionary::WalkRecordable() const {
-  // A damaged graph is walked within its own bounds only; a descendant map, or rules
-  // changed from outside, may encode in ways the settings do not tell.
-  return GraphSound_ && typeid(*WalkMap_) == typeid(TPhoneticsMap) && WalkMap_->RulesAsLoaded();
+std::uint64_t TMainDictionary::SoundWalkBound() const {
+  const std::uint64_t size = std::max(WordTotal_, NodeTotal_);
+  return std::min(kWalkVisitLimit, (size + 1) * kMaxWordBytes);
 }
 
-const TMainDictionary::TWalkRecord* TMainDictionary::FindWalkRecord(std::uint32_t start, std::size_t position) const {
+bool TMainDictionary::RaiseWalkBound() {
+  if (Assessed_) return false;
+  AssessGraph();
+  if (GraphSound_) WalkVisitBound_ = SoundWalkBound();
+  return WalkVisits_ <= WalkVisitBound_;
+}
+
+bool TMainDictionary::WalkRecordable() const {
+  // A descendant map, or rules changed from outside, may encode in ways the settings do
+  // not tell. A damaged graph is walked within its own bounds only (found when recording).
+  return (!Assessed_ || GraphSound_) && typeid(*WalkMap_) == typeid(TPhoneticsMap) && WalkMap_->RulesAsLoaded();
+}
+
+TMainDictionary::TWalkRecord* TMainDictionary::FindWalkRecord(std::uint32_t start, std::size_t position) const {
   const TPhoneticsMap& map = *WalkMap_;
   const std::string_view prefix(WalkBuffer_, position);
   for (const auto& record : WalkRecords_)
@@ -839,47 +869,55 @@ const TMainDictionary::TWalkRecord* TMainDictionary::FindWalkRecord(std::uint32_
   return nullptr;
 }
 
-bool TMainDictionary::RecordWalk(const Node& start, std::size_t position) {
+void TMainDictionary::AddWalkRecord(std::uint32_t start, std::size_t position) {
+  // The oldest records go first when there are too many, or too big together.
+  std::size_t bytes = 0;
+  for (const auto& kept : WalkRecords_) bytes += kept->Bytes();
+  while (!WalkRecords_.empty() && (WalkRecords_.size() >= kWalkRecordLimit || bytes > kWalkRecordBytes)) {
+    bytes -= WalkRecords_.front()->Bytes();
+    WalkRecords_.erase(WalkRecords_.begin());
+  }
+  const TPhoneticsMap& map = *WalkMap_;
+  auto record = std::make_unique<TWalkRecord>();
+  record->start = start;
+  record->prefix.assign(WalkBuffer_, position);
+  record->language = map.RuleLanguage();
+  record->depth = map.Depth();
+  record->code_limit = map.CodeLimit();
+  record->remove_duplicates = map.RemoveDuplicates();
+  WalkRecords_.push_back(std::move(record));
+}
+
+bool TMainDictionary::RecordWalk(TWalkRecord& record, const Node& start, std::size_t position) {
   TPhoneticsMap& map = *WalkMap_;
-  auto owned = std::make_unique<TWalkRecord>();
-  TWalkRecord& record = *owned;
-  record.start = start.index;
-  record.prefix.assign(WalkBuffer_, position);
-  record.language = map.RuleLanguage();
-  record.depth = map.Depth();
-  record.code_limit = map.CodeLimit();
-  record.remove_duplicates = map.RemoveDuplicates();
-  TRecording recording{record, {}, 0};
+  auto replay = std::make_unique<TReplay>();
+  WalkAids_->code.Start(replay->code.columns[0]);
+  WalkAids_->word.Start(replay->text.columns[0]);
+  TRecording recording{record, *replay, {}, 0};
   // The prefix above the start node begins every word's code.
   const TCaseTable& cases = CaseTable();
   bool stepwise = true;
   for (std::size_t i = 0; i < position; ++i) {
-    if (static_cast<unsigned char>(WalkBuffer_[i]) >= 0x80 && DictCodePage_ != kCodePageAnsi) stepwise = false;
-    recording.lowered[i] = cases.Lower(WalkBuffer_[i]);
+    const char c = WalkBuffer_[i];
+    if ((static_cast<unsigned char>(c) >= 0x80 && DictCodePage_ != kCodePageAnsi) || c == 0) stepwise = false;
+    recording.lowered[i] = cases.Lower(c);
   }
   TCodeProgress code;
   map.StartCode(code);
   if (stepwise) map.AdvanceCode(code, recording.lowered, position);
   const int listed = WalkList_->Count();
   RecordWords(start, position, code, stepwise && !code.overflow, true, recording);
-  if (!record.usable) {
-    // The walk as recorded could have ended otherwise: what it added goes, and it is
-    // walked again as before; the empty record says so next time.
-    while (WalkList_->Count() > listed) WalkList_->Delete(WalkList_->Count() - 1);
-    WalkAids_->index.Bind(WalkList_);
-    WalkAids_->ended = false;
-    record = TWalkRecord{record.start, record.prefix, record.language, record.depth, record.code_limit,
-                         record.remove_duplicates, false, {}, {}, {}, {}, {}, {}, {}};
+  if (record.usable) {
+    record.recorded = true;
+    return true;
   }
-  // The oldest records go first when there are too many, or too big together.
-  std::size_t bytes = record.Bytes();
-  for (const auto& kept : WalkRecords_) bytes += kept->Bytes();
-  while (!WalkRecords_.empty() && (WalkRecords_.size() >= kWalkRecordLimit || bytes > kWalkRecordBytes)) {
-    bytes -= WalkRecords_.front()->Bytes();
-    WalkRecords_.erase(WalkRecords_.begin());
-  }
-  WalkRecords_.push_back(std::move(owned));
-  return record.usable;
+  // The walk as recorded could have ended otherwise: what it added goes, and it is
+  // walked as before, now and from then on.
+  while (WalkList_->Count() > listed) WalkList_->Delete(WalkList_->Count() - 1);
+  WalkAids_->index.Bind(WalkList_);
+  WalkAids_->ended = false;
+  record.Drop();
+  return false;
 }
 
 void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeProgress code, bool stepwise,
@@ -888,16 +926,20 @@ void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeP
   // EnumerateWords' bounds, met without pruning: such a walk is not recorded.
   if (!record.usable) return;
   if (++recording.visits > WalkVisitBound_) {
-    record.usable = false;
-    return;
+    WalkVisits_ = recording.visits;
+    if (!RaiseWalkBound()) {
+      record.usable = false;
+      return;
+    }
   }
   if (position + 1 >= kWalkBufferSize) return;
   const TCaseTable& cases = CaseTable();
   auto read = [&](std::size_t from, std::size_t to) {
     if (!stepwise) return;
     for (std::size_t i = from; i < to; ++i) {
-      if (static_cast<unsigned char>(WalkBuffer_[i]) >= 0x80 && DictCodePage_ != kCodePageAnsi) {
-        stepwise = false;
+      const char c = WalkBuffer_[i];
+      if ((static_cast<unsigned char>(c) >= 0x80 && DictCodePage_ != kCodePageAnsi) || c == 0) {
+        stepwise = false;  // as ReadIntoCode
         return;
       }
       recording.lowered[i] = cases.Lower(WalkBuffer_[i]);
@@ -933,8 +975,12 @@ void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeP
     record.codes += word_code;
     record.code_end.push_back(static_cast<std::uint32_t>(record.codes.size()));
     record.after.push_back(0);
+    // The columns hold as far as this entry shares the last one weighed.
+    TReplay& replay = recording.replay;
+    replay.text.valid = std::min<std::size_t>(replay.text.valid, record.text_shared[entry]);
+    replay.code.valid = std::min<std::size_t>(replay.code.valid, record.code_shared[entry]);
     // Below a word the walk prunes, nothing is weighed; it is still recorded.
-    if (emit && !WalkAids_->ended && WeighRecorded(record, entry, nullptr)) emit = false;
+    if (emit && !WalkAids_->ended && WeighRecorded(record, entry, replay)) emit = false;
   }
   struct Close {
     TWalkRecord& record;
@@ -961,10 +1007,10 @@ void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeP
   }
 }
 
-bool TMainDictionary::WeighRecorded(const TWalkRecord& record, std::size_t entry, TReplay* replay) {
+bool TMainDictionary::WeighRecorded(const TWalkRecord& record, std::size_t entry, TReplay& replay) {
   TWalkAids& aids = *WalkAids_;
   const std::string_view code = record.Code(entry);
-  const int a = replay ? replay->code.DistanceTo(aids.code, code) : aids.code.DistanceTo(code);
+  const int a = replay.code.DistanceTo(aids.code, code);
   const int l = WalkCodeLength_;
   if (!SimilarCode(code, WalkCode_, a)) return static_cast<int>(code.size()) > l;
   if (WalkList_->Count() > kWalkListLimit) {
@@ -972,7 +1018,7 @@ bool TMainDictionary::WeighRecorded(const TWalkRecord& record, std::size_t entry
     return true;
   }
   const std::string_view text = record.Text(entry);
-  const int b = replay ? replay->text.DistanceTo(aids.word, text) : aids.word.DistanceTo(text);
+  const int b = replay.text.DistanceTo(aids.word, text);
   const int n = static_cast<int>(text.size());
   if (FarMatch(b, n, a, l)) return false;
   if (aids.index.IndexOf(*WalkList_, text) < 0) WalkList_->Add(AnsiString(text));
@@ -985,7 +1031,7 @@ void TMainDictionary::ReplayWalk(const TWalkRecord& record) {
   WalkAids_->word.Start(replay->text.columns[0]);
   const std::size_t total = record.after.size();
   for (std::size_t i = 0; i < total && !WalkAids_->ended;) {
-    const bool prune = WeighRecorded(record, i, replay.get());
+    const bool prune = WeighRecorded(record, i, *replay);
     const std::size_t next = prune ? record.after[i] : i + 1;
     if (next >= total) break;
     // The columns hold as far as the next entry shares the last one weighed.

@@ -105,17 +105,21 @@ class TMainDictionary : public platform::TObject {
   // later walk from the same node with the same map weighs them without the graph.
   struct TWalkRecord;
   bool WalkRecordable() const;
-  const TWalkRecord* FindWalkRecord(std::uint32_t start, std::size_t position) const;
+  TWalkRecord* FindWalkRecord(std::uint32_t start, std::size_t position) const;
+  void AddWalkRecord(std::uint32_t start, std::size_t position);  // not recorded yet
   // Walks from the start as EnumerateWords does, recording every word end below; false
   // when the record is of no use (the walk met a bound) and the list is as it was before.
-  bool RecordWalk(const Node& start, std::size_t position);
+  bool RecordWalk(TWalkRecord& record, const Node& start, std::size_t position);
+  std::uint64_t SoundWalkBound() const;
+  // A walk past the bound of a graph not yet assessed goes on when the graph is sound.
+  bool RaiseWalkBound();
   struct TRecording;
   void RecordWords(const Node& node, std::size_t position, TCodeProgress code, bool stepwise, bool emit,
                    TRecording& recording);
   // Weighs word end `entry` of a record as EmitPhoneticCandidate weighs a word end, along
-  // the replay's columns when there is one.
+  // the replay's columns.
   struct TReplay;
-  bool WeighRecorded(const TWalkRecord& record, std::size_t entry, TReplay* replay);  // true: prune
+  bool WeighRecorded(const TWalkRecord& record, std::size_t entry, TReplay& replay);  // true: prune
   void ReplayWalk(const TWalkRecord& record);
   struct TWalkAids;
   struct TWalkState;
@@ -135,6 +139,7 @@ class TMainDictionary : public platform::TObject {
   std::uint64_t WalkVisits_ = 0;
   std::uint64_t WalkVisitBound_ = 0;
   std::uint64_t WalkWordEnds_ = 0;
+  bool Assessed_ = false;  // GraphSound_ and LongestLookup_ hold for the mapped file
   bool GraphSound_ = true;
   std::size_t LongestLookup_ = 512;  // bytes
   std::vector<std::unique_ptr<TWalkRecord>> WalkRecords_;  // the oldest first

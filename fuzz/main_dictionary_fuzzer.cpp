@@ -38,8 +38,10 @@ std::vector<AnsiString> WalkWith(lexium::TMainDictionary& dict, const AnsiString
   return out;
 }
 
-// A walk from a record of an earlier one answers what the walk through the graph answers.
-std::vector<AnsiString> Walk(lexium::TMainDictionary& dict, const AnsiString& word) {
+// A walk again, from the record of the first, answers the same; in a dictionary that
+// holds what its header declares, that is what a walk that weighs word by word answers.
+// (In a damaged one, walks that prune in different ways meet its bound at different words.)
+std::vector<AnsiString> Walk(lexium::TMainDictionary& dict, const AnsiString& word, bool sound = false) {
   static WordByWordMap* graph = [] {
     auto* m = new WordByWordMap;
     m->LoadLanguageRules(0x0409);
@@ -47,8 +49,9 @@ std::vector<AnsiString> Walk(lexium::TMainDictionary& dict, const AnsiString& wo
   }();
   auto& map = const_cast<lexium::TPhoneticsMap&>(English());
   const std::vector<AnsiString> first = WalkWith(dict, word, map);
-  fuzzing::Check(WalkWith(dict, word, *graph) == first, "a recorded walk answers as the graph does", word);
-  fuzzing::Check(WalkWith(dict, word, map) == first, "a walk again answers the same", word);
+  for (int again = 0; again < 2; ++again)
+    fuzzing::Check(WalkWith(dict, word, map) == first, "a walk again answers the same", word);
+  if (sound) fuzzing::Check(WalkWith(dict, word, *graph) == first, "a recorded walk answers as the graph does", word);
   return first;
 }
 
@@ -113,7 +116,7 @@ void WordList(fuzzing::FuzzInput& in) {
     const AnsiString other = w + "q";
     if (!words.count(other)) fuzzing::Check(!dict.ContainsWord(other), "a word not written is not found", other);
     const AnsiString asked = w + "e";
-    for (const AnsiString& m : Walk(dict, asked)) {
+    for (const AnsiString& m : Walk(dict, asked, true)) {
       fuzzing::Check(words.count(m) != 0, "a phonetic match is a word of the dictionary", m);
       if (!words.count(asked)) fuzzing::Check(m != asked, "a word not held is never its own phonetic match", m);
     }

@@ -578,6 +578,28 @@ TEST_F(MainDictionaryTest, TheWalkWeighsEveryWordOfASharedGraph) {
   EXPECT_EQ(map.encoded, 64 + 2);  // the words, and the word itself in either case
 }
 
+// A zero byte inside a damaged file's word ends its text, whichever way the walk weighs it.
+TEST_F(CorruptMainDictionaryTest, AZeroByteEndsAWalksWord) {
+  const MainDictionaryImage base = BuildMainDictionary({"recipe", "recital", "receive"}, {});
+  int checked = 0;
+  for (std::size_t i = 1; i < base.nodes.size(); ++i) {
+    MainDictionaryImage image = base;
+    image.nodes[i].word &= ~0xFFu;  // the node's character becomes 0
+    Put(image.Serialize());
+    TMainDictionary dict;
+    dict.OpenDictionaryFile(kPath);
+    TPhoneticsMap english;
+    english.LoadLanguageRules(0x0409);
+    for (const char* word : {"recieve", "recipie", "recitle"}) {
+      platform::TStringList list;
+      dict.CollectPhoneticMatches(word, english, list);
+      for (int k = 0; k < list.Count(); ++k, ++checked)
+        EXPECT_EQ(list[k].find('\0'), AnsiString::npos) << word << " node " << i;
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
 TEST_F(CorruptMainDictionaryTest, RandomByteFlips) {
   const std::string data = Build({});
   const std::string wide = Build(Padded(65535));

@@ -7,21 +7,20 @@
 #include <vector>
 
 #include "engine/case_table.h"
+#include "engine/main_dictionary_walk.h"
 #include "engine/suggestions_generator.h"
 #include "engine/word_distance.h"
 #include "platform/file_services.h"
 
 namespace lexium {
+
+using namespace walk_detail;
+
 namespace {
 
 constexpr std::size_t kBannerBlock = 1024;
 constexpr std::uint64_t kHeaderFixed = 1075;  // header bytes up to the node arrays, title aside
-constexpr std::uint32_t kNoChildren = 0xFFFFF;
 constexpr std::uint64_t kMaxWordBytes = 512;
-constexpr int kWalkListLimit = 2500;
-// Records kept: a walk from each first letter in either case, under two rule sets.
-constexpr std::size_t kWalkRecordLimit = 128;
-constexpr std::size_t kWalkRecordBytes = std::size_t{32} << 20;  // at most, in all
 // A real dictionary's walk visits at most every prefix of its words once; a corrupt graph
 // whose lists share nodes could double its paths at every level. So a walk meets no more
 // word ends than the header declares words, and visits no more nodes than prefixes of
@@ -257,55 +256,6 @@ void TMainDictionary::Release() {
   Mapped_ = false;
 }
 
-inline bool TMainDictionary::NodeAt(std::uint64_t index, Node& node) const {
-  // Indexes beyond the total are a corrupt file's dead ends.
-  if (index >= NodeTotal_ || index >= NodeClassFirst_[9]) return false;
-  std::size_t k = 0;
-  while (k < 8 && index >= NodeClassFirst_[k + 1]) ++k;
-  const std::uint8_t* p = NodeArrays_[k] + (index - NodeClassFirst_[k]) * (4 + k);
-  node.index = static_cast<std::uint32_t>(index);
-  node.word = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-  node.chain = p + 4;
-  node.chain_length = static_cast<std::uint32_t>(k);
-  return true;
-}
-
-inline bool TMainDictionary::ReadLinkRef(std::uint64_t& offset, std::uint32_t& index) const {
-  const std::uint64_t left = offset < LinkageLength_ ? LinkageLength_ - offset : 0;
-  if (left < 2) return false;
-  const std::uint8_t* p = Linkage_ + offset;
-  if (NodeTotal_ < 65535) {
-    index = p[0] | (p[1] << 8);
-    offset += 2;
-  } else if ((p[0] & 0x80) != 0) {
-    index = ((p[0] - 128u) << 8) | p[1];
-    offset += 2;
-  } else {
-    if (left < 3) return false;
-    index = (p[0] << 16) | (p[1] << 8) | p[2];
-    offset += 3;
-  }
-  return true;
-}
-
-inline TMainDictionary::ChildList TMainDictionary::ChildrenOf(const Node& node) const {
-  ChildList list;
-  const std::uint32_t ref = (node.word >> 8) & 0xFFFFF;
-  const std::uint32_t count = (node.word >> 28) & 7;
-  if (count == 1) {
-    list.count = 1;
-    list.direct = true;
-    list.single = ref;
-  } else if (count > 1) {
-    list.count = count;
-    list.offset = ref;
-  } else if (ref != kNoChildren && ref < LinkageLength_) {
-    list.count = Linkage_[ref];
-    list.offset = std::uint64_t{ref} + 1;
-  }
-  return list;
-}
-
 bool TMainDictionary::FindChild(const ChildList& list, std::uint8_t character, Node& child) const {
   if (list.direct) return NodeAt(list.single, child) && child.Character() == character;
   const std::uint8_t* chars = NodeChars_.data();
@@ -474,10 +424,8 @@ bool TMainDictionary::LookupWord(const AnsiString& word) {
   }
 }
 
-namespace {
-
 // Plain ASCII reads the same in every dictionary code page, so it needs no conversion.
-void ToEngineText(int code_page, const char* bytes, AnsiString& text) {
+void walk_detail::ToEngineText(int code_page, const char* bytes, AnsiString& text) {
   const std::size_t length = std::strlen(bytes);
   if (std::all_of(bytes, bytes + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
     text.assign(bytes, length);
@@ -485,41 +433,6 @@ void ToEngineText(int code_page, const char* bytes, AnsiString& text) {
     text = CodePageToText(code_page, bytes);
 }
 
-}  // namespace
-
-namespace {
-
-inline bool SimilarCode(std::string_view code, std::string_view target, int a) {
-  const int l = static_cast<int>(target.size()), n = static_cast<int>(code.size());
-  return code == target || (l >= 3 && a <= l - 2) || (l == 2 && a == 1 && n > 2);
-}
-
-// A similar match n characters long, b from the word, whose code is a from the word's code
-// of l bytes, is still too far from the word to be suggested.
-inline bool FarMatch(int b, int n, int a, int l) {
-  return b >= n - 1 || (b >= 5 && n < 2 * b + 1) || (b == 4 && n <= 6 && a > 1) || (b == 4 && a > 2) ||
-         (b == 3 && a > 3) || (l == 2 && b > 3);
-}
-
-}  // namespace
-
-// What the running walk keeps beside its list: the duplicate check, the word and its code
-// prepared for weighing, and what reading codes along the path needs.
-struct TMainDictionary::TWalkAids {
-  TCandidateIndex index;
-  TDistancePattern code;
-  TDistancePattern word;
-  AnsiString text;  // the word met, its room reused
-  // Words are weighed along the path: the map is a plain one (its codes can be built a
-  // character at a time), the word and its code fit a column of bits, and the file's bytes
-  // are the engine's characters (a code page 0 file, or plain ASCII in a UTF-8 one).
-  bool stepwise = false;
-  int threshold = 0;  // the largest code distance a similar code can have
-  // The walk ends: the list is past its limit, or the graph holds more words than the file
-  // declares (a damaged file).
-  bool ended = false;
-  char lowered[kWalkBufferSize];  // WalkBuffer_ in lower case, where it is read stepwise
-};
 
 // The path down to a node, weighed as far as its characters go: the code they settle, its
 // distances from the word's code, and the path's distances from the word.
@@ -529,85 +442,6 @@ struct TMainDictionary::TWalkState {
   TDistanceColumn word_column;  // has read the path
   bool stepwise = false;  // false: words below are weighed whole
   bool dead = false;      // no word below can have a similar code
-};
-
-// Later walks from the same start differ only in the word they weigh against, so what the
-// graph and the map give (the word ends in the walk's order, their texts and codes, and
-// where each one's chain and children end) is kept. Only a plain map whose rules are a
-// built set is recorded: its codes follow from the settings below.
-struct TMainDictionary::TWalkRecord {
-  std::uint32_t start = 0;
-  std::string prefix;  // the bytes above the start node
-  int language = 0, depth = 0, code_limit = 0;
-  bool remove_duplicates = false;
-  bool usable = true;     // false: the walk below meets a bound, and is walked as before
-  bool recorded = false;  // false: walked once, not yet recorded
-  std::string texts, codes;
-  std::vector<std::uint32_t> text_end, code_end;  // entry i runs from entry i - 1's end
-  std::vector<std::uint32_t> after;  // the first entry past entry i's chain and children
-  // How many first characters entry i's text and code share with entry i - 1's.
-  std::vector<std::uint16_t> text_shared, code_shared;
-
-  // Keeps only what the record stands for, and that it is of no use.
-  void Drop() {
-    usable = false;
-    std::string().swap(texts);
-    std::string().swap(codes);
-    for (auto* v : {&text_end, &code_end, &after}) std::vector<std::uint32_t>().swap(*v);
-    for (auto* v : {&text_shared, &code_shared}) std::vector<std::uint16_t>().swap(*v);
-  }
-  std::size_t Bytes() const { return texts.size() + codes.size() + 16 * after.size() + prefix.size(); }
-  std::string_view Text(std::size_t i) const { return Part(texts, text_end, i); }
-  std::string_view Code(std::size_t i) const { return Part(codes, code_end, i); }
-  static std::string_view Part(const std::string& all, const std::vector<std::uint32_t>& end, std::size_t i) {
-    const std::uint32_t from = i == 0 ? 0 : end[i - 1];
-    return std::string_view(all).substr(from, end[i] - from);
-  }
-};
-
-
-namespace {
-
-std::uint16_t SharedLength(std::string_view a, std::string_view b) {
-  const std::size_t most = std::min(a.size(), b.size());
-  std::size_t i = 0;
-  while (i < most && a[i] == b[i]) ++i;
-  return static_cast<std::uint16_t>(i);
-}
-
-// A pattern's columns for every beginning of the last text weighed: a text that shares
-// its first characters with it is weighed from where they end.
-struct TColumnTrail {
-  std::array<TDistanceColumn, TMainDictionary::kWalkBufferSize + 1> columns;
-  std::size_t valid = 0;  // columns[0, valid] hold for the text at hand
-
-  int DistanceTo(const TDistancePattern& pattern, std::string_view text) {
-    if (!pattern.Stepwise() || text.size() >= columns.size()) {
-      valid = 0;
-      return pattern.DistanceTo(text);
-    }
-    for (std::size_t k = valid; k < text.size(); ++k) {
-      columns[k + 1] = columns[k];
-      pattern.Step(columns[k + 1], text[k]);
-    }
-    valid = text.size();
-    return pattern.Finish(columns[text.size()], text);
-  }
-};
-
-}  // namespace
-
-// A replay's trails of the word's and its code's columns.
-struct TMainDictionary::TReplay {
-  TColumnTrail text, code;
-};
-
-// The running recording: the record it fills, the path in lower case, and its counts.
-struct TMainDictionary::TRecording {
-  TWalkRecord& record;
-  TReplay& replay;  // the word ends weighed as they are recorded
-  char lowered[kWalkBufferSize];
-  std::uint64_t visits = 0;
 };
 
 void TMainDictionary::ReadIntoCode(TWalkState& state, std::size_t from, std::size_t to) const {
@@ -850,197 +684,6 @@ bool TMainDictionary::RaiseWalkBound() {
   AssessGraph();
   if (GraphSound_) WalkVisitBound_ = SoundWalkBound();
   return WalkVisits_ <= WalkVisitBound_;
-}
-
-bool TMainDictionary::WalkRecordable() const {
-  // A descendant map, or rules changed from outside, may encode in ways the settings do
-  // not tell. A damaged graph is walked within its own bounds only (found when recording).
-  return (!Assessed_ || GraphSound_) && typeid(*WalkMap_) == typeid(TPhoneticsMap) && WalkMap_->RulesAsLoaded();
-}
-
-TMainDictionary::TWalkRecord* TMainDictionary::FindWalkRecord(std::uint32_t start, std::size_t position) const {
-  const TPhoneticsMap& map = *WalkMap_;
-  const std::string_view prefix(WalkBuffer_, position);
-  for (const auto& record : WalkRecords_)
-    if (record->start == start && record->prefix == prefix && record->language == map.RuleLanguage() &&
-        record->depth == map.Depth() && record->code_limit == map.CodeLimit() &&
-        record->remove_duplicates == map.RemoveDuplicates())
-      return record.get();
-  return nullptr;
-}
-
-void TMainDictionary::AddWalkRecord(std::uint32_t start, std::size_t position) {
-  // The oldest records go first when there are too many, or too big together.
-  std::size_t bytes = 0;
-  for (const auto& kept : WalkRecords_) bytes += kept->Bytes();
-  while (!WalkRecords_.empty() && (WalkRecords_.size() >= kWalkRecordLimit || bytes > kWalkRecordBytes)) {
-    bytes -= WalkRecords_.front()->Bytes();
-    WalkRecords_.erase(WalkRecords_.begin());
-  }
-  const TPhoneticsMap& map = *WalkMap_;
-  auto record = std::make_unique<TWalkRecord>();
-  record->start = start;
-  record->prefix.assign(WalkBuffer_, position);
-  record->language = map.RuleLanguage();
-  record->depth = map.Depth();
-  record->code_limit = map.CodeLimit();
-  record->remove_duplicates = map.RemoveDuplicates();
-  WalkRecords_.push_back(std::move(record));
-}
-
-bool TMainDictionary::RecordWalk(TWalkRecord& record, const Node& start, std::size_t position) {
-  TPhoneticsMap& map = *WalkMap_;
-  auto replay = std::make_unique<TReplay>();
-  WalkAids_->code.Start(replay->code.columns[0]);
-  WalkAids_->word.Start(replay->text.columns[0]);
-  TRecording recording{record, *replay, {}, 0};
-  // The prefix above the start node begins every word's code.
-  const TCaseTable& cases = CaseTable();
-  bool stepwise = true;
-  for (std::size_t i = 0; i < position; ++i) {
-    const char c = WalkBuffer_[i];
-    if ((static_cast<unsigned char>(c) >= 0x80 && DictCodePage_ != kCodePageAnsi) || c == 0) stepwise = false;
-    recording.lowered[i] = cases.Lower(c);
-  }
-  TCodeProgress code;
-  map.StartCode(code);
-  if (stepwise) map.AdvanceCode(code, recording.lowered, position);
-  const int listed = WalkList_->Count();
-  RecordWords(start, position, code, stepwise && !code.overflow, true, recording);
-  if (record.usable) {
-    record.recorded = true;
-    return true;
-  }
-  // The walk as recorded could have ended otherwise: what it added goes, and it is
-  // walked as before, now and from then on.
-  while (WalkList_->Count() > listed) WalkList_->Delete(WalkList_->Count() - 1);
-  WalkAids_->index.Bind(WalkList_);
-  WalkAids_->ended = false;
-  record.Drop();
-  return false;
-}
-
-void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeProgress code, bool stepwise,
-                                  bool emit, TRecording& recording) {
-  TWalkRecord& record = recording.record;
-  // EnumerateWords' bounds, met without pruning: such a walk is not recorded.
-  if (!record.usable) return;
-  if (++recording.visits > WalkVisitBound_) {
-    WalkVisits_ = recording.visits;
-    if (!RaiseWalkBound()) {
-      record.usable = false;
-      return;
-    }
-  }
-  if (position + 1 >= kWalkBufferSize) return;
-  const TCaseTable& cases = CaseTable();
-  auto read = [&](std::size_t from, std::size_t to) {
-    if (!stepwise) return;
-    for (std::size_t i = from; i < to; ++i) {
-      const char c = WalkBuffer_[i];
-      if ((static_cast<unsigned char>(c) >= 0x80 && DictCodePage_ != kCodePageAnsi) || c == 0) {
-        stepwise = false;  // as ReadIntoCode
-        return;
-      }
-      recording.lowered[i] = cases.Lower(WalkBuffer_[i]);
-    }
-    WalkMap_->AdvanceCode(code, recording.lowered, to);
-    stepwise = !code.overflow;
-  };
-  WalkBuffer_[position] = static_cast<char>(node.Character());
-  WalkBuffer_[position + 1] = 0;
-  read(position, position + 1);
-  std::size_t entry = record.after.size();
-  const bool word_end = node.EndOfWord();
-  if (word_end) {
-    if (WordTotal_ > 0 && entry + 1 > WordTotal_) {
-      record.usable = false;  // more words than the file holds
-      return;
-    }
-    AnsiString& text = WalkAids_->text;
-    ToEngineText(static_cast<int>(DictCodePage_), WalkBuffer_, text);
-    record.text_shared.push_back(entry == 0 ? 0 : SharedLength(text, record.Text(entry - 1)));
-    record.texts += text;
-    record.text_end.push_back(static_cast<std::uint32_t>(record.texts.size()));
-    TCodeProgress finished = code;
-    if (stepwise) WalkMap_->FinishCode(finished, recording.lowered, position + 1);
-    std::string_view word_code;
-    if (stepwise && !finished.overflow) {
-      word_code = finished.View();
-    } else {
-      WalkMap_->EncodeWord(text, CandidateCode_);
-      word_code = CandidateCode_.View();
-    }
-    record.code_shared.push_back(entry == 0 ? 0 : SharedLength(word_code, record.Code(entry - 1)));
-    record.codes += word_code;
-    record.code_end.push_back(static_cast<std::uint32_t>(record.codes.size()));
-    record.after.push_back(0);
-    // The columns hold as far as this entry shares the last one weighed.
-    TReplay& replay = recording.replay;
-    replay.text.valid = std::min<std::size_t>(replay.text.valid, record.text_shared[entry]);
-    replay.code.valid = std::min<std::size_t>(replay.code.valid, record.code_shared[entry]);
-    // Below a word the walk prunes, nothing is weighed; it is still recorded.
-    if (emit && !WalkAids_->ended && WeighRecorded(record, entry, replay)) emit = false;
-  }
-  struct Close {
-    TWalkRecord& record;
-    std::size_t entry;
-    bool word_end;
-    ~Close() {
-      if (word_end) record.after[entry] = static_cast<std::uint32_t>(record.after.size());
-    }
-  } close{record, entry, word_end};
-  const std::size_t next = position + 1 + node.chain_length;
-  if (next >= kWalkBufferSize) return;
-  if (node.chain_length > 0) {
-    std::memcpy(WalkBuffer_ + position + 1, node.chain, node.chain_length);
-    WalkBuffer_[next] = 0;
-    read(position + 1, next);
-  }
-  const ChildList list = ChildrenOf(node);
-  std::uint64_t offset = list.offset;
-  for (std::uint32_t c = 0; c < list.count && record.usable; ++c) {
-    std::uint32_t index = list.single;
-    if (!list.direct && !ReadLinkRef(offset, index)) return;
-    Node child;
-    if (NodeAt(index, child)) RecordWords(child, next, code, stepwise, emit, recording);
-  }
-}
-
-bool TMainDictionary::WeighRecorded(const TWalkRecord& record, std::size_t entry, TReplay& replay) {
-  TWalkAids& aids = *WalkAids_;
-  const std::string_view code = record.Code(entry);
-  const int a = replay.code.DistanceTo(aids.code, code);
-  const int l = WalkCodeLength_;
-  if (!SimilarCode(code, WalkCode_, a)) return static_cast<int>(code.size()) > l;
-  if (WalkList_->Count() > kWalkListLimit) {
-    aids.ended = true;
-    return true;
-  }
-  const std::string_view text = record.Text(entry);
-  const int b = replay.text.DistanceTo(aids.word, text);
-  const int n = static_cast<int>(text.size());
-  if (FarMatch(b, n, a, l)) return false;
-  if (aids.index.IndexOf(*WalkList_, text) < 0) WalkList_->Add(AnsiString(text));
-  return false;
-}
-
-void TMainDictionary::ReplayWalk(const TWalkRecord& record) {
-  auto replay = std::make_unique<TReplay>();
-  WalkAids_->code.Start(replay->code.columns[0]);
-  WalkAids_->word.Start(replay->text.columns[0]);
-  const std::size_t total = record.after.size();
-  for (std::size_t i = 0; i < total && !WalkAids_->ended;) {
-    const bool prune = WeighRecorded(record, i, *replay);
-    const std::size_t next = prune ? record.after[i] : i + 1;
-    if (next >= total) break;
-    // The columns hold as far as the next entry shares the last one weighed.
-    replay->text.valid = std::min<std::size_t>(
-        replay->text.valid, prune ? SharedLength(record.Text(i), record.Text(next)) : record.text_shared[next]);
-    replay->code.valid = std::min<std::size_t>(
-        replay->code.valid, prune ? SharedLength(record.Code(i), record.Code(next)) : record.code_shared[next]);
-    i = next;
-  }
 }
 
 }  // namespace lexium

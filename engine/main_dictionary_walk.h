@@ -1,0 +1,141 @@
+// What the phonetic walk of a main dictionary reads and keeps while it runs, shared by the
+// walk through the graph (main_dictionary.cpp) and the walks from records (walk_record.cpp).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/main_dictionary.h"
+#include "engine/suggestions_generator.h"
+#include "engine/word_distance.h"
+
+namespace lexium {
+namespace walk_detail {
+
+constexpr std::uint32_t kNoChildren = 0xFFFFF;  // the ref of a node without children
+
+// A walk adds nothing once the list holds more than this.
+constexpr int kWalkListLimit = 2500;
+
+// The engine text of a word's bytes in the file, up to their zero byte.
+void ToEngineText(int code_page, const char* bytes, AnsiString& text);
+
+inline bool SimilarCode(std::string_view code, std::string_view target, int a) {
+  const int l = static_cast<int>(target.size()), n = static_cast<int>(code.size());
+  return code == target || (l >= 3 && a <= l - 2) || (l == 2 && a == 1 && n > 2);
+}
+
+// A similar match n characters long, b from the word, whose code is a from the word's code
+// of l bytes, is still too far from the word to be suggested.
+inline bool FarMatch(int b, int n, int a, int l) {
+  return b >= n - 1 || (b >= 5 && n < 2 * b + 1) || (b == 4 && n <= 6 && a > 1) || (b == 4 && a > 2) ||
+         (b == 3 && a > 3) || (l == 2 && b > 3);
+}
+
+}  // namespace walk_detail
+
+// The graph's accessors, read on every step of a walk.
+inline bool TMainDictionary::NodeAt(std::uint64_t index, Node& node) const {
+  // Indexes beyond the total are a corrupt file's dead ends.
+  if (index >= NodeTotal_ || index >= NodeClassFirst_[9]) return false;
+  std::size_t k = 0;
+  while (k < 8 && index >= NodeClassFirst_[k + 1]) ++k;
+  const std::uint8_t* p = NodeArrays_[k] + (index - NodeClassFirst_[k]) * (4 + k);
+  node.index = static_cast<std::uint32_t>(index);
+  node.word = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+  node.chain = p + 4;
+  node.chain_length = static_cast<std::uint32_t>(k);
+  return true;
+}
+
+inline bool TMainDictionary::ReadLinkRef(std::uint64_t& offset, std::uint32_t& index) const {
+  const std::uint64_t left = offset < LinkageLength_ ? LinkageLength_ - offset : 0;
+  if (left < 2) return false;
+  const std::uint8_t* p = Linkage_ + offset;
+  if (NodeTotal_ < 65535) {
+    index = p[0] | (p[1] << 8);
+    offset += 2;
+  } else if ((p[0] & 0x80) != 0) {
+    index = ((p[0] - 128u) << 8) | p[1];
+    offset += 2;
+  } else {
+    if (left < 3) return false;
+    index = (p[0] << 16) | (p[1] << 8) | p[2];
+    offset += 3;
+  }
+  return true;
+}
+
+inline TMainDictionary::ChildList TMainDictionary::ChildrenOf(const Node& node) const {
+  ChildList list;
+  const std::uint32_t ref = (node.word >> 8) & 0xFFFFF;
+  const std::uint32_t count = (node.word >> 28) & 7;
+  if (count == 1) {
+    list.count = 1;
+    list.direct = true;
+    list.single = ref;
+  } else if (count > 1) {
+    list.count = count;
+    list.offset = ref;
+  } else if (ref != walk_detail::kNoChildren && ref < LinkageLength_) {
+    list.count = Linkage_[ref];
+    list.offset = std::uint64_t{ref} + 1;
+  }
+  return list;
+}
+
+// What the running walk keeps beside its list: the duplicate check, the word and its code
+// prepared for weighing, and what reading codes along the path needs.
+struct TMainDictionary::TWalkAids {
+  TCandidateIndex index;
+  TDistancePattern code;
+  TDistancePattern word;
+  AnsiString text;  // the word met, its room reused
+  // Words are weighed along the path: the map is a plain one (its codes can be built a
+  // character at a time), the word and its code fit a column of bits, and the file's bytes
+  // are the engine's characters (a code page 0 file, or plain ASCII in a UTF-8 one).
+  bool stepwise = false;
+  int threshold = 0;  // the largest code distance a similar code can have
+  // The walk ends: the list is past its limit, or the graph holds more words than the file
+  // declares (a damaged file).
+  bool ended = false;
+  char lowered[kWalkBufferSize];  // WalkBuffer_ in lower case, where it is read stepwise
+};
+
+// Later walks from the same start differ only in the word they weigh against, so what the
+// graph and the map give (the word ends in the walk's order, their texts and codes, and
+// where each one's chain and children end) is kept. Only a plain map whose rules are a
+// built set is recorded: its codes follow from the settings below.
+struct TMainDictionary::TWalkRecord {
+  std::uint32_t start = 0;
+  std::string prefix;  // the bytes above the start node
+  int language = 0, depth = 0, code_limit = 0;
+  bool remove_duplicates = false;
+  bool usable = true;     // false: the walk below meets a bound, and is walked as before
+  bool recorded = false;  // false: walked once, not yet recorded
+  std::string texts, codes;
+  std::vector<std::uint32_t> text_end, code_end;  // entry i runs from entry i - 1's end
+  std::vector<std::uint32_t> after;  // the first entry past entry i's chain and children
+  // How many first characters entry i's text and code share with entry i - 1's.
+  std::vector<std::uint16_t> text_shared, code_shared;
+
+  // Keeps only what the record stands for, and that it is of no use.
+  void Drop() {
+    usable = false;
+    std::string().swap(texts);
+    std::string().swap(codes);
+    for (auto* v : {&text_end, &code_end, &after}) std::vector<std::uint32_t>().swap(*v);
+    for (auto* v : {&text_shared, &code_shared}) std::vector<std::uint16_t>().swap(*v);
+  }
+  std::size_t Bytes() const { return texts.size() + codes.size() + 16 * after.size() + prefix.size(); }
+  std::string_view Text(std::size_t i) const { return Part(texts, text_end, i); }
+  std::string_view Code(std::size_t i) const { return Part(codes, code_end, i); }
+  static std::string_view Part(const std::string& all, const std::vector<std::uint32_t>& end, std::size_t i) {
+    const std::uint32_t from = i == 0 ? 0 : end[i - 1];
+    return std::string_view(all).substr(from, end[i] - from);
+  }
+};
+
+}  // namespace lexium

@@ -31,7 +31,8 @@ struct Case {
 };
 
 struct Timing {
-  double mean_ms = 0, worst_ms = 0;
+  double mean_ms = 0, worst_ms = 0, p99_ms = 0;
+  std::string worst_word;
   int top1 = 0, top5 = 0, words = 0;
 };
 
@@ -42,19 +43,25 @@ using Suggest = std::function<std::vector<std::string>(const std::string&)>;
 Timing TimeSuggestions(const std::vector<Case>& cases, const Suggest& suggest) {
   Timing t;
   double total = 0;
+  std::vector<double> times;
   for (const Case& c : cases) {
     if (!c.misspelt) continue;
     const auto start = std::chrono::steady_clock::now();
     const std::vector<std::string> list = suggest(c.word);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     total += ms;
-    t.worst_ms = std::max(t.worst_ms, ms);
+    times.push_back(ms);
+    if (ms > t.worst_ms) t.worst_ms = ms, t.worst_word = c.word;
     const auto at = std::find(list.begin(), list.end(), c.intended) - list.begin();
     t.top1 += at < 1;
     t.top5 += at < 5;
     ++t.words;
   }
   t.mean_ms = total / std::max(1, t.words);
+  if (!times.empty()) {
+    std::sort(times.begin(), times.end());
+    t.p99_ms = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+  }
   return t;
 }
 
@@ -192,6 +199,10 @@ int main(int argc, char** argv) {
     std::printf("| %s | %.3f | %.2f | %.3f | %.2f | %.2f | %.2f |\n", r.name, r.ours.mean_ms,
                 r.ours.worst_ms, r.peer.mean_ms, r.peer.worst_ms, r.peer.mean_ms / r.ours.mean_ms,
                 r.peer.worst_ms / r.ours.worst_ms);
+  std::printf("\n99th percentile ms: engine %.2f, plug-in %.2f, aspell %.2f, hunspell %.2f; the worst words: "
+              "%s, %s, %s, %s\n",
+              t_engine.p99_ms, t_plugin.p99_ms, t_asp.p99_ms, t_hun.p99_ms, t_engine.worst_word.c_str(),
+              t_plugin.worst_word.c_str(), t_asp.worst_word.c_str(), t_hun.worst_word.c_str());
   std::printf("\n| quality | top-1 | top-5 |\n|---|---:|---:|\n");
   const struct {
     const char* name;

@@ -8,7 +8,8 @@
 #   it. It prints, for suggestions through our engine (GetSuggestions) and through the
 #   loaded plug-in's exports (a launcher search with its items fetched), next to aspell's
 #   and hunspell's libraries: the mean and worst milliseconds per misspelt word (each word
-#   timed alone, in one process, after a warm-up word) and the peer's time over ours; the
+#   timed alone, in one process, after a warm-up word) and the peer's time over ours, with
+#   each one's 99th percentile and the word it took longest on; the
 #   shares of intended words ranked first and within five; and word checks per second
 #   (AcceptsWord, aspell_speller_check, Hunspell_spell) over the committed word list and as
 #   many non-words (each word with a "q" added), with our rate over theirs.

@@ -106,6 +106,38 @@ TEST_F(MainDictionaryTest, EveryEncodingChoiceGivesTheSameAnswers) {
   EXPECT_EQ(variants, 2 * 2 * 3 * 2 * 4);
 }
 
+// Words of more than 32 characters are looked for only up to the longest the graph holds:
+// every such word is still found, and one a character longer is not.
+TEST_F(MainDictionaryTest, LongWordsAreFoundUpToTheLongest) {
+  const std::string a40(40, 'a');
+  const std::vector<std::string> words = {"ab", std::string(33, 'b'), a40, a40 + "bc", "c" + a40 + "d",
+                                          "pneumonoultramicroscopicsilicovolcanoconiosis", "\xC3\xA9" + a40};
+  for (int minor : {0, 1})
+    for (bool chains : {true, false})
+      for (ChildListForm form : {ChildListForm::kCompact, ChildListForm::kCountByte, ChildListForm::kAllInLinkage})
+        for (std::uint32_t pad : {0u, 65535u}) {
+          MainDictionaryOptions o;
+          o.format_minor = minor;
+          o.chains = chains;
+          o.child_lists = form;
+          o.min_node_total = pad;
+          std::vector<std::string> stored = words;
+          if (minor == 0) stored.pop_back();  // no UTF-8 in a 4.0 file
+          Put(BuildMainDictionary(stored, o).Serialize());
+          TMainDictionary dict;
+          dict.OpenDictionaryFile(kPath);
+          ASSERT_EQ(dict.FilePath(), kPath);
+          for (const std::string& w : stored) {
+            const std::string word = minor ? platform::Utf8ToAnsi(w) : w;
+            SCOPED_TRACE(testing::Message() << word << ", minor " << minor << " chains " << chains << " form "
+                                            << static_cast<int>(form) << " pad " << pad);
+            EXPECT_TRUE(dict.ContainsWord(word));
+            EXPECT_FALSE(dict.ContainsWord(word + "a"));
+            EXPECT_FALSE(dict.ContainsWord(word + std::string(20, 'z')));
+          }
+        }
+}
+
 TEST_F(MainDictionaryTest, HeaderFields) {
   MainDictionaryOptions o;
   o.title = "Fran\xC3\xA7" "ais";

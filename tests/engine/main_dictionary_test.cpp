@@ -695,6 +695,32 @@ TEST(AmericanDictionary, RecordedWalksAnswerAsTheGraphDoes) {
   }
 }
 
+// More starts than records are kept: the oldest go, and every walk still answers as the
+// graph does.
+TEST(AmericanDictionary, WalksFromManyStartsOutliveTheRecordsKept) {
+  TMainDictionary dict;
+  const AnsiString path = platform::FromNativePath(std::string(QS_DICT_DIR) + "/American.adm");
+  dict.OpenDictionaryFile(path);
+  ASSERT_EQ(dict.FilePath(), path);
+  TPhoneticsMap map;
+  map.LoadLanguageRules(0x0409);
+  map.SetDepth(2);
+  WordByWordMap graph;
+  graph.LoadLanguageRules(0x0409);
+  graph.SetDepth(2);
+  std::vector<std::string> words;  // two-letter beginnings, each walked in both cases
+  for (char a = 'a'; a <= 'z'; ++a)
+    for (char b : {'a', 'e', 'i', 'o', 'r'}) words.push_back(std::string(1, a) + b + "ntly");
+  ASSERT_GT(words.size(), 128u);  // more starts than records kept
+  for (int round = 0; round < 3; ++round)
+    for (const std::string& word : words) {
+      platform::TStringList expected, list;
+      dict.CollectPhoneticMatches(word, graph, expected);
+      dict.CollectPhoneticMatches(word, map, list);
+      ASSERT_EQ(list.Text(), expected.Text()) << word << ", round " << round;
+    }
+}
+
 // The shipped dictionary holds exactly the committed list.
 TEST(AmericanDictionary, HoldsExactlyTheWordList) {
   std::ifstream in(std::string(QS_SOURCE_DIR) + "/data/american/american-english", std::ios::binary);

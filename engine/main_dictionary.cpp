@@ -450,9 +450,7 @@ void TMainDictionary::ReadIntoCode(TWalkState& state, std::size_t from, std::siz
   if (!state.stepwise) return;
   for (std::size_t i = from; i < to; ++i) {
     const char c = WalkBuffer_[i];
-    // A character of several bytes, or a zero byte (a damaged file: the word's text ends
-    // there): the word is weighed whole.
-    if ((static_cast<unsigned char>(c) >= 0x80 && DictCodePage_ != kCodePageAnsi) || c == 0) {
+    if (WeighedWhole(c)) {
       state.stepwise = false;
       return;
     }

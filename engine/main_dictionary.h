@@ -90,6 +90,7 @@ class TMainDictionary : public platform::TObject {
   // The word in the file's code page, zero-terminated; false when it has no such form.
   bool FileBytes(const AnsiString& word, char* buffer, std::size_t& length) const;
   bool NodeAt(std::uint64_t index, Node& node) const;
+  bool WeighedWhole(char c) const;
   bool ReadLinkRef(std::uint64_t& offset, std::uint32_t& index) const;
   ChildList ChildrenOf(const Node& node) const;
   bool FindChild(const ChildList& list, std::uint8_t character, Node& child) const;
@@ -120,6 +121,7 @@ class TMainDictionary : public platform::TObject {
   // the replay's columns.
   struct TReplay;
   bool WeighRecorded(const TWalkRecord& record, std::size_t entry, TReplay& replay);  // true: prune
+  std::unique_ptr<TReplay> StartReplay() const;
   void ReplayWalk(const TWalkRecord& record);
   struct TWalkAids;
   struct TWalkState;

@@ -36,6 +36,12 @@ inline bool FarMatch(int b, int n, int a, int l) {
 
 }  // namespace walk_detail
 
+// A byte the walk cannot weigh as one engine character: part of a character of several
+// bytes, or a zero (a damaged file: the word's text ends there). Its word is weighed whole.
+inline bool TMainDictionary::WeighedWhole(char c) const {
+  return (static_cast<unsigned char>(c) >= 0x80 && DictCodePage_ != kCodePageAnsi) || c == 0;
+}
+
 // The graph's accessors, read on every step of a walk.
 inline bool TMainDictionary::NodeAt(std::uint64_t index, Node& node) const {
   // Indexes beyond the total are a corrupt file's dead ends.

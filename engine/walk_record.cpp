@@ -100,16 +100,14 @@ void TMainDictionary::AddWalkRecord(std::uint32_t start, std::size_t position) {
 
 bool TMainDictionary::RecordWalk(TWalkRecord& record, const Node& start, std::size_t position) {
   TPhoneticsMap& map = *WalkMap_;
-  auto replay = std::make_unique<TReplay>();
-  WalkAids_->code.Start(replay->code.columns[0]);
-  WalkAids_->word.Start(replay->text.columns[0]);
+  auto replay = StartReplay();
   TRecording recording{record, *replay, {}, 0};
   // The prefix above the start node begins every word's code.
   const TCaseTable& cases = CaseTable();
   bool stepwise = true;
   for (std::size_t i = 0; i < position; ++i) {
     const char c = WalkBuffer_[i];
-    if ((static_cast<unsigned char>(c) >= 0x80 && DictCodePage_ != kCodePageAnsi) || c == 0) stepwise = false;
+    if (WeighedWhole(c)) stepwise = false;
     recording.lowered[i] = cases.Lower(c);
   }
   TCodeProgress code;
@@ -148,8 +146,8 @@ void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeP
     if (!stepwise) return;
     for (std::size_t i = from; i < to; ++i) {
       const char c = WalkBuffer_[i];
-      if ((static_cast<unsigned char>(c) >= 0x80 && DictCodePage_ != kCodePageAnsi) || c == 0) {
-        stepwise = false;  // as ReadIntoCode
+      if (WeighedWhole(c)) {
+        stepwise = false;
         return;
       }
       recording.lowered[i] = cases.Lower(WalkBuffer_[i]);
@@ -217,6 +215,13 @@ void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeP
   }
 }
 
+std::unique_ptr<TMainDictionary::TReplay> TMainDictionary::StartReplay() const {
+  auto replay = std::make_unique<TReplay>();
+  WalkAids_->code.Start(replay->code.columns[0]);
+  WalkAids_->word.Start(replay->text.columns[0]);
+  return replay;
+}
+
 bool TMainDictionary::WeighRecorded(const TWalkRecord& record, std::size_t entry, TReplay& replay) {
   TWalkAids& aids = *WalkAids_;
   const std::string_view code = record.Code(entry);
@@ -236,9 +241,7 @@ bool TMainDictionary::WeighRecorded(const TWalkRecord& record, std::size_t entry
 }
 
 void TMainDictionary::ReplayWalk(const TWalkRecord& record) {
-  auto replay = std::make_unique<TReplay>();
-  WalkAids_->code.Start(replay->code.columns[0]);
-  WalkAids_->word.Start(replay->text.columns[0]);
+  auto replay = StartReplay();
   const std::size_t total = record.after.size();
   for (std::size_t i = 0; i < total && !WalkAids_->ended;) {
     const bool prune = WeighRecorded(record, i, *replay);

@@ -121,8 +121,15 @@ class TMainDictionary : public platform::TObject {
   // the replay's columns.
   struct TReplay;
   bool WeighRecorded(const TWalkRecord& record, std::size_t entry, TReplay& replay);  // true: prune
-  std::unique_ptr<TReplay> StartReplay() const;
-  void ReplayWalk(const TWalkRecord& record);
+  // A replay's state goes back to the dictionary when the walk ends, for the next walk.
+  struct TReplayReturn {
+    TMainDictionary* owner;
+    void operator()(TReplay* replay) const;
+  };
+  std::unique_ptr<TReplay, TReplayReturn> StartReplay();
+  void ReplayWalk(TWalkRecord& record);
+  // Every distinct code of the record against the word's code, into the replay's verdicts.
+  void WeighDistinctCodes(const TWalkRecord& record, TReplay& replay) const;
   struct TWalkAids;
   struct TWalkState;
   void EnumerateWords(const Node& node, std::size_t position, const TWalkState& above);
@@ -145,6 +152,7 @@ class TMainDictionary : public platform::TObject {
   bool GraphSound_ = true;
   std::size_t LongestLookup_ = 512;  // bytes
   std::vector<std::unique_ptr<TWalkRecord>> WalkRecords_;  // the oldest first
+  std::unique_ptr<TReplay> KeptReplay_;
   TPhoneticCode CandidateCode_;   // reused for every candidate of a walk
   int FormatMinor_ = 0;
   std::uint32_t DictCodePage_ = kCodePageUtf8;

@@ -2,7 +2,10 @@
 // walk through the graph (main_dictionary.cpp) and the walks from records (walk_record.cpp).
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +27,8 @@ void ToEngineText(int code_page, const char* bytes, AnsiString& text);
 
 inline bool SimilarCode(std::string_view code, std::string_view target, int a) {
   const int l = static_cast<int>(target.size()), n = static_cast<int>(code.size());
-  return code == target || (l >= 3 && a <= l - 2) || (l == 2 && a == 1 && n > 2);
+  // Equal codes are at distance 0: the comparison comes last.
+  return (l >= 3 && a <= l - 2) || (l == 2 && a == 1 && n > 2) || (a == 0 && code == target);
 }
 
 // A similar match n characters long, b from the word, whose code is a from the word's code
@@ -33,6 +37,37 @@ inline bool FarMatch(int b, int n, int a, int l) {
   return b >= n - 1 || (b >= 5 && n < 2 * b + 1) || (b == 4 && n <= 6 && a > 1) || (b == 4 && a > 2) ||
          (b == 3 && a > 3) || (l == 2 && b > 3);
 }
+
+// How many first characters two texts share, eight at a time.
+inline std::uint16_t SharedLength(std::string_view a, std::string_view b) {
+  const std::size_t most = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  for (; i + 8 <= most; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
+  }
+  while (i < most && a[i] == b[i]) ++i;
+  return static_cast<std::uint16_t>(i);
+}
+
+// A pattern's columns for every beginning of the last text weighed: a text that shares
+// its first characters with it is weighed from where they end.
+struct TColumnTrail {
+  std::array<TDistanceColumn, TMainDictionary::kWalkBufferSize + 1> columns;
+  std::size_t valid = 0;  // columns[0, valid] hold for the text at hand
+
+  int DistanceTo(const TDistancePattern& pattern, std::string_view text) {
+    if (!pattern.Stepwise() || text.size() >= columns.size()) {
+      valid = 0;
+      return pattern.DistanceTo(text);
+    }
+    pattern.StepThrough(columns.data(), valid, text);
+    valid = text.size();
+    return pattern.Finish(columns[text.size()], text);
+  }
+};
 
 }  // namespace walk_detail
 
@@ -126,22 +161,46 @@ struct TMainDictionary::TWalkRecord {
   std::vector<std::uint32_t> after;  // the first entry past entry i's chain and children
   // How many first characters entry i's text and code share with entry i - 1's.
   std::vector<std::uint16_t> text_shared, code_shared;
+  // The distinct codes as a trie, made at the first replay: a replay weighs each code once,
+  // a character a step, and every entry by its code's verdict.
+  struct TCodeNode {
+    char character = 0;
+    std::int32_t code = -1;  // the distinct code ending here, if one does
+    std::uint32_t first = 0, next = 0;  // the first child, the next sibling (0: none)
+  };
+  bool indexed = false;
+  std::vector<TCodeNode> code_trie;   // node 0 is the empty beginning
+  std::vector<std::uint32_t> code_of;  // entry i's code is distinct code code_of[i]
+  std::uint32_t distinct_codes = 0;
+  void IndexCodes();
 
   // Keeps only what the record stands for, and that it is of no use.
   void Drop() {
     usable = false;
     std::string().swap(texts);
     std::string().swap(codes);
-    for (auto* v : {&text_end, &code_end, &after}) std::vector<std::uint32_t>().swap(*v);
+    for (auto* v : {&text_end, &code_end, &after, &code_of}) std::vector<std::uint32_t>().swap(*v);
     for (auto* v : {&text_shared, &code_shared}) std::vector<std::uint16_t>().swap(*v);
+    std::vector<TCodeNode>().swap(code_trie);
   }
-  std::size_t Bytes() const { return texts.size() + codes.size() + 16 * after.size() + prefix.size(); }
+  std::size_t Bytes() const {
+    return texts.size() + codes.size() + 20 * after.size() + 12 * code_trie.size() + prefix.size();
+  }
   std::string_view Text(std::size_t i) const { return Part(texts, text_end, i); }
   std::string_view Code(std::size_t i) const { return Part(codes, code_end, i); }
   static std::string_view Part(const std::string& all, const std::vector<std::uint32_t>& end, std::size_t i) {
     const std::uint32_t from = i == 0 ? 0 : end[i - 1];
     return std::string_view(all).substr(from, end[i] - from);
   }
+};
+
+// A replay's trails of the word's and its code's columns, and its verdicts on the record's
+// distinct codes; one is kept by the dictionary between walks.
+struct TMainDictionary::TReplay {
+  walk_detail::TColumnTrail text, code;
+  std::vector<int> verdicts;
+  std::string path;  // the code at hand, down the trie of codes
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pending;  // trie nodes and their depths
 };
 
 }  // namespace lexium

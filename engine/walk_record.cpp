@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <typeinfo>
 
 #include "engine/case_table.h"
@@ -20,39 +21,16 @@ namespace {
 constexpr std::size_t kWalkRecordLimit = 128;
 constexpr std::size_t kWalkRecordBytes = std::size_t{32} << 20;  // at most, in all
 
-std::uint16_t SharedLength(std::string_view a, std::string_view b) {
-  const std::size_t most = std::min(a.size(), b.size());
-  std::size_t i = 0;
-  while (i < most && a[i] == b[i]) ++i;
-  return static_cast<std::uint16_t>(i);
-}
 
-// A pattern's columns for every beginning of the last text weighed: a text that shares
-// its first characters with it is weighed from where they end.
-struct TColumnTrail {
-  std::array<TDistanceColumn, TMainDictionary::kWalkBufferSize + 1> columns;
-  std::size_t valid = 0;  // columns[0, valid] hold for the text at hand
 
-  int DistanceTo(const TDistancePattern& pattern, std::string_view text) {
-    if (!pattern.Stepwise() || text.size() >= columns.size()) {
-      valid = 0;
-      return pattern.DistanceTo(text);
-    }
-    for (std::size_t k = valid; k < text.size(); ++k) {
-      columns[k + 1] = columns[k];
-      pattern.Step(columns[k + 1], text[k]);
-    }
-    valid = text.size();
-    return pattern.Finish(columns[text.size()], text);
-  }
-};
+// A distinct code's verdict in a replay, where it is not similar to the word's code (a
+// similar code's verdict is its distance).
+constexpr int kNotSimilar = -1;
+constexpr int kPruned = -2;  // and longer than the word's code: nothing below is weighed
+
 
 }  // namespace
 
-// A replay's trails of the word's and its code's columns.
-struct TMainDictionary::TReplay {
-  TColumnTrail text, code;
-};
 
 // The running recording: the record it fills, the path in lower case, and its counts.
 struct TMainDictionary::TRecording {
@@ -215,11 +193,19 @@ void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeP
   }
 }
 
-std::unique_ptr<TMainDictionary::TReplay> TMainDictionary::StartReplay() const {
-  auto replay = std::make_unique<TReplay>();
+void TMainDictionary::TReplayReturn::operator()(TReplay* replay) const {
+  if (owner->KeptReplay_ == nullptr)
+    owner->KeptReplay_.reset(replay);
+  else
+    delete replay;
+}
+
+std::unique_ptr<TMainDictionary::TReplay, TMainDictionary::TReplayReturn> TMainDictionary::StartReplay() {
+  TReplay* replay = KeptReplay_ ? KeptReplay_.release() : new TReplay;
+  replay->text.valid = replay->code.valid = 0;
   WalkAids_->code.Start(replay->code.columns[0]);
   WalkAids_->word.Start(replay->text.columns[0]);
-  return replay;
+  return std::unique_ptr<TReplay, TReplayReturn>(replay, TReplayReturn{this});
 }
 
 bool TMainDictionary::WeighRecorded(const TWalkRecord& record, std::size_t entry, TReplay& replay) {
@@ -240,19 +226,96 @@ bool TMainDictionary::WeighRecorded(const TWalkRecord& record, std::size_t entry
   return false;
 }
 
-void TMainDictionary::ReplayWalk(const TWalkRecord& record) {
+void TMainDictionary::TWalkRecord::IndexCodes() {
+  const std::size_t total = after.size();
+  code_trie.assign(1, TCodeNode());
+  code_of.resize(total);
+  for (std::size_t entry = 0; entry < total; ++entry) {
+    std::uint32_t node = 0;
+    for (const char c : Code(entry)) {
+      std::uint32_t child = code_trie[node].first;
+      while (child != 0 && code_trie[child].character != c) child = code_trie[child].next;
+      if (child == 0) {
+        child = static_cast<std::uint32_t>(code_trie.size());
+        TCodeNode added;
+        added.character = c;
+        added.next = code_trie[node].first;
+        code_trie.push_back(added);
+        code_trie[node].first = child;
+      }
+      node = child;
+    }
+    if (code_trie[node].code < 0) code_trie[node].code = static_cast<std::int32_t>(distinct_codes++);
+    code_of[entry] = static_cast<std::uint32_t>(code_trie[node].code);
+  }
+  indexed = true;
+}
+
+void TMainDictionary::WeighDistinctCodes(const TWalkRecord& record, TReplay& replay) const {
+  const TDistancePattern& pattern = WalkAids_->code;
+  const int l = WalkCodeLength_;
+  replay.verdicts.assign(record.distinct_codes, kNotSimilar);
+  std::string& path = replay.path;
+  auto& pending = replay.pending;
+  pending.clear();
+  // Depth first: a node's column is made from its parent's, which its siblings share.
+  for (std::uint32_t c = record.code_trie[0].first; c != 0; c = record.code_trie[c].next) pending.push_back({c, 1});
+  auto& columns = replay.code.columns;
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    const TWalkRecord::TCodeNode& at = record.code_trie[node];
+    if (path.size() < depth) path.resize(depth);
+    path[depth - 1] = at.character;
+    const std::string_view code(path.data(), depth);
+    const bool stepwise = pattern.Stepwise() && depth < columns.size();
+    if (stepwise) {
+      columns[depth] = columns[depth - 1];
+      pattern.Step(columns[depth], at.character);
+    }
+    if (at.code >= 0) {
+      const int a = stepwise ? pattern.Finish(columns[depth], code) : pattern.DistanceTo(code);
+      replay.verdicts[static_cast<std::size_t>(at.code)] =
+          SimilarCode(code, WalkCode_, a) ? a : static_cast<int>(depth) > l ? kPruned : kNotSimilar;
+    }
+    for (std::uint32_t c = at.first; c != 0; c = record.code_trie[c].next) pending.push_back({c, depth + 1});
+  }
+  // The empty code, if an entry has it.
+  if (record.code_trie[0].code >= 0) {
+    const int a = pattern.DistanceTo(std::string_view());
+    replay.verdicts[static_cast<std::size_t>(record.code_trie[0].code)] =
+        SimilarCode(std::string_view(), WalkCode_, a) ? a : kNotSimilar;
+  }
+  replay.code.valid = 0;
+}
+
+void TMainDictionary::ReplayWalk(TWalkRecord& record) {
+  if (!record.indexed) record.IndexCodes();
+  TWalkAids& aids = *WalkAids_;
   auto replay = StartReplay();
+  const int l = WalkCodeLength_;
+  WeighDistinctCodes(record, *replay);
+  const std::vector<int>& verdicts = replay->verdicts;
+  // The entries in the walk's order: below a word the walk prunes, nothing is weighed.
+  std::string_view last;  // the last text weighed
   const std::size_t total = record.after.size();
-  for (std::size_t i = 0; i < total && !WalkAids_->ended;) {
-    const bool prune = WeighRecorded(record, i, *replay);
-    const std::size_t next = prune ? record.after[i] : i + 1;
-    if (next >= total) break;
-    // The columns hold as far as the next entry shares the last one weighed.
-    replay->text.valid = std::min<std::size_t>(
-        replay->text.valid, prune ? SharedLength(record.Text(i), record.Text(next)) : record.text_shared[next]);
-    replay->code.valid = std::min<std::size_t>(
-        replay->code.valid, prune ? SharedLength(record.Code(i), record.Code(next)) : record.code_shared[next]);
-    i = next;
+  for (std::size_t i = 0; i < total && !aids.ended;) {
+    const int a = verdicts[record.code_of[i]];
+    if (a < 0) {
+      i = a == kPruned ? record.after[i] : i + 1;
+      continue;
+    }
+    if (WalkList_->Count() > kWalkListLimit) {
+      aids.ended = true;
+      return;
+    }
+    const std::string_view text = record.Text(i);
+    replay->text.valid = std::min<std::size_t>(replay->text.valid, SharedLength(last, text));
+    const int b = replay->text.DistanceTo(aids.word, text);
+    last = text;
+    if (!FarMatch(b, static_cast<int>(text.size()), a, l) && aids.index.IndexOf(*WalkList_, text) < 0)
+      WalkList_->Add(AnsiString(text));
+    ++i;
   }
 }
 

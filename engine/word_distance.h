@@ -15,24 +15,26 @@ inline unsigned char AsciiUpper(unsigned char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
 }
 
-// One text character through a column of a pattern of 1 to 64 characters whose last
-// position is the bit Last (Myers' bit-vector method with the first row counting up, as
-// the table's D[0][j] = j). Here so that the phonetic walk's steps are inlined.
-inline void StepColumn(const std::uint64_t* equal, std::uint64_t last, char c,
-                       std::uint64_t& plus, std::uint64_t& minus, int& score) {
-  const std::uint64_t eq = equal[AsciiUpper(static_cast<unsigned char>(c))];
+// One text character, whose positions in the pattern are eq, through a column of a pattern
+// of 1 to 64 characters whose last position is the bit Last (Myers' bit-vector method with
+// the first row counting up, as the table's D[0][j] = j). Here so that the phonetic walk's
+// steps are inlined.
+inline void StepColumnBy(std::uint64_t eq, std::uint64_t last, std::uint64_t& plus, std::uint64_t& minus,
+                         int& score) {
   const std::uint64_t xv = eq | minus;
   const std::uint64_t xh = (((eq & plus) + plus) ^ plus) | eq;
   std::uint64_t hplus = minus | ~(xh | plus);
   std::uint64_t hminus = plus & xh;
-  if (hplus & last)
-    ++score;
-  else if (hminus & last)
-    --score;
+  score += static_cast<int>((hplus & last) != 0) - static_cast<int>((hminus & last) != 0);
   hplus = (hplus << 1) | 1;
   hminus <<= 1;
   plus = hminus | ~(xv | hplus);
   minus = hplus & xv;
+}
+
+inline void StepColumn(const std::uint64_t* equal, std::uint64_t last, char c,
+                       std::uint64_t& plus, std::uint64_t& minus, int& score) {
+  StepColumnBy(equal[AsciiUpper(static_cast<unsigned char>(c))], last, plus, minus, score);
 }
 
 // Aligned transpositions, exact bytes; positions count from 1 as in the table.
@@ -77,6 +79,11 @@ struct TDistanceColumn {
   std::uint64_t minus = 0;
   int score = 0;  // the distance of the text read so far from the whole pattern
   int read = 0;   // characters of text read
+  // The swaps WordDistance takes off, found along the text as LessSwaps finds them: how
+  // many so far, the position it looks at next, and the last character read.
+  std::uint16_t swaps = 0;
+  std::uint16_t next = 2;
+  char previous = 0;
 };
 
 // One side of WordDistance prepared once for many texts: the phonetic walk weighs every code
@@ -91,23 +98,62 @@ class TDistancePattern {
   bool Stepwise() const { return !pattern_.empty() && pattern_.size() <= 64; }
   void Start(TDistanceColumn& Column) const;
   void Step(TDistanceColumn& Column, char Text) const {
-    distance_detail::StepColumn(equal_, last_, Text, Column.plus, Column.minus, Column.score);
+    distance_detail::StepColumnBy(equal_[static_cast<unsigned char>(Text)], last_, Column.plus, Column.minus,
+                                  Column.score);
+    // Position k + 1 pairs the text's characters k - 1 and k with the pattern's k and k - 1.
+    const std::size_t k = static_cast<std::size_t>(Column.read);
+    if (k + 1 == Column.next && k + 1 <= pattern_.size()) {
+      const bool swapped = Text == pattern_[k - 1] && Column.previous == pattern_[k] && Text != Column.previous;
+      Column.swaps = static_cast<std::uint16_t>(Column.swaps + swapped);
+      Column.next = static_cast<std::uint16_t>(k + (swapped ? 3 : 2));
+    }
+    Column.previous = Text;
     ++Column.read;
   }
+  // Columns[k], for k from From to Text's size, made from Columns[From], having read the
+  // first k characters of Text: what Step gives, kept in registers along the way.
+  void StepThrough(TDistanceColumn* Columns, std::size_t From, std::string_view Text) const;
   // The least distance of the text read so far from any beginning of the pattern: what no
   // continuation of the text can go below, before the swaps WordDistance takes off.
   int Least(const TDistanceColumn& Column) const;
   // WordDistance(Text, the pattern), Column having read exactly Text.
   int Finish(const TDistanceColumn& Column, std::string_view Text) const {
     if (distance_detail::TooLong(Text, pattern_)) return distance_detail::Longer(Text, pattern_);
-    return distance_detail::LessSwaps(Text, pattern_, Column.score);
+    // LessSwaps takes a swap off while the distance is above zero.
+    return Column.score > Column.swaps ? Column.score - Column.swaps : 0;
   }
   const std::string& Pattern() const { return pattern_; }
 
  private:
   std::string pattern_;
   std::uint64_t last_ = 0;  // the bit of the pattern's last position
-  std::uint64_t equal_[256] = {};
+  std::uint64_t equal_[256] = {};  // of every byte, ASCII letters of either case alike
 };
+
+inline void TDistancePattern::StepThrough(TDistanceColumn* Columns, std::size_t From, std::string_view Text) const {
+  const TDistanceColumn& start = Columns[From];
+  std::uint64_t plus = start.plus, minus = start.minus;
+  int score = start.score;
+  std::size_t swaps = start.swaps, next = start.next;
+  const char* pattern = pattern_.data();
+  const std::size_t m = pattern_.size();
+  for (std::size_t k = From; k < Text.size(); ++k) {
+    const char c = Text[k];
+    distance_detail::StepColumnBy(equal_[static_cast<unsigned char>(c)], last_, plus, minus, score);
+    if (k + 1 == next && k + 1 <= m) {
+      const bool swapped = c == pattern[k - 1] && Text[k - 1] == pattern[k] && c != Text[k - 1];
+      swaps += swapped;
+      next = k + (swapped ? 3 : 2);
+    }
+    TDistanceColumn& out = Columns[k + 1];
+    out.plus = plus;
+    out.minus = minus;
+    out.score = score;
+    out.read = static_cast<int>(k + 1);
+    out.swaps = static_cast<std::uint16_t>(swaps);
+    out.next = static_cast<std::uint16_t>(next);
+    out.previous = c;
+  }
+}
 
 }  // namespace lexium

@@ -284,6 +284,12 @@ TEST(SuggestionRanking, WordDistanceMatchesTheTable) {
     ASSERT_EQ(WordDistance(a, b), TableWordDistance(a, b)) << round << " " << a << " " << b;
     prepared.Prepare(b);  // the phonetic walk's form, one side prepared
     ASSERT_EQ(prepared.DistanceTo(a), WordDistance(a, b)) << round << " " << a << " " << b;
+    if (!prepared.Stepwise()) continue;
+    // And a character at a time, as the walk reads a word along its path.
+    TDistanceColumn column;
+    prepared.Start(column);
+    for (const char c : a) prepared.Step(column, c);
+    ASSERT_EQ(prepared.Finish(column, a), WordDistance(a, b)) << round << " " << a << " " << b;
   }
   for (const std::size_t m : {63u, 64u, 65u, 200u, 254u})
     for (const std::size_t n : {0u, 1u, 64u, 65u, 254u}) {

@@ -141,11 +141,16 @@ bool TMainDictionary::Bind(std::string data) {
   // Every node's character, so that a search through a child list reads one byte a child.
   const std::uint64_t nodes = std::min<std::uint64_t>(NodeTotal_, NodeClassFirst_[9]);
   NodeChars_.resize(static_cast<std::size_t>(nodes));
+  std::array<bool, 256> held{};  // the bytes of nodes and their chains
   for (std::size_t k = 0; k < 9; ++k) {
     const std::uint8_t* record = NodeArrays_[k];
-    for (std::uint64_t i = NodeClassFirst_[k]; i < NodeClassFirst_[k + 1] && i < nodes; ++i, record += 4 + k)
+    for (std::uint64_t i = NodeClassFirst_[k]; i < NodeClassFirst_[k + 1] && i < nodes; ++i, record += 4 + k) {
       NodeChars_[static_cast<std::size_t>(i)] = record[0];
+      held[record[0]] = true;
+      for (std::size_t j = 0; j < k; ++j) held[record[4 + j]] = true;
+    }
   }
+  NoteUnheldChars(held);
   Trail_.valid = false;
   WalkRecords_.clear();
   Mapped_ = true;
@@ -326,6 +331,18 @@ bool HasHighByte(std::string_view text) {
 
 }  // namespace
 
+void TMainDictionary::NoteUnheldChars(const std::array<bool, 256>& held) {
+  static const Utf8Table utf8;
+  for (int c = 0; c < 256; ++c) {
+    bool all = held[static_cast<std::size_t>(c)];
+    if (DictCodePage_ != kCodePageAnsi) {
+      all = true;
+      for (std::size_t i = 0; i < utf8.length[c]; ++i) all = all && held[static_cast<std::uint8_t>(utf8.bytes[c][i])];
+    }
+    UnheldChars_[static_cast<std::size_t>(c)] = !all;
+  }
+}
+
 bool TMainDictionary::FileBytes(const AnsiString& word, char* buffer, std::size_t& length) const {
   static const Utf8Table utf8;
   std::size_t n = 0;
@@ -343,7 +360,8 @@ bool TMainDictionary::FileBytes(const AnsiString& word, char* buffer, std::size_
         const auto u = static_cast<unsigned char>(c);
         const std::size_t k = utf8.length[u];
         if (n + k > kMaxWordBytes) return false;
-        for (std::size_t i = 0; i < k; ++i) buffer[n++] = utf8.bytes[u][i];
+        std::memcpy(buffer + n, utf8.bytes[u], 3);  // the buffer has room past its end for it
+        n += k;
       }
     }
   }
@@ -363,7 +381,11 @@ bool TMainDictionary::LookupWord(const AnsiString& word) {
     if (word.size() > LongestLookup_) return false;
   }
   if (DictCodePage_ == kCodePageAnsi && word.size() > kMaxWordBytes) return false;
-  char buffer[kWalkBufferSize];
+  // A character whose bytes no node holds is in no word; the first byte is read from the
+  // first-letter table, not from a node.
+  for (std::size_t i = 1; i < word.size(); ++i)
+    if (UnheldChars_[static_cast<unsigned char>(word[i])]) return false;
+  char buffer[kWalkBufferSize + 2];
   std::size_t length = 0;
   if (!FileBytes(word, buffer, length)) return false;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(buffer);

@@ -88,6 +88,7 @@ class TMainDictionary : public platform::TObject {
 
   bool LookupWord(const AnsiString& word);
   // The word in the file's code page, zero-terminated; false when it has no such form.
+  // The buffer holds kWalkBufferSize + 2 bytes.
   bool FileBytes(const AnsiString& word, char* buffer, std::size_t& length) const;
   bool NodeAt(std::uint64_t index, Node& node) const;
   bool WeighedWhole(char c) const;
@@ -169,6 +170,9 @@ class TMainDictionary : public platform::TObject {
   std::array<std::uint8_t, 2048> FirstLetterTable_{};
   std::array<const std::uint8_t*, 9> NodeArrays_{};
   std::vector<std::uint8_t> NodeChars_;  // each node's character, while mapped
+  // The engine characters some byte of which no node or chain holds, while mapped.
+  std::array<bool, 256> UnheldChars_{};
+  void NoteUnheldChars(const std::array<bool, 256>& held);
   std::array<std::uint32_t, 9> NodeClassCounts_{};
   std::array<std::uint64_t, 10> NodeClassStart_{};
   std::array<std::uint64_t, 10> NodeClassFirst_{};

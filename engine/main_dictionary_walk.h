@@ -161,15 +161,17 @@ struct TMainDictionary::TWalkRecord {
   std::vector<std::uint32_t> after;  // the first entry past entry i's chain and children
   // How many first characters entry i's text and code share with entry i - 1's.
   std::vector<std::uint16_t> text_shared, code_shared;
-  // The distinct codes as a trie, made at the first replay: a replay weighs each code once,
-  // a character a step, and every entry by its code's verdict.
-  struct TCodeNode {
-    char character = 0;
-    std::int32_t code = -1;  // the distinct code ending here, if one does
-    std::uint32_t first = 0, next = 0;  // the first child, the next sibling (0: none)
+  // The distinct codes as a trie, made at the first replay and kept in depth-first order:
+  // a replay weighs each code once, a character a step, and every entry by its code's
+  // verdict.
+  struct TCodeStep {
+    char character;       // the code's character at depth - 1
+    std::uint16_t depth;  // the characters from the beginning, this one's included
+    std::int32_t code;    // the distinct code ending here, or -1
   };
   bool indexed = false;
-  std::vector<TCodeNode> code_trie;   // node 0 is the empty beginning
+  std::vector<TCodeStep> code_steps;
+  std::int32_t empty_code = -1;        // the distinct code that is empty, if an entry has one
   std::vector<std::uint32_t> code_of;  // entry i's code is distinct code code_of[i]
   std::uint32_t distinct_codes = 0;
   void IndexCodes();
@@ -181,10 +183,10 @@ struct TMainDictionary::TWalkRecord {
     std::string().swap(codes);
     for (auto* v : {&text_end, &code_end, &after, &code_of}) std::vector<std::uint32_t>().swap(*v);
     for (auto* v : {&text_shared, &code_shared}) std::vector<std::uint16_t>().swap(*v);
-    std::vector<TCodeNode>().swap(code_trie);
+    std::vector<TCodeStep>().swap(code_steps);
   }
   std::size_t Bytes() const {
-    return texts.size() + codes.size() + 20 * after.size() + 12 * code_trie.size() + prefix.size();
+    return texts.size() + codes.size() + 20 * after.size() + 8 * code_steps.size() + prefix.size();
   }
   std::string_view Text(std::size_t i) const { return Part(texts, text_end, i); }
   std::string_view Code(std::size_t i) const { return Part(codes, code_end, i); }
@@ -200,7 +202,6 @@ struct TMainDictionary::TReplay {
   walk_detail::TColumnTrail text, code;
   std::vector<int> verdicts;
   std::string path;  // the code at hand, down the trie of codes
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> pending;  // trie nodes and their depths
 };
 
 }  // namespace lexium

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/case_table.h"
 #include "engine/custom_dictionary.h"
 #include "engine/main_dictionary.h"
 #include "engine/phonetics.h"
@@ -146,19 +147,15 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
 
 void TLexiumSpellBase::CandidateIsWord(const char* Candidate, bool& Exists) {
   const AnsiString candidate(Candidate ? Candidate : "");
-  // Most candidates are in lower case already: the same word is not looked up twice.
-  if (MainOnlyLookup) {
-    Exists = FindInMainDictionaries(candidate);
-    if (!Exists) {
-      const AnsiString folded = ApplyAllowedCases(candidate);
-      Exists = folded != candidate && FindInMainDictionaries(folded);
-    }
-  } else {
-    Exists = FindInAnyDictionary(candidate);
-    if (!Exists) {
-      const AnsiString folded = ApplyAllowedCases(candidate);
-      Exists = folded != candidate && FindInAnyDictionary(folded);
-    }
+  auto find = [this](const AnsiString& word) {
+    return MainOnlyLookup ? FindInMainDictionaries(word) : FindInAnyDictionary(word);
+  };
+  Exists = find(candidate);
+  // Most candidates are in lower case already, which every fixed rule leaves as it is: the
+  // same word is not looked up twice.
+  if (!Exists && (FAllowedCases == cmCustom || !CaseTable().AllLower(candidate))) {
+    const AnsiString folded = ApplyAllowedCases(candidate);
+    Exists = folded != candidate && find(folded);
   }
   if (!Exists && EnglishPossessives) Exists = IsPossessiveOfKnownWord(candidate);
 }

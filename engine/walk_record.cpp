@@ -227,26 +227,42 @@ bool TMainDictionary::WeighRecorded(const TWalkRecord& record, std::size_t entry
 }
 
 void TMainDictionary::TWalkRecord::IndexCodes() {
+  struct Node {
+    char character = 0;
+    std::int32_t code = -1;
+    std::uint32_t first = 0, next = 0;  // the first child, the next sibling (0: none)
+  };
+  std::vector<Node> trie(1);  // node 0 is the empty beginning
   const std::size_t total = after.size();
-  code_trie.assign(1, TCodeNode());
   code_of.resize(total);
   for (std::size_t entry = 0; entry < total; ++entry) {
     std::uint32_t node = 0;
     for (const char c : Code(entry)) {
-      std::uint32_t child = code_trie[node].first;
-      while (child != 0 && code_trie[child].character != c) child = code_trie[child].next;
+      std::uint32_t child = trie[node].first;
+      while (child != 0 && trie[child].character != c) child = trie[child].next;
       if (child == 0) {
-        child = static_cast<std::uint32_t>(code_trie.size());
-        TCodeNode added;
+        child = static_cast<std::uint32_t>(trie.size());
+        Node added;
         added.character = c;
-        added.next = code_trie[node].first;
-        code_trie.push_back(added);
-        code_trie[node].first = child;
+        added.next = trie[node].first;
+        trie.push_back(added);
+        trie[node].first = child;
       }
       node = child;
     }
-    if (code_trie[node].code < 0) code_trie[node].code = static_cast<std::int32_t>(distinct_codes++);
-    code_of[entry] = static_cast<std::uint32_t>(code_trie[node].code);
+    if (trie[node].code < 0) trie[node].code = static_cast<std::int32_t>(distinct_codes++);
+    code_of[entry] = static_cast<std::uint32_t>(trie[node].code);
+  }
+  empty_code = trie[0].code;
+  code_steps.reserve(trie.size() - 1);
+  std::vector<std::pair<std::uint32_t, std::uint16_t>> pending;
+  for (std::uint32_t c = trie[0].first; c != 0; c = trie[c].next) pending.push_back({c, 1});
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    code_steps.push_back({trie[node].character, depth, trie[node].code});
+    for (std::uint32_t c = trie[node].first; c != 0; c = trie[c].next)
+      pending.push_back({c, static_cast<std::uint16_t>(depth + 1)});
   }
   indexed = true;
 }
@@ -254,37 +270,30 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
 void TMainDictionary::WeighDistinctCodes(const TWalkRecord& record, TReplay& replay) const {
   const TDistancePattern& pattern = WalkAids_->code;
   const int l = WalkCodeLength_;
-  replay.verdicts.assign(record.distinct_codes, kNotSimilar);
+  std::vector<int>& verdicts = replay.verdicts;
+  verdicts.assign(record.distinct_codes, kNotSimilar);
+  auto verdict = [&](std::string_view code, int a) {
+    return SimilarCode(code, WalkCode_, a) ? a : static_cast<int>(code.size()) > l ? kPruned : kNotSimilar;
+  };
+  if (record.empty_code >= 0) verdicts[static_cast<std::size_t>(record.empty_code)] = verdict({}, pattern.DistanceTo({}));
+  // In depth-first order a step's column is made from the one above it, which stays as it
+  // was while the steps below that one are weighed.
   std::string& path = replay.path;
-  auto& pending = replay.pending;
-  pending.clear();
-  // Depth first: a node's column is made from its parent's, which its siblings share.
-  for (std::uint32_t c = record.code_trie[0].first; c != 0; c = record.code_trie[c].next) pending.push_back({c, 1});
   auto& columns = replay.code.columns;
-  while (!pending.empty()) {
-    const auto [node, depth] = pending.back();
-    pending.pop_back();
-    const TWalkRecord::TCodeNode& at = record.code_trie[node];
+  const bool stepwise = pattern.Stepwise();
+  for (const TWalkRecord::TCodeStep& step : record.code_steps) {
+    const std::size_t depth = step.depth;
     if (path.size() < depth) path.resize(depth);
-    path[depth - 1] = at.character;
-    const std::string_view code(path.data(), depth);
-    const bool stepwise = pattern.Stepwise() && depth < columns.size();
-    if (stepwise) {
+    path[depth - 1] = step.character;
+    const bool along = stepwise && depth < columns.size();
+    if (along) {
       columns[depth] = columns[depth - 1];
-      pattern.Step(columns[depth], at.character);
+      pattern.Step(columns[depth], step.character);
     }
-    if (at.code >= 0) {
-      const int a = stepwise ? pattern.Finish(columns[depth], code) : pattern.DistanceTo(code);
-      replay.verdicts[static_cast<std::size_t>(at.code)] =
-          SimilarCode(code, WalkCode_, a) ? a : static_cast<int>(depth) > l ? kPruned : kNotSimilar;
-    }
-    for (std::uint32_t c = at.first; c != 0; c = record.code_trie[c].next) pending.push_back({c, depth + 1});
-  }
-  // The empty code, if an entry has it.
-  if (record.code_trie[0].code >= 0) {
-    const int a = pattern.DistanceTo(std::string_view());
-    replay.verdicts[static_cast<std::size_t>(record.code_trie[0].code)] =
-        SimilarCode(std::string_view(), WalkCode_, a) ? a : kNotSimilar;
+    if (step.code < 0) continue;
+    const std::string_view code(path.data(), depth);
+    verdicts[static_cast<std::size_t>(step.code)] =
+        verdict(code, along ? pattern.Finish(columns[depth], code) : pattern.DistanceTo(code));
   }
   replay.code.valid = 0;
 }

@@ -295,6 +295,19 @@ TEST_F(MainDictionaryTest, LongWords) {
   }
 }
 
+// A character no node holds is in no word, except as a first letter, which the first-letter
+// table holds: in a code page 0 file "\xFF" below is in the table only.
+TEST_F(MainDictionaryTest, CharactersNoNodeHoldsAreFoundOnlyFirst) {
+  for (int minor : {0, 1}) {
+    Put(Build(Minor(minor), {"\xC3\xBFx", "ab", "caf\xC3\xA9"}));
+    TMainDictionary dict;
+    dict.OpenDictionaryFile(kPath);
+    for (const Query& q : {Query{"\xFFx", true}, Query{"x\xFF", false}, Query{"a\xFF", false}, Query{"ab", true},
+                           Query{"caf\xE9", true}, Query{"caf\xE8", false}, Query{"\xE9", false}})
+      EXPECT_EQ(dict.ContainsWord(q.word), q.found) << q.word << ", minor " << minor;
+  }
+}
+
 // A map where every consonant stands for itself and vowels vanish: "cat", "cot" and "coat"
 // all give "ct".
 class ConsonantMap : public TPhoneticsMap {

@@ -109,19 +109,16 @@ class TMainDictionary : public platform::TObject {
   bool WalkRecordable() const;
   TWalkRecord* FindWalkRecord(std::uint32_t start, std::size_t position) const;
   void AddWalkRecord(std::uint32_t start, std::size_t position);  // not recorded yet
-  // Walks from the start as EnumerateWords does, recording every word end below; false
-  // when the record is of no use (the walk met a bound) and the list is as it was before.
+  // Records every word end below the start, then walks from the record; false, with the
+  // list as it was, when the record is of no use (the walk met a bound).
   bool RecordWalk(TWalkRecord& record, const Node& start, std::size_t position);
   std::uint64_t SoundWalkBound() const;
   // A walk past the bound of a graph not yet assessed goes on when the graph is sound.
   bool RaiseWalkBound();
   struct TRecording;
-  void RecordWords(const Node& node, std::size_t position, TCodeProgress code, bool stepwise, bool emit,
+  void RecordWords(const Node& node, std::size_t position, TCodeProgress code, bool stepwise,
                    TRecording& recording);
-  // Weighs word end `entry` of a record as EmitPhoneticCandidate weighs a word end, along
-  // the replay's columns.
   struct TReplay;
-  bool WeighRecorded(const TWalkRecord& record, std::size_t entry, TReplay& replay);  // true: prune
   // A replay's state goes back to the dictionary when the walk ends, for the next walk.
   struct TReplayReturn {
     TMainDictionary* owner;

@@ -159,8 +159,6 @@ struct TMainDictionary::TWalkRecord {
   std::string texts, codes;
   std::vector<std::uint32_t> text_end, code_end;  // entry i runs from entry i - 1's end
   std::vector<std::uint32_t> after;  // the first entry past entry i's chain and children
-  // How many first characters entry i's text and code share with entry i - 1's.
-  std::vector<std::uint16_t> text_shared, code_shared;
   // The distinct codes as a trie, made at the first replay and kept in depth-first order:
   // a replay weighs each code once, a character a step, and every entry by its code's
   // verdict.
@@ -182,11 +180,10 @@ struct TMainDictionary::TWalkRecord {
     std::string().swap(texts);
     std::string().swap(codes);
     for (auto* v : {&text_end, &code_end, &after, &code_of}) std::vector<std::uint32_t>().swap(*v);
-    for (auto* v : {&text_shared, &code_shared}) std::vector<std::uint16_t>().swap(*v);
     std::vector<TCodeStep>().swap(code_steps);
   }
   std::size_t Bytes() const {
-    return texts.size() + codes.size() + 20 * after.size() + 8 * code_steps.size() + prefix.size();
+    return texts.size() + codes.size() + 16 * after.size() + 8 * code_steps.size() + prefix.size();
   }
   std::string_view Text(std::size_t i) const { return Part(texts, text_end, i); }
   std::string_view Code(std::size_t i) const { return Part(codes, code_end, i); }

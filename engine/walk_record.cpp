@@ -35,7 +35,6 @@ constexpr int kPruned = -2;  // and longer than the word's code: nothing below i
 // The running recording: the record it fills, the path in lower case, and its counts.
 struct TMainDictionary::TRecording {
   TWalkRecord& record;
-  TReplay& replay;  // the word ends weighed as they are recorded
   char lowered[kWalkBufferSize];
   std::uint64_t visits = 0;
 };
@@ -78,8 +77,7 @@ void TMainDictionary::AddWalkRecord(std::uint32_t start, std::size_t position) {
 
 bool TMainDictionary::RecordWalk(TWalkRecord& record, const Node& start, std::size_t position) {
   TPhoneticsMap& map = *WalkMap_;
-  auto replay = StartReplay();
-  TRecording recording{record, *replay, {}, 0};
+  TRecording recording{record, {}, 0};
   // The prefix above the start node begins every word's code.
   const TCaseTable& cases = CaseTable();
   bool stepwise = true;
@@ -91,23 +89,19 @@ bool TMainDictionary::RecordWalk(TWalkRecord& record, const Node& start, std::si
   TCodeProgress code;
   map.StartCode(code);
   if (stepwise) map.AdvanceCode(code, recording.lowered, position);
-  const int listed = WalkList_->Count();
-  RecordWords(start, position, code, stepwise && !code.overflow, true, recording);
-  if (record.usable) {
-    record.recorded = true;
-    return true;
+  RecordWords(start, position, code, stepwise && !code.overflow, recording);
+  if (!record.usable) {
+    // Such a walk is walked as before, now and from then on.
+    record.Drop();
+    return false;
   }
-  // The walk as recorded could have ended otherwise: what it added goes, and it is
-  // walked as before, now and from then on.
-  while (WalkList_->Count() > listed) WalkList_->Delete(WalkList_->Count() - 1);
-  WalkAids_->index.Bind(WalkList_);
-  WalkAids_->ended = false;
-  record.Drop();
-  return false;
+  record.recorded = true;
+  ReplayWalk(record);
+  return true;
 }
 
 void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeProgress code, bool stepwise,
-                                  bool emit, TRecording& recording) {
+                                  TRecording& recording) {
   TWalkRecord& record = recording.record;
   // EnumerateWords' bounds, met without pruning: such a walk is not recorded.
   if (!record.usable) return;
@@ -145,7 +139,6 @@ void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeP
     }
     AnsiString& text = WalkAids_->text;
     ToEngineText(static_cast<int>(DictCodePage_), WalkBuffer_, text);
-    record.text_shared.push_back(entry == 0 ? 0 : SharedLength(text, record.Text(entry - 1)));
     record.texts += text;
     record.text_end.push_back(static_cast<std::uint32_t>(record.texts.size()));
     TCodeProgress finished = code;
@@ -157,16 +150,9 @@ void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeP
       WalkMap_->EncodeWord(text, CandidateCode_);
       word_code = CandidateCode_.View();
     }
-    record.code_shared.push_back(entry == 0 ? 0 : SharedLength(word_code, record.Code(entry - 1)));
     record.codes += word_code;
     record.code_end.push_back(static_cast<std::uint32_t>(record.codes.size()));
     record.after.push_back(0);
-    // The columns hold as far as this entry shares the last one weighed.
-    TReplay& replay = recording.replay;
-    replay.text.valid = std::min<std::size_t>(replay.text.valid, record.text_shared[entry]);
-    replay.code.valid = std::min<std::size_t>(replay.code.valid, record.code_shared[entry]);
-    // Below a word the walk prunes, nothing is weighed; it is still recorded.
-    if (emit && !WalkAids_->ended && WeighRecorded(record, entry, replay)) emit = false;
   }
   struct Close {
     TWalkRecord& record;
@@ -189,7 +175,7 @@ void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeP
     std::uint32_t index = list.single;
     if (!list.direct && !ReadLinkRef(offset, index)) return;
     Node child;
-    if (NodeAt(index, child)) RecordWords(child, next, code, stepwise, emit, recording);
+    if (NodeAt(index, child)) RecordWords(child, next, code, stepwise, recording);
   }
 }
 
@@ -208,24 +194,6 @@ std::unique_ptr<TMainDictionary::TReplay, TMainDictionary::TReplayReturn> TMainD
   return std::unique_ptr<TReplay, TReplayReturn>(replay, TReplayReturn{this});
 }
 
-bool TMainDictionary::WeighRecorded(const TWalkRecord& record, std::size_t entry, TReplay& replay) {
-  TWalkAids& aids = *WalkAids_;
-  const std::string_view code = record.Code(entry);
-  const int a = replay.code.DistanceTo(aids.code, code);
-  const int l = WalkCodeLength_;
-  if (!SimilarCode(code, WalkCode_, a)) return static_cast<int>(code.size()) > l;
-  if (WalkList_->Count() > kWalkListLimit) {
-    aids.ended = true;
-    return true;
-  }
-  const std::string_view text = record.Text(entry);
-  const int b = replay.text.DistanceTo(aids.word, text);
-  const int n = static_cast<int>(text.size());
-  if (FarMatch(b, n, a, l)) return false;
-  if (aids.index.IndexOf(*WalkList_, text) < 0) WalkList_->Add(AnsiString(text));
-  return false;
-}
-
 void TMainDictionary::TWalkRecord::IndexCodes() {
   struct Node {
     char character = 0;
@@ -235,9 +203,16 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
   std::vector<Node> trie(1);  // node 0 is the empty beginning
   const std::size_t total = after.size();
   code_of.resize(total);
+  // Entries one after another share most of their codes: the search goes on from where the
+  // code shared with the one before ends.
+  std::vector<std::uint32_t> path(1, 0);  // path[k]: the node of the last code's first k characters
+  std::string_view last;
   for (std::size_t entry = 0; entry < total; ++entry) {
-    std::uint32_t node = 0;
-    for (const char c : Code(entry)) {
+    const std::string_view code = Code(entry);
+    const std::size_t shared = SharedLength(last, code);
+    path.resize(shared + 1);
+    std::uint32_t node = path[shared];
+    for (const char c : code.substr(shared)) {
       std::uint32_t child = trie[node].first;
       while (child != 0 && trie[child].character != c) child = trie[child].next;
       if (child == 0) {
@@ -249,7 +224,9 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
         trie[node].first = child;
       }
       node = child;
+      path.push_back(node);
     }
+    last = code;
     if (trie[node].code < 0) trie[node].code = static_cast<std::int32_t>(distinct_codes++);
     code_of[entry] = static_cast<std::uint32_t>(trie[node].code);
   }

@@ -137,10 +137,16 @@ void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeP
       record.usable = false;  // more words than the file holds
       return;
     }
-    AnsiString& text = WalkAids_->text;
-    ToEngineText(static_cast<int>(DictCodePage_), WalkBuffer_, text);
-    record.texts += text;
+    // Read stepwise, the path's bytes are the engine's characters.
+    const std::size_t from = record.texts.size();
+    if (stepwise) {
+      record.texts.append(WalkBuffer_, position + 1);
+    } else {
+      ToEngineText(static_cast<int>(DictCodePage_), WalkBuffer_, WalkAids_->text);
+      record.texts += WalkAids_->text;
+    }
     record.text_end.push_back(static_cast<std::uint32_t>(record.texts.size()));
+    const std::string_view text = std::string_view(record.texts).substr(from);
     TCodeProgress finished = code;
     if (stepwise) WalkMap_->FinishCode(finished, recording.lowered, position + 1);
     std::string_view word_code;
@@ -203,12 +209,15 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
   std::vector<Node> trie(1);  // node 0 is the empty beginning
   const std::size_t total = after.size();
   code_of.resize(total);
+  trie.reserve(codes.size() + 1);
   // Entries one after another share most of their codes: the search goes on from where the
   // code shared with the one before ends.
   std::vector<std::uint32_t> path(1, 0);  // path[k]: the node of the last code's first k characters
   std::string_view last;
+  std::size_t from = 0;
   for (std::size_t entry = 0; entry < total; ++entry) {
-    const std::string_view code = Code(entry);
+    const std::string_view code(codes.data() + from, code_end[entry] - from);
+    from = code_end[entry];
     const std::size_t shared = SharedLength(last, code);
     path.resize(shared + 1);
     std::uint32_t node = path[shared];

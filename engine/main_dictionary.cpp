@@ -343,31 +343,28 @@ void TMainDictionary::NoteUnheldChars(const std::array<bool, 256>& held) {
   }
 }
 
-bool TMainDictionary::FileBytes(const AnsiString& word, char* buffer, std::size_t& length) const {
+const std::uint8_t* TMainDictionary::FileBytes(const AnsiString& word, char* buffer, std::size_t& length) const {
   static const Utf8Table utf8;
+  length = word.size();
+  // Plain ASCII is the same in UTF-8, and a code page 0 file holds the engine's bytes: the
+  // word is its own form.
+  const bool own = DictCodePage_ == kCodePageAnsi || !HasHighByte(word);
+  if (length > kMaxWordBytes || length == 0) return nullptr;  // too long in any form: no such word
+  if (own) return reinterpret_cast<const std::uint8_t*>(word.data());
   std::size_t n = 0;
-  if (DictCodePage_ == kCodePageAnsi) {
-    n = std::min<std::size_t>(word.size(), kMaxWordBytes);
-    std::memcpy(buffer, word.data(), n);
-  } else {
-    // Plain ASCII is the same in UTF-8: copied, and looked at again only when it is not.
-    if (word.size() > kMaxWordBytes) return false;  // too long in any form: no such word
-    n = word.size();
-    std::memcpy(buffer, word.data(), n);
-    if (HasHighByte(word)) {
-      n = 0;
-      for (const char c : word) {
-        const auto u = static_cast<unsigned char>(c);
-        const std::size_t k = utf8.length[u];
-        if (n + k > kMaxWordBytes) return false;
-        std::memcpy(buffer + n, utf8.bytes[u], 3);  // the buffer has room past its end for it
-        n += k;
-      }
-    }
+  for (const char c : word) {
+    const auto u = static_cast<unsigned char>(c);
+    // A character whose bytes no node holds is in no word, but a first one: its first byte
+    // is read from the first-letter table, not from a node. Most near misses with such a
+    // character are given up here.
+    if (UnheldChars_[u] && n > 0) return nullptr;
+    const std::size_t k = utf8.length[u];
+    if (n + k > kMaxWordBytes) return nullptr;
+    std::memcpy(buffer + n, utf8.bytes[u], 3);  // the buffer has room past its end for it
+    n += k;
   }
-  buffer[n] = 0;
   length = n;
-  return n > 0;
+  return reinterpret_cast<const std::uint8_t*>(buffer);
 }
 
 bool TMainDictionary::LookupWord(const AnsiString& word) {
@@ -380,15 +377,10 @@ bool TMainDictionary::LookupWord(const AnsiString& word) {
     if (!Assessed_) AssessGraph();
     if (word.size() > LongestLookup_) return false;
   }
-  if (DictCodePage_ == kCodePageAnsi && word.size() > kMaxWordBytes) return false;
-  // A character whose bytes no node holds is in no word; the first byte is read from the
-  // first-letter table, not from a node.
-  for (std::size_t i = 1; i < word.size(); ++i)
-    if (UnheldChars_[static_cast<unsigned char>(word[i])]) return false;
   char buffer[kWalkBufferSize + 2];
   std::size_t length = 0;
-  if (!FileBytes(word, buffer, length)) return false;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(buffer);
+  const std::uint8_t* bytes = FileBytes(word, buffer, length);
+  if (bytes == nullptr) return false;
 
   const std::uint8_t* entry = FirstLetterTable_.data() + 8 * bytes[0];
   if (length == 1) return entry[0] != 0;
@@ -399,14 +391,14 @@ bool TMainDictionary::LookupWord(const AnsiString& word) {
   TLookupTrail& trail = Trail_;
   std::size_t shared = 0;
   if (trail.valid) {
-    const std::size_t most = std::min(length, trail.length);
-    while (shared < most && trail.bytes[shared] == bytes[shared]) ++shared;
+    shared = SharedLength(std::string_view(reinterpret_cast<const char*>(trail.bytes.data()), trail.length),
+                          std::string_view(reinterpret_cast<const char*>(bytes), length));
     if (shared == length && length == trail.length) return trail.found;
   }
   std::size_t step = trail.valid ? trail.steps : 0;
   // A list serves when the bytes before the one it was searched for are shared.
   while (step > 0 && (trail.at[step - 1] > shared || trail.at[step - 1] >= length)) --step;
-  std::memcpy(trail.bytes.data(), bytes, length);
+  std::memcpy(trail.bytes.data() + shared, bytes + shared, length - shared);
   trail.length = length;
   trail.valid = true;
 

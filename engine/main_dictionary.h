@@ -87,9 +87,10 @@ class TMainDictionary : public platform::TObject {
   };
 
   bool LookupWord(const AnsiString& word);
-  // The word in the file's code page, zero-terminated; false when it has no such form.
-  // The buffer holds kWalkBufferSize + 2 bytes.
-  bool FileBytes(const AnsiString& word, char* buffer, std::size_t& length) const;
+  // The word in the file's code page: its own bytes, or its form written into the buffer
+  // (of kWalkBufferSize + 2 bytes); null when it has no such form, or no word of the file
+  // can be it.
+  const std::uint8_t* FileBytes(const AnsiString& word, char* buffer, std::size_t& length) const;
   bool NodeAt(std::uint64_t index, Node& node) const;
   bool WeighedWhole(char c) const;
   bool ReadLinkRef(std::uint64_t& offset, std::uint32_t& index) const;

@@ -24,14 +24,20 @@ bool HasCase(char c) { return platform::AnsiLowerChar(c) != platform::AnsiUpperC
 
 bool IsEnglish(std::int32_t langid) { return (langid & 0xFF) == 9; }
 
-// Whether the dictionary holds Word as an added word. A plain dictionary whose body is
-// read and holds no entry is not asked: the near misses of one word ask every dictionary
-// thousands of times, and most user dictionaries are empty.
+// A plain dictionary whose body is read and holds no entry is not asked: the near misses
+// of one word ask every dictionary thousands of times, every word check asks them too, and
+// most user dictionaries are empty.
+bool HoldsNothing(TCustomDictionary& dictionary) {
+  return dictionary.BodyLoaded() && dictionary.WordTotal() == 0 && typeid(dictionary) == typeid(TCustomDictionary);
+}
+
+// Whether the dictionary holds Word as an added word.
 bool HoldsIgnoreWord(TCustomDictionary& dictionary, const AnsiString& Word) {
-  if (dictionary.BodyLoaded() && dictionary.WordTotal() == 0 &&
-      typeid(dictionary) == typeid(TCustomDictionary))
-    return false;
-  return dictionary.HasIgnoreWord(Word);
+  return !HoldsNothing(dictionary) && dictionary.HasIgnoreWord(Word);
+}
+
+bool HoldsExcludeWord(TCustomDictionary& dictionary, const AnsiString& Word) {
+  return !HoldsNothing(dictionary) && dictionary.HasExcludeWord(Word);
 }
 
 // Whether the word ends with one of the possessive endings.
@@ -121,12 +127,12 @@ bool TLexiumSpellBase::AcceptsWord(const AnsiString& Word) {
 
 bool TLexiumSpellBase::IsExcludedWord(const AnsiString& Word) {
   EnsureConfigLoaded();
-  if (ActiveUserDictionary && ActiveUserDictionary->HasExcludeWord(Word)) return true;
+  if (ActiveUserDictionary && HoldsExcludeWord(*ActiveUserDictionary, Word)) return true;
   for (int i = 0; i < CustomDictionaries.Count(); ++i)
-    if (CustomDictionaries[i]->HasExcludeWord(Word)) return true;
+    if (HoldsExcludeWord(*CustomDictionaries[i], Word)) return true;
   // A mapped word counts as excluded: its preferred spelling is the replacement.
   AnsiString replacement;
-  return MappingDictionary && MappingDictionary->GetAutoCorrect(Word, replacement);
+  return MappingDictionary && !HoldsNothing(*MappingDictionary) && MappingDictionary->GetAutoCorrect(Word, replacement);
 }
 
 bool TLexiumSpellBase::LookupAutoCorrection(const AnsiString& Word, AnsiString& Replacement) {

@@ -16,7 +16,9 @@ constexpr std::size_t kMaxWordBytes = 512;
 constexpr std::size_t kMaxChain = 8;
 
 void PutU32(std::string& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                         static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+  out.append(bytes, 4);
 }
 
 // The word's bytes in the file: UTF-8 as given for 4.1, the engine code page for 4.0.
@@ -322,9 +324,12 @@ std::string MainDictionaryImage::Serialize() const {
     ++counts[last_class];
   }
   for (std::uint32_t c : counts) PutU32(out, c);
+  std::size_t node_bytes = 0;
+  for (const RawNode& n : nodes) node_bytes += 4 + n.chain.size();
+  out.reserve(out.size() + node_bytes + 4 + linkage.size() + 8 * first_letters.size() + 1024);
   for (const RawNode& n : nodes) {
     PutU32(out, n.word);
-    out += n.chain;
+    if (!n.chain.empty()) out += n.chain;
   }
   PutU32(out, static_cast<std::uint32_t>(linkage.size()));
   out += linkage;

@@ -1,10 +1,8 @@
 // The phonetic walk from records of earlier walks (see TWalkRecord): what a walk through
 // the graph would weigh, in its order, without the graph.
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
-#include <numeric>
 #include <typeinfo>
 
 #include "engine/case_table.h"
@@ -21,16 +19,12 @@ namespace {
 constexpr std::size_t kWalkRecordLimit = 128;
 constexpr std::size_t kWalkRecordBytes = std::size_t{32} << 20;  // at most, in all
 
-
-
 // A distinct code's verdict in a replay, where it is not similar to the word's code (a
 // similar code's verdict is its distance).
 constexpr int kNotSimilar = -1;
 constexpr int kPruned = -2;  // and longer than the word's code: nothing below is weighed
 
-
 }  // namespace
-
 
 // The running recording: the record it fills, the path in lower case, and its counts.
 struct TMainDictionary::TRecording {

@@ -97,7 +97,8 @@ void WordList(fuzzing::FuzzInput& in) {
   options.child_lists = static_cast<writers::ChildListForm>((flags >> 2) % 3);
   options.share_lists = flags & 16;
   options.short_wide_refs = flags & 32;
-  if (flags & 64) options.min_node_total = 65535;
+  // A padded image (wide references) costs twenty small ones to write and read: one list in four.
+  if ((flags & 64) && (flags & 128)) options.min_node_total = 65535;
   std::vector<std::string> utf8;
   for (const AnsiString& w : words) utf8.push_back(platform::AnsiToUtf8(w));
   std::string image;

@@ -1,5 +1,6 @@
 #include "engine/custom_dictionary.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -352,6 +353,12 @@ AnsiString TCustomDictionary::DecodedText(std::int32_t offset) const {
 
 bool TCustomDictionary::EncodeWord(const AnsiString& word, std::string& bytes) const {
   if (word.empty() || word.find('\0') != AnsiString::npos) return false;
+  // Plain ASCII is the same in every code page a file declares; a short word is then copied
+  // without an allocation (the near misses of a word are probed thousands of times).
+  if (std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    bytes.assign(word);
+    return true;
+  }
   bytes.resize(word.size() * 3 + 2);
   const int n = TextToCodePage(static_cast<int>(dict_code_page_), bytes.data(), bytes.size(), word);
   if (n <= 0) return false;

@@ -1,6 +1,5 @@
 #include "engine/custom_dictionary.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -355,7 +354,7 @@ bool TCustomDictionary::EncodeWord(const AnsiString& word, std::string& bytes) c
   if (word.empty() || word.find('\0') != AnsiString::npos) return false;
   // Plain ASCII is the same in every code page a file declares; a short word is then copied
   // without an allocation (the near misses of a word are probed thousands of times).
-  if (std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+  if (!HasHighByte(word)) {
     bytes.assign(word);
     return true;
   }

@@ -8,6 +8,7 @@
 
 #include "engine/case_table.h"
 #include "engine/main_dictionary_walk.h"
+#include "engine/util.h"
 #include "engine/suggestions_generator.h"
 #include "engine/word_distance.h"
 #include "platform/file_services.h"
@@ -313,24 +314,6 @@ struct Utf8Table {
 
 }  // namespace
 
-namespace {
-
-// Whether any byte of Text is 0x80 or above, eight bytes at a time.
-bool HasHighByte(std::string_view text) {
-  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t chunk;
-    std::memcpy(&chunk, text.data() + i, 8);
-    if (chunk & kHigh) return true;
-  }
-  unsigned char high = 0;
-  for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
-  return high >= 0x80;
-}
-
-}  // namespace
-
 void TMainDictionary::NoteUnheldChars(const std::array<bool, 256>& held) {
   static const Utf8Table utf8;
   for (int c = 0; c < 256; ++c) {
@@ -441,7 +424,7 @@ bool TMainDictionary::LookupWord(const AnsiString& word) {
 // Plain ASCII reads the same in every dictionary code page, so it needs no conversion.
 void walk_detail::ToEngineText(int code_page, const char* bytes, AnsiString& text) {
   const std::size_t length = std::strlen(bytes);
-  if (std::all_of(bytes, bytes + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+  if (!HasHighByte(std::string_view(bytes, length)))
     text.assign(bytes, length);
   else
     text = CodePageToText(code_page, bytes);

@@ -5,12 +5,29 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "platform/code_page.h"
 
 namespace lexium {
 
 using platform::AnsiString;
+
+// Whether any byte of Text is 0x80 or above, eight bytes at a time: plain ASCII is the same in
+// the engine code page and in every code page a dictionary file declares.
+inline bool HasHighByte(std::string_view text) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, text.data() + i, 8);
+    if (chunk & kHigh) return true;
+  }
+  unsigned char high = 0;
+  for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+  return high >= 0x80;
+}
 
 // The first occurrence of token in text replaced by value; the value is not searched again.
 AnsiString ReplaceMacroOnce(const AnsiString& token, const AnsiString& value, const AnsiString& text);

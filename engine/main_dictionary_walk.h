@@ -193,10 +193,12 @@ struct TMainDictionary::TWalkRecord {
   }
 };
 
-// A replay's trails of the word's and its code's columns, and its verdicts on the record's
-// distinct codes; one is kept by the dictionary between walks.
+// A replay's trail of the word's columns, the columns of the code at hand down the trie of
+// codes, and its verdicts on the record's distinct codes; one is kept by the dictionary
+// between walks.
 struct TMainDictionary::TReplay {
-  walk_detail::TColumnTrail text, code;
+  walk_detail::TColumnTrail text;
+  std::array<TDistanceColumn, TMainDictionary::kWalkBufferSize + 1> code;
   std::vector<int> verdicts;
   std::string path;  // the code at hand, down the trie of codes
 };

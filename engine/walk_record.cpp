@@ -188,8 +188,8 @@ void TMainDictionary::TReplayReturn::operator()(TReplay* replay) const {
 
 std::unique_ptr<TMainDictionary::TReplay, TMainDictionary::TReplayReturn> TMainDictionary::StartReplay() {
   TReplay* replay = KeptReplay_ ? KeptReplay_.release() : new TReplay;
-  replay->text.valid = replay->code.valid = 0;
-  WalkAids_->code.Start(replay->code.columns[0]);
+  replay->text.valid = 0;
+  WalkAids_->code.Start(replay->code[0]);
   WalkAids_->word.Start(replay->text.columns[0]);
   return std::unique_ptr<TReplay, TReplayReturn>(replay, TReplayReturn{this});
 }
@@ -259,7 +259,7 @@ void TMainDictionary::WeighDistinctCodes(const TWalkRecord& record, TReplay& rep
   // In depth-first order a step's column is made from the one above it, which stays as it
   // was while the steps below that one are weighed.
   std::string& path = replay.path;
-  auto& columns = replay.code.columns;
+  auto& columns = replay.code;
   const bool stepwise = pattern.Stepwise();
   for (const TWalkRecord::TCodeStep& step : record.code_steps) {
     const std::size_t depth = step.depth;
@@ -275,7 +275,6 @@ void TMainDictionary::WeighDistinctCodes(const TWalkRecord& record, TReplay& rep
     verdicts[static_cast<std::size_t>(step.code)] =
         verdict(code, along ? pattern.Finish(columns[depth], code) : pattern.DistanceTo(code));
   }
-  replay.code.valid = 0;
 }
 
 void TMainDictionary::ReplayWalk(TWalkRecord& record) {

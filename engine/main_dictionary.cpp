@@ -27,8 +27,14 @@ constexpr std::uint64_t kMaxWordBytes = 512;
 // word ends than the header declares words, and visits no more nodes than prefixes of
 // that many words (or nodes, for a header that declares no words) could have. A graph
 // that is no dictionary's (a cycle, or two children of one letter) is walked as if each
-// node lay on one path only: no more visits than the file has nodes.
+// node lay on one path only: no more visits than the file holds nodes (a damaged header
+// may declare many more).
 constexpr std::uint64_t kWalkVisitLimit = std::uint64_t{1} << 22;
+// A sound file's walk weighs each of its words whole at most once, and its words' bytes
+// are a few times its own size even where they share most of their nodes. A damaged
+// graph that leads its walks down long words on shared paths is stopped at this many
+// bytes weighed whole for every byte of the file.
+constexpr std::uint64_t kWholeWeighedPerByte = 64;
 
 const char kBanner41[] =
     "Lexium Dictionary Compiler, Version 4.1\r\n"
@@ -553,18 +559,20 @@ void TMainDictionary::DescendToPrefix(std::size_t length) {
     ReadIntoCode(state, 0, start.position);
     WalkVisits_ = 0;
     WalkWordEnds_ = 0;
+    WalkWholeBytes_ = 0;
     // A start walked before is recorded, and weighed from its record from then on.
     if (WalkRecordable()) {
       TWalkRecord* record = FindWalkRecord(start.node.index, start.position);
       if (record != nullptr && record->recorded) return ReplayWalk(*record);
       // Most walks of a sound graph visit fewer nodes than it has: only a walk that visits
       // more needs to know whether the graph is sound.
-      WalkVisitBound_ = Assessed_ ? SoundWalkBound() : std::uint64_t{NodeTotal_} + 1;
+      WalkVisitBound_ = Assessed_ ? SoundWalkBound() : HeldNodes() + 1;
       if (record != nullptr && record->usable && RecordWalk(*record, start.node, start.position)) return;
       if (record == nullptr) AddWalkRecord(start.node.index, start.position);
     }
     WalkVisits_ = 0;
-    WalkVisitBound_ = std::uint64_t{NodeTotal_} + 1;
+    WalkWholeBytes_ = 0;
+    WalkVisitBound_ = HeldNodes() + 1;
     if (Assessed_ && GraphSound_) WalkVisitBound_ = SoundWalkBound();
     EnumerateWords(start.node, start.position, state);
   };
@@ -648,6 +656,10 @@ bool TMainDictionary::EmitPhoneticCandidate(const TWalkState& state, std::size_t
     for (std::size_t i = state.code.length; i < code.size(); ++i) aids.code.Step(column, code[i]);
     a = aids.code.Finish(column, code);
   } else {
+    if (!CountWeighedWhole(length)) {
+      aids.ended = true;  // a damaged graph's long words on shared paths
+      return true;
+    }
     ToEngineText(static_cast<int>(DictCodePage_), WalkBuffer_, candidate);
     WalkMap_->EncodeWord(candidate, CandidateCode_);
     code = CandidateCode_.View();
@@ -670,8 +682,13 @@ bool TMainDictionary::EmitPhoneticCandidate(const TWalkState& state, std::size_t
 }
 
 std::uint64_t TMainDictionary::SoundWalkBound() const {
-  const std::uint64_t size = std::max(WordTotal_, NodeTotal_);
+  const std::uint64_t size = std::max<std::uint64_t>(WordTotal_, HeldNodes());
   return std::min(kWalkVisitLimit, (size + 1) * kMaxWordBytes);
+}
+
+bool TMainDictionary::CountWeighedWhole(std::size_t length) {
+  WalkWholeBytes_ += length;
+  return WalkWholeBytes_ <= kWholeWeighedPerByte * Data_.size();
 }
 
 bool TMainDictionary::RaiseWalkBound() {

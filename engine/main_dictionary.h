@@ -116,6 +116,9 @@ class TMainDictionary : public platform::TObject {
   std::uint64_t SoundWalkBound() const;
   // A walk past the bound of a graph not yet assessed goes on when the graph is sound.
   bool RaiseWalkBound();
+  // Counts the bytes of a word weighed whole; false past the walk's budget.
+  bool CountWeighedWhole(std::size_t length);
+  std::uint64_t HeldNodes() const { return NodeChars_.size(); }  // at most the declared total
   struct TRecording;
   void RecordWords(const Node& node, std::size_t position, TCodeProgress code, bool stepwise,
                    TRecording& recording);
@@ -147,6 +150,7 @@ class TMainDictionary : public platform::TObject {
   std::uint64_t WalkVisits_ = 0;
   std::uint64_t WalkVisitBound_ = 0;
   std::uint64_t WalkWordEnds_ = 0;
+  std::uint64_t WalkWholeBytes_ = 0;  // of words weighed whole
   bool Assessed_ = false;  // GraphSound_ and LongestLookup_ hold for the mapped file
   bool GraphSound_ = true;
   std::size_t LongestLookup_ = 512;  // bytes

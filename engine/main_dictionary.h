@@ -171,7 +171,9 @@ class TMainDictionary : public platform::TObject {
   const std::uint8_t* Linkage_ = nullptr;
   std::array<std::uint8_t, 2048> FirstLetterTable_{};
   std::array<const std::uint8_t*, 9> NodeArrays_{};
+  std::uint64_t NodeLimit_ = 0;           // the nodes both the header and the arrays hold, while mapped
   std::vector<std::uint8_t> NodeChars_;  // each node's character, while mapped
+  std::vector<std::uint8_t> RefChars_;   // by linkage offset: the character referred to
   // The engine characters some byte of which no node or chain holds, while mapped.
   std::array<bool, 256> UnheldChars_{};
   void NoteUnheldChars(const std::array<bool, 256>& held);

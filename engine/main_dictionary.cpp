@@ -180,7 +180,7 @@ void TMainDictionary::AssessGraph() {
   // a node is done, the longest word from its character on is known from its children's.
   GraphSound_ = true;
   LongestLookup_ = kMaxWordBytes;
-  const std::uint64_t total = std::min<std::uint64_t>(NodeTotal_, NodeClassFirst_[9]);
+  const std::uint64_t total = NodeLimit_;
   if (total == 0) {
     LongestLookup_ = 1;  // only the first-letter flags answer
     return;
@@ -566,13 +566,13 @@ void TMainDictionary::DescendToPrefix(std::size_t length) {
       if (record != nullptr && record->recorded) return ReplayWalk(*record);
       // Most walks of a sound graph visit fewer nodes than it has: only a walk that visits
       // more needs to know whether the graph is sound.
-      WalkVisitBound_ = Assessed_ ? SoundWalkBound() : HeldNodes() + 1;
+      WalkVisitBound_ = Assessed_ ? SoundWalkBound() : NodeLimit_ + 1;
       if (record != nullptr && record->usable && RecordWalk(*record, start.node, start.position)) return;
       if (record == nullptr) AddWalkRecord(start.node.index, start.position);
     }
     WalkVisits_ = 0;
     WalkWholeBytes_ = 0;
-    WalkVisitBound_ = HeldNodes() + 1;
+    WalkVisitBound_ = NodeLimit_ + 1;
     if (Assessed_ && GraphSound_) WalkVisitBound_ = SoundWalkBound();
     EnumerateWords(start.node, start.position, state);
   };
@@ -682,7 +682,7 @@ bool TMainDictionary::EmitPhoneticCandidate(const TWalkState& state, std::size_t
 }
 
 std::uint64_t TMainDictionary::SoundWalkBound() const {
-  const std::uint64_t size = std::max<std::uint64_t>(WordTotal_, HeldNodes());
+  const std::uint64_t size = std::max<std::uint64_t>(WordTotal_, NodeLimit_);
   return std::min(kWalkVisitLimit, (size + 1) * kMaxWordBytes);
 }
 

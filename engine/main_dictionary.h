@@ -118,7 +118,6 @@ class TMainDictionary : public platform::TObject {
   bool RaiseWalkBound();
   // Counts the bytes of a word weighed whole; false past the walk's budget.
   bool CountWeighedWhole(std::size_t length);
-  std::uint64_t HeldNodes() const { return NodeChars_.size(); }  // at most the declared total
   struct TRecording;
   void RecordWords(const Node& node, std::size_t position, TCodeProgress code, bool stepwise,
                    TRecording& recording);
@@ -171,7 +170,9 @@ class TMainDictionary : public platform::TObject {
   const std::uint8_t* Linkage_ = nullptr;
   std::array<std::uint8_t, 2048> FirstLetterTable_{};
   std::array<const std::uint8_t*, 9> NodeArrays_{};
-  std::uint64_t NodeLimit_ = 0;           // the nodes both the header and the arrays hold, while mapped
+  // The nodes both the header declares and the arrays hold (a damaged header may declare
+  // many more), while mapped.
+  std::uint64_t NodeLimit_ = 0;
   std::vector<std::uint8_t> NodeChars_;  // each node's character, while mapped
   std::vector<std::uint8_t> RefChars_;   // by linkage offset: the character referred to
   // The engine characters some byte of which no node or chain holds, while mapped.

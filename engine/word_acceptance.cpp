@@ -75,17 +75,18 @@ bool IsEnglish(std::int32_t langid) { return (langid & 0xFF) == 9; }
 // A plain dictionary whose body is read and holds no entry of a kind is not asked for one:
 // the near misses of one word ask every dictionary thousands of times, every word check asks
 // them too, and most user dictionaries are empty or hold corrections only.
-bool MayHold(TCustomDictionary& dictionary, std::int32_t (TCustomDictionary::*total)() const) {
-  return !(dictionary.BodyLoaded() && (dictionary.*total)() == 0 && typeid(dictionary) == typeid(TCustomDictionary));
+// Total is the dictionary's count of entries of the kind asked for.
+bool MayHold(TCustomDictionary& dictionary, std::int32_t total) {
+  return !(dictionary.BodyLoaded() && total == 0 && typeid(dictionary) == typeid(TCustomDictionary));
 }
 
 // Whether the dictionary holds Word as an added word.
 bool HoldsIgnoreWord(TCustomDictionary& dictionary, const AnsiString& Word) {
-  return MayHold(dictionary, &TCustomDictionary::IgnoreTotal) && dictionary.HasIgnoreWord(Word);
+  return MayHold(dictionary, dictionary.IgnoreTotal()) && dictionary.HasIgnoreWord(Word);
 }
 
 bool HoldsExcludeWord(TCustomDictionary& dictionary, const AnsiString& Word) {
-  return MayHold(dictionary, &TCustomDictionary::ExcludeTotal) && dictionary.HasExcludeWord(Word);
+  return MayHold(dictionary, dictionary.ExcludeTotal()) && dictionary.HasExcludeWord(Word);
 }
 
 // Whether the word ends with one of the possessive endings.
@@ -180,7 +181,7 @@ bool TLexiumSpellBase::IsExcludedWord(const AnsiString& Word) {
     if (HoldsExcludeWord(*CustomDictionaries[i], Word)) return true;
   // A mapped word counts as excluded: its preferred spelling is the replacement.
   AnsiString replacement;
-  return MappingDictionary && MayHold(*MappingDictionary, &TCustomDictionary::AutoCorrectTotal) &&
+  return MappingDictionary && MayHold(*MappingDictionary, MappingDictionary->AutoCorrectTotal()) &&
          MappingDictionary->GetAutoCorrect(Word, replacement);
 }
 

@@ -28,8 +28,12 @@ bool IsUrlScheme(const AnsiString& lower) {
                      [&](const char* s) { return lower == s; });
 }
 
+// Asked of every word not found: no lower-case copy of the word for it.
 bool StartsWithWww(const AnsiString& word) {
-  return platform::AnsiLowerCase(word).starts_with("www.");
+  if (word.size() < 4 || word[3] != '.') return false;
+  for (std::size_t i = 0; i < 3; ++i)
+    if (platform::AnsiLowerChar(word[i]) != 'w') return false;
+  return true;
 }
 
 }  // namespace

@@ -27,8 +27,14 @@ constexpr std::uint64_t kMaxWordBytes = 512;
 // word ends than the header declares words, and visits no more nodes than prefixes of
 // that many words (or nodes, for a header that declares no words) could have. A graph
 // that is no dictionary's (a cycle, or two children of one letter) is walked as if each
-// node lay on one path only: no more visits than the file has nodes.
+// node lay on one path only: no more visits than the file holds nodes (a damaged header
+// may declare many more).
 constexpr std::uint64_t kWalkVisitLimit = std::uint64_t{1} << 22;
+// A sound file's walk weighs each of its words whole at most once, and its words' bytes
+// are a few times its own size even where they share most of their nodes. A damaged
+// graph that leads its walks down long words on shared paths is stopped at this many
+// bytes weighed whole for every byte of the file.
+constexpr std::uint64_t kWholeWeighedPerByte = 64;
 
 const char kBanner41[] =
     "Lexium Dictionary Compiler, Version 4.1\r\n"
@@ -141,6 +147,7 @@ bool TMainDictionary::Bind(std::string data) {
   for (std::size_t k = 0; k < 9; ++k) NodeArrays_[k] = base + NodeClassStart_[k];
   // Every node's character, so that a search through a child list reads one byte a child.
   const std::uint64_t nodes = std::min<std::uint64_t>(NodeTotal_, NodeClassFirst_[9]);
+  NodeLimit_ = nodes;
   NodeChars_.resize(static_cast<std::size_t>(nodes));
   std::array<bool, 256> held{};  // the bytes of nodes and their chains
   for (std::size_t k = 0; k < 9; ++k) {
@@ -152,6 +159,13 @@ bool TMainDictionary::Bind(std::string data) {
     }
   }
   NoteUnheldChars(held);
+  // With two-byte references, the character of the node the two bytes at each offset refer
+  // to: a search through a child list reads one byte a child, one after another.
+  RefChars_.assign(NodeTotal_ < 65535 && LinkageLength_ > 0 ? LinkageLength_ : 0, 0);
+  for (std::size_t at = 0; at + 1 < RefChars_.size(); ++at) {
+    const std::uint32_t index = Linkage_[at] | (Linkage_[at + 1] << 8);
+    if (index < nodes) RefChars_[at] = NodeChars_[index];
+  }
   Trail_.valid = false;
   WalkRecords_.clear();
   Mapped_ = true;
@@ -256,33 +270,12 @@ void TMainDictionary::Release() {
   Linkage_ = nullptr;
   LinkageLength_ = 0;
   NodeArrays_.fill(nullptr);
+  NodeLimit_ = 0;
   std::vector<std::uint8_t>().swap(NodeChars_);
+  std::vector<std::uint8_t>().swap(RefChars_);
   WalkRecords_.clear();
   Trail_.valid = false;
   Mapped_ = false;
-}
-
-bool TMainDictionary::FindChild(const ChildList& list, std::uint8_t character, Node& child) const {
-  if (list.direct) return NodeAt(list.single, child) && child.Character() == character;
-  const std::uint8_t* chars = NodeChars_.data();
-  const std::size_t known = NodeChars_.size();
-  // The common form: two-byte references inside the linkage area, read without bounds
-  // work per reference; each child's character comes from the table made when mapping.
-  if (NodeTotal_ < 65535 && list.offset + 2 * std::uint64_t{list.count} <= LinkageLength_) {
-    const std::uint8_t* p = Linkage_ + list.offset;
-    for (std::uint32_t i = 0; i < list.count; ++i, p += 2) {
-      const std::uint32_t index = p[0] | (p[1] << 8);
-      if (index < known && chars[index] == character) return NodeAt(index, child);
-    }
-    return false;
-  }
-  std::uint64_t offset = list.offset;
-  for (std::uint32_t i = 0; i < list.count; ++i) {
-    std::uint32_t index = 0;
-    if (!ReadLinkRef(offset, index)) return false;
-    if (index < known && chars[index] == character) return NodeAt(index, child);
-  }
-  return false;
 }
 
 namespace {
@@ -326,21 +319,20 @@ void TMainDictionary::NoteUnheldChars(const std::array<bool, 256>& held) {
   }
 }
 
-const std::uint8_t* TMainDictionary::FileBytes(const AnsiString& word, char* buffer, std::size_t& length) const {
+namespace {
+
+// The UTF-8 form of a word that is not plain ASCII, into the buffer; null when it is too
+// long, or holds a character no word of the file can hold.
+[[gnu::noinline]] const std::uint8_t* Utf8Bytes(const AnsiString& word, const std::array<bool, 256>& unheld,
+                                                 char* buffer, std::size_t& length) {
   static const Utf8Table utf8;
-  length = word.size();
-  // Plain ASCII is the same in UTF-8, and a code page 0 file holds the engine's bytes: the
-  // word is its own form.
-  const bool own = DictCodePage_ == kCodePageAnsi || !HasHighByte(word);
-  if (length > kMaxWordBytes || length == 0) return nullptr;  // too long in any form: no such word
-  if (own) return reinterpret_cast<const std::uint8_t*>(word.data());
   std::size_t n = 0;
   for (const char c : word) {
     const auto u = static_cast<unsigned char>(c);
     // A character whose bytes no node holds is in no word, but a first one: its first byte
     // is read from the first-letter table, not from a node. Most near misses with such a
     // character are given up here.
-    if (UnheldChars_[u] && n > 0) return nullptr;
+    if (unheld[u] && n > 0) return nullptr;
     const std::size_t k = utf8.length[u];
     if (n + k > kMaxWordBytes) return nullptr;
     std::memcpy(buffer + n, utf8.bytes[u], 3);  // the buffer has room past its end for it
@@ -348,6 +340,18 @@ const std::uint8_t* TMainDictionary::FileBytes(const AnsiString& word, char* buf
   }
   length = n;
   return reinterpret_cast<const std::uint8_t*>(buffer);
+}
+
+}  // namespace
+
+inline const std::uint8_t* TMainDictionary::FileBytes(const AnsiString& word, char* buffer,
+                                                      std::size_t& length) const {
+  length = word.size();
+  if (length > kMaxWordBytes || length == 0) return nullptr;  // too long in any form: no such word
+  // Plain ASCII is the same in UTF-8, and a code page 0 file holds the engine's bytes: the
+  // word is its own form.
+  if (DictCodePage_ == kCodePageAnsi || !HasHighByte(word)) return reinterpret_cast<const std::uint8_t*>(word.data());
+  return Utf8Bytes(word, UnheldChars_, buffer, length);
 }
 
 bool TMainDictionary::LookupWord(const AnsiString& word) {
@@ -379,8 +383,10 @@ bool TMainDictionary::LookupWord(const AnsiString& word) {
     if (shared == length && length == trail.length) return trail.found;
   }
   std::size_t step = trail.valid ? trail.steps : 0;
-  // A list serves when the bytes before the one it was searched for are shared.
-  while (step > 0 && (trail.at[step - 1] > shared || trail.at[step - 1] >= length)) --step;
+  // A list serves when the bytes before the one it was searched for are shared, and the
+  // word has that byte.
+  const std::size_t last = std::min(shared, length - 1);
+  while (step > 0 && trail.at[step - 1] > last) --step;
   std::memcpy(trail.bytes.data() + shared, bytes + shared, length - shared);
   trail.length = length;
   trail.valid = true;
@@ -553,18 +559,20 @@ void TMainDictionary::DescendToPrefix(std::size_t length) {
     ReadIntoCode(state, 0, start.position);
     WalkVisits_ = 0;
     WalkWordEnds_ = 0;
+    WalkWholeBytes_ = 0;
     // A start walked before is recorded, and weighed from its record from then on.
     if (WalkRecordable()) {
       TWalkRecord* record = FindWalkRecord(start.node.index, start.position);
       if (record != nullptr && record->recorded) return ReplayWalk(*record);
       // Most walks of a sound graph visit fewer nodes than it has: only a walk that visits
       // more needs to know whether the graph is sound.
-      WalkVisitBound_ = Assessed_ ? SoundWalkBound() : std::uint64_t{NodeTotal_} + 1;
+      WalkVisitBound_ = Assessed_ ? SoundWalkBound() : HeldNodes() + 1;
       if (record != nullptr && record->usable && RecordWalk(*record, start.node, start.position)) return;
       if (record == nullptr) AddWalkRecord(start.node.index, start.position);
     }
     WalkVisits_ = 0;
-    WalkVisitBound_ = std::uint64_t{NodeTotal_} + 1;
+    WalkWholeBytes_ = 0;
+    WalkVisitBound_ = HeldNodes() + 1;
     if (Assessed_ && GraphSound_) WalkVisitBound_ = SoundWalkBound();
     EnumerateWords(start.node, start.position, state);
   };
@@ -648,6 +656,10 @@ bool TMainDictionary::EmitPhoneticCandidate(const TWalkState& state, std::size_t
     for (std::size_t i = state.code.length; i < code.size(); ++i) aids.code.Step(column, code[i]);
     a = aids.code.Finish(column, code);
   } else {
+    if (!CountWeighedWhole(length)) {
+      aids.ended = true;  // a damaged graph's long words on shared paths
+      return true;
+    }
     ToEngineText(static_cast<int>(DictCodePage_), WalkBuffer_, candidate);
     WalkMap_->EncodeWord(candidate, CandidateCode_);
     code = CandidateCode_.View();
@@ -670,8 +682,13 @@ bool TMainDictionary::EmitPhoneticCandidate(const TWalkState& state, std::size_t
 }
 
 std::uint64_t TMainDictionary::SoundWalkBound() const {
-  const std::uint64_t size = std::max(WordTotal_, NodeTotal_);
+  const std::uint64_t size = std::max<std::uint64_t>(WordTotal_, HeldNodes());
   return std::min(kWalkVisitLimit, (size + 1) * kMaxWordBytes);
+}
+
+bool TMainDictionary::CountWeighedWhole(std::size_t length) {
+  WalkWholeBytes_ += length;
+  return WalkWholeBytes_ <= kWholeWeighedPerByte * Data_.size();
 }
 
 bool TMainDictionary::RaiseWalkBound() {

@@ -116,6 +116,9 @@ class TMainDictionary : public platform::TObject {
   std::uint64_t SoundWalkBound() const;
   // A walk past the bound of a graph not yet assessed goes on when the graph is sound.
   bool RaiseWalkBound();
+  // Counts the bytes of a word weighed whole; false past the walk's budget.
+  bool CountWeighedWhole(std::size_t length);
+  std::uint64_t HeldNodes() const { return NodeChars_.size(); }  // at most the declared total
   struct TRecording;
   void RecordWords(const Node& node, std::size_t position, TCodeProgress code, bool stepwise,
                    TRecording& recording);
@@ -147,6 +150,7 @@ class TMainDictionary : public platform::TObject {
   std::uint64_t WalkVisits_ = 0;
   std::uint64_t WalkVisitBound_ = 0;
   std::uint64_t WalkWordEnds_ = 0;
+  std::uint64_t WalkWholeBytes_ = 0;  // of words weighed whole
   bool Assessed_ = false;  // GraphSound_ and LongestLookup_ hold for the mapped file
   bool GraphSound_ = true;
   std::size_t LongestLookup_ = 512;  // bytes
@@ -167,7 +171,9 @@ class TMainDictionary : public platform::TObject {
   const std::uint8_t* Linkage_ = nullptr;
   std::array<std::uint8_t, 2048> FirstLetterTable_{};
   std::array<const std::uint8_t*, 9> NodeArrays_{};
+  std::uint64_t NodeLimit_ = 0;           // the nodes both the header and the arrays hold, while mapped
   std::vector<std::uint8_t> NodeChars_;  // each node's character, while mapped
+  std::vector<std::uint8_t> RefChars_;   // by linkage offset: the character referred to
   // The engine characters some byte of which no node or chain holds, while mapped.
   std::array<bool, 256> UnheldChars_{};
   void NoteUnheldChars(const std::array<bool, 256>& held);

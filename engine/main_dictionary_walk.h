@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -46,7 +47,10 @@ inline std::uint16_t SharedLength(std::string_view a, std::string_view b) {
     std::uint64_t x, y;
     std::memcpy(&x, a.data() + i, 8);
     std::memcpy(&y, b.data() + i, 8);
-    if (x != y) break;
+    if (x == y) continue;
+    if constexpr (std::endian::native == std::endian::little)
+      return static_cast<std::uint16_t>(i + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8);
+    break;
   }
   while (i < most && a[i] == b[i]) ++i;
   return static_cast<std::uint16_t>(i);
@@ -80,7 +84,7 @@ inline bool TMainDictionary::WeighedWhole(char c) const {
 // The graph's accessors, read on every step of a walk.
 inline bool TMainDictionary::NodeAt(std::uint64_t index, Node& node) const {
   // Indexes beyond the total are a corrupt file's dead ends.
-  if (index >= NodeTotal_ || index >= NodeClassFirst_[9]) return false;
+  if (index >= NodeLimit_) return false;
   std::size_t k = 0;
   while (k < 8 && index >= NodeClassFirst_[k + 1]) ++k;
   const std::uint8_t* p = NodeArrays_[k] + (index - NodeClassFirst_[k]) * (4 + k);
@@ -125,6 +129,31 @@ inline TMainDictionary::ChildList TMainDictionary::ChildrenOf(const Node& node) 
     list.offset = std::uint64_t{ref} + 1;
   }
   return list;
+}
+
+inline bool TMainDictionary::FindChild(const ChildList& list, std::uint8_t character, Node& child) const {
+  if (list.direct) return NodeAt(list.single, child) && child.Character() == character;
+  const std::uint8_t* chars = NodeChars_.data();
+  const std::size_t known = NodeChars_.size();
+  // The common form: two-byte references inside the linkage area, read without bounds
+  // work per reference; each child's character comes from the table made when mapping.
+  if (!RefChars_.empty() && list.offset + 2 * std::uint64_t{list.count} <= LinkageLength_) {
+    const std::uint8_t* c = RefChars_.data() + list.offset;
+    for (std::uint32_t i = 0; i < 2 * list.count; i += 2) {
+      if (c[i] != character) continue;
+      const std::uint8_t* p = Linkage_ + list.offset + i;
+      const std::uint32_t index = p[0] | (p[1] << 8);
+      if (index < known) return NodeAt(index, child);  // else a damaged file's dead end
+    }
+    return false;
+  }
+  std::uint64_t offset = list.offset;
+  for (std::uint32_t i = 0; i < list.count; ++i) {
+    std::uint32_t index = 0;
+    if (!ReadLinkRef(offset, index)) return false;
+    if (index < known && chars[index] == character) return NodeAt(index, child);
+  }
+  return false;
 }
 
 // What the running walk keeps beside its list: the duplicate check, the word and its code

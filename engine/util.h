@@ -18,15 +18,26 @@ using platform::AnsiString;
 // the engine code page and in every code page a dictionary file declares.
 inline bool HasHighByte(std::string_view text) {
   constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t chunk;
-    std::memcpy(&chunk, text.data() + i, 8);
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  if (n < 4) {
+    unsigned char high = 0;
+    for (std::size_t i = 0; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
+    return high >= 0x80;
+  }
+  if (n < 8) {  // two four-byte reads that may overlap
+    std::uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    return ((a | b) & 0x80808080u) != 0;
+  }
+  std::uint64_t chunk;
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    std::memcpy(&chunk, p + i, 8);
     if (chunk & kHigh) return true;
   }
-  unsigned char high = 0;
-  for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
-  return high >= 0x80;
+  std::memcpy(&chunk, p + n - 8, 8);  // the last eight, overlapping the ones read
+  return (chunk & kHigh) != 0;
 }
 
 // The first occurrence of token in text replaced by value; the value is not searched again.

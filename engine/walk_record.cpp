@@ -136,6 +136,10 @@ void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeP
     if (stepwise) {
       record.texts.append(WalkBuffer_, position + 1);
     } else {
+      if (!CountWeighedWhole(position + 1)) {
+        record.usable = false;  // EnumerateWords' budget of bytes weighed whole
+        return;
+      }
       ToEngineText(static_cast<int>(DictCodePage_), WalkBuffer_, WalkAids_->text);
       record.texts += WalkAids_->text;
     }

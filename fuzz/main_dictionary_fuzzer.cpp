@@ -88,6 +88,9 @@ void AnyFile(const std::string& bytes) {
 
 void WordList(fuzzing::FuzzInput& in) {
   const std::uint8_t flags = in.Byte();
+  // A padded image (wide references) costs twenty small ones to write and read, and most of
+  // the target's time went to them at one list in four: one in sixteen.
+  const bool padded = (flags & 64) && (flags & 128) && in.Below(4) == 0;
   std::set<AnsiString> words;
   const std::size_t count = 1 + in.Below(40);
   for (std::size_t i = 0; i < count && !in.empty(); ++i) words.insert(Word(in));
@@ -97,8 +100,7 @@ void WordList(fuzzing::FuzzInput& in) {
   options.child_lists = static_cast<writers::ChildListForm>((flags >> 2) % 3);
   options.share_lists = flags & 16;
   options.short_wide_refs = flags & 32;
-  // A padded image (wide references) costs twenty small ones to write and read: one list in four.
-  if ((flags & 64) && (flags & 128)) options.min_node_total = 65535;
+  if (padded) options.min_node_total = 65535;
   std::vector<std::string> utf8;
   for (const AnsiString& w : words) utf8.push_back(platform::AnsiToUtf8(w));
   std::string image;

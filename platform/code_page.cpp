@@ -63,11 +63,13 @@ AnsiString AnsiLowerCase(std::string_view s) {
 }
 
 void CharLowerBuffA(char* buffer, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i) buffer[i] = AnsiLowerChar(buffer[i]);
+  const auto& lower = T().lower;
+  for (std::size_t i = 0; i < length; ++i) buffer[i] = static_cast<char>(lower[U8(buffer[i])]);
 }
 
 void CharUpperBuffA(char* buffer, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i) buffer[i] = AnsiUpperChar(buffer[i]);
+  const auto& upper = T().upper;
+  for (std::size_t i = 0; i < length; ++i) buffer[i] = static_cast<char>(upper[U8(buffer[i])]);
 }
 
 bool IsCharAlphaA(char c) { return T().kind[U8(c)] & kAlpha; }

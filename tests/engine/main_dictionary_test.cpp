@@ -560,24 +560,29 @@ class CountingMap : public TPhoneticsMap {
   CountingMap() { AddRule("a", "b", 1); SetRemoveDuplicates(false); }
   void EncodeWord(std::string_view Word, TPhoneticCode& Code) const override {
     ++encoded;
+    bytes += Word.size();
     TPhoneticsMap::EncodeWord(Word, Code);
   }
   mutable int encoded = 0;
+  mutable std::size_t bytes = 0;
 };
 
 // A damaged graph whose lists share nodes holds far more word ends than its header
-// declares words, or a header declares far more words than the file could hold: either
-// way the walk weighs no more words than the file has nodes, so it costs what a sound file
-// of the same size costs.
+// declares words, or a header declares far more words (or none) than the file could hold,
+// or far more nodes than it holds: either way the walk weighs no more words than the file
+// has nodes, so it costs what a sound file of the same size costs.
 TEST_F(CorruptMainDictionaryTest, TheWalkCostsNoMoreThanTheFileSize) {
   const struct {
     std::uint32_t declared;
-    bool cycle;  // the last node leads back to itself, else it ends the graph
-  } cases[] = {{40, true}, {40, false}, {67109125, true}, {67109125, false}};
+    bool cycle;                // the last node leads back to itself, else it ends the graph
+    std::uint32_t nodes = 42;  // declared; the file holds 42
+  } cases[] = {{40, true},        {40, false},           {67109125, true},     {67109125, false}, {0, true},
+               {0, false},        {0, true, 65024},      {0, false, 65024},    {40, true, 65024}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.declared << (c.cycle ? " words, a cycle" : " words, no cycle"));
+    SCOPED_TRACE(testing::Message() << c.declared << (c.cycle ? " words, a cycle, " : " words, no cycle, ")
+                                    << c.nodes << " nodes");
     MainDictionaryImage image;
-    image.node_total = 42;
+    image.node_total = c.nodes;
     image.word_total = c.declared;
     image.nodes.resize(42);
     image.nodes[0].word = writers::MakeNodeWord(0, 1, 1, false);
@@ -600,6 +605,43 @@ TEST_F(CorruptMainDictionaryTest, TheWalkCostsNoMoreThanTheFileSize) {
     EXPECT_LE(map.encoded, 2 * (42 + 1));
     EXPECT_TRUE(dict.ContainsWord("aaaa"));  // look-ups still answer
   }
+}
+
+// A graph with no cycle and no letter twice in a list, as a dictionary's, whose nodes of
+// one level share their child list: its 2^50 words of up to 443 bytes come from a file of
+// 6 KB that declares no word total. The bytes the walk weighs whole stay within a few
+// dozen for every byte of the file.
+TEST_F(CorruptMainDictionaryTest, TheWordsWeighedWholeCostNoMoreThanTheFileSize) {
+  constexpr std::uint32_t kLevels = 50, kTotal = 2 + 2 * kLevels;
+  MainDictionaryImage image;
+  image.node_total = kTotal;
+  image.nodes.resize(kTotal);
+  image.nodes[0].word = writers::MakeNodeWord(0, 1, 1, false);
+  image.nodes[1].word = writers::MakeNodeWord('a', 0, 2, false);  // the first level's list
+  for (std::uint32_t level = 0; level < kLevels; ++level) {
+    for (std::uint32_t k = 0; k < 2; ++k) image.linkage += writers::EncodeChildRef(2 + 2 * level + k, kTotal, true);
+    const bool last = level + 1 == kLevels;
+    for (std::uint32_t k = 0; k < 2; ++k) {
+      // Letters the map gives no code: no word is pruned.
+      const std::uint8_t letter = k ? 'd' : 'c';
+      image.nodes[2 + 2 * level + k].word = last ? writers::MakeNodeWord(letter, writers::kNoChildren, 0, true)
+                                                 : writers::MakeNodeWord(letter, 4 * (level + 1), 2, true);
+      image.nodes[2 + 2 * level + k].chain = "xxxxxxxx";
+    }
+  }
+  image.first_letters['a'] = {0, 2, 0};  // node 1's children
+  const std::string data = image.Serialize();
+  Put(data);
+  TMainDictionary dict;
+  dict.OpenDictionaryFile(kPath);
+  ASSERT_EQ(dict.FilePath(), kPath);
+  EXPECT_TRUE(dict.ContainsWord("acxxxxxxxxd"));
+  CountingMap map;
+  platform::TStringList list;
+  dict.CollectPhoneticMatches("aaaa", map, list);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_GT(map.bytes, 20 * data.size());  // it did walk, deep
+  EXPECT_LE(map.bytes, 64 * data.size());
 }
 
 // A sound graph shares the nodes of words' endings, so a walk visits far more nodes than

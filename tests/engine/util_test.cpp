@@ -151,6 +151,23 @@ TEST(Util, SmallRoutines) {
   ComponentCreatedHook();
 }
 
+// The test reads in chunks of eight and four that overlap at the end: a high byte is found
+// wherever it stands, in texts of every length around those sizes.
+TEST(Util, HasHighByteAtEveryPosition) {
+  for (std::size_t n = 0; n <= 20; ++n) {
+    const std::string plain(n, 'a');
+    EXPECT_FALSE(HasHighByte(plain)) << n;
+    for (std::size_t at = 0; at < n; ++at)
+      for (const char high : {'\x80', '\xFF', '\xE9'}) {
+        std::string text = plain;
+        text[at] = high;
+        EXPECT_TRUE(HasHighByte(text)) << n << " at " << at;
+        // Only the text's own bytes count, not those beyond its end.
+        EXPECT_FALSE(HasHighByte(std::string_view(text).substr(0, at))) << n << " at " << at;
+      }
+  }
+}
+
 TEST(SpecialFolderPath, StripsTheDelimiter) {
   platform::ScopedFakeSystem sys;
   sys.fake.special_folders[platform::CSIDL_APPDATA] = "\\home\\t\\";

@@ -95,7 +95,10 @@ void TLexiumSpellBase::BindTokenizerHooks() {
   };
 }
 
-void TLexiumSpellBase::EnsureConfigLoaded() { ConfigStore->SetLoaded(true); }
+// Every look-up of every near miss passes here: a loaded store is not asked again.
+void TLexiumSpellBase::EnsureConfigLoaded() {
+  if (!ConfigStore->IsLoaded) ConfigStore->SetLoaded(true);
+}
 
 // ---- Engine replacement ----
 

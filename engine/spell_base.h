@@ -15,6 +15,7 @@
 #include "engine/config_owner.h"
 #include "engine/control_parser.h"
 #include "engine/ignore_rules.h"
+#include "engine/reused_text.h"
 #include "platform/code_page.h"
 #include "platform/component.h"
 #include "platform/object_list.h"
@@ -591,12 +592,17 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
   void ClearAvailableLists();
   // The main dictionaries in order; the one that holds the word counts a hit.
   bool SearchMainDictionaries(const AnsiString& Word);
+  // ApplyAllowedCases into Folded; false when the fold leaves Word as it is (Folded then
+  // holds nothing of use), so that a caller neither copies nor looks up the same word again.
+  bool FoldAllowedCases(const AnsiString& Word, AnsiString& Folded);
 
  private:
   static int Clamp4(int n) { return n < 1 ? 0 : (n > 4 ? 3 : n - 1); }
   // Frees the dictionaries, the rules and then the store, in that order; runs once.
   void FreeDictionariesAndStore();
   bool dictionaries_freed_ = false;
+  // CandidateIsWord's and IsPossessiveOfKnownWord's texts, reused for every near miss.
+  TReusedText candidate_text_, folded_candidate_text_, stem_text_, folded_stem_text_;
 };
 
 // BeginBusy now, EndBusy on every way out of the scope.

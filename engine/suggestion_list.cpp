@@ -146,18 +146,19 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
 }
 
 void TLexiumSpellBase::CandidateIsWord(const char* Candidate, bool& Exists) {
-  const AnsiString candidate(Candidate ? Candidate : "");
+  // Asked for every near miss: the texts go to buffers kept from call to call.
+  TReusedText::Claim candidate(candidate_text_, Candidate ? Candidate : "");
   auto find = [this](const AnsiString& word) {
     return MainOnlyLookup ? FindInMainDictionaries(word) : FindInAnyDictionary(word);
   };
-  Exists = find(candidate);
+  Exists = find(*candidate);
   // Most candidates are in lower case already, which every fixed rule leaves as it is: the
   // same word is not looked up twice.
-  if (!Exists && (FAllowedCases == cmCustom || !CaseTable().AllLower(candidate))) {
-    const AnsiString folded = ApplyAllowedCases(candidate);
-    Exists = folded != candidate && find(folded);
+  if (!Exists && (FAllowedCases == cmCustom || !CaseTable().AllLower(*candidate))) {
+    TReusedText::Claim folded(folded_candidate_text_);
+    Exists = FoldAllowedCases(*candidate, *folded) && find(*folded);
   }
-  if (!Exists && EnglishPossessives) Exists = IsPossessiveOfKnownWord(candidate);
+  if (!Exists && EnglishPossessives) Exists = IsPossessiveOfKnownWord(*candidate);
 }
 
 }  // namespace lexium

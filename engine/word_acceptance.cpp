@@ -2,12 +2,14 @@
 // automatic correction. Members of TLexiumSpellBase (spell_base.h).
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <typeinfo>
 
 #include "engine/case_table.h"
 #include "engine/custom_dictionary.h"
 #include "engine/main_dictionary.h"
+#include "engine/reused_text.h"
 #include "engine/spell_base.h"
 #include "platform/format_settings.h"
 
@@ -20,6 +22,52 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAllLower(std::string_view s) { return CaseTable().AllLower(s); }
 bool IsAllUpper(std::string_view s) { return CaseTable().AllUpper(s); }
 
+// The bytes a row of the case table changes, as a zero-terminated set.
+struct TChangedBytes {
+  char small[256] = {};     // those Upper changes
+  char capitals[256] = {};  // those Lower changes
+  TChangedBytes() {
+    const TCaseTable& cases = CaseTable();
+    std::size_t s = 0, c = 0;
+    for (int b = 1; b < 256; ++b) {
+      const char ch = static_cast<char>(b);
+      if (cases.Upper(ch) != ch) small[s++] = ch;
+      if (cases.Lower(ch) != ch) capitals[c++] = ch;
+    }
+  }
+};
+
+const TChangedBytes& ChangedBytes() {
+  static const TChangedBytes bytes;
+  return bytes;
+}
+
+// The index of the first character of text that the case table's lower (or upper) row
+// changes, or text's size. A long text goes to the library's scan: a long word's near
+// misses are each scanned whole, thousands of times.
+std::size_t FirstChanged(bool lower, const AnsiString& text) {
+  const char* map = lower ? CaseTable().lower : CaseTable().upper;
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  if (n < 32) {
+    while (i < n && map[static_cast<unsigned char>(text[i])] == text[i]) ++i;
+    return i;
+  }
+  const char* changed = lower ? ChangedBytes().capitals : ChangedBytes().small;
+  // The scan stops at a zero byte too; one inside the text is changed by no map.
+  while ((i += std::strcspn(text.c_str() + i, changed)) < n && text[i] == '\0') ++i;
+  return i;
+}
+
+// Word in lower case into Folded; false, with nothing written, when it is in lower case.
+bool LowerInto(const AnsiString& Word, AnsiString& Folded) {
+  const std::size_t first = FirstChanged(true, Word);
+  if (first == Word.size()) return false;
+  Folded.assign(Word);
+  platform::CharLowerBuffA(Folded.data() + first, Folded.size() - first);
+  return true;
+}
+
 bool HasCase(char c) { return platform::AnsiLowerChar(c) != platform::AnsiUpperChar(c); }
 
 bool IsEnglish(std::int32_t langid) { return (langid & 0xFF) == 9; }
@@ -27,17 +75,18 @@ bool IsEnglish(std::int32_t langid) { return (langid & 0xFF) == 9; }
 // A plain dictionary whose body is read and holds no entry of a kind is not asked for one:
 // the near misses of one word ask every dictionary thousands of times, every word check asks
 // them too, and most user dictionaries are empty or hold corrections only.
-bool MayHold(TCustomDictionary& dictionary, std::int32_t (TCustomDictionary::*total)() const) {
-  return !(dictionary.BodyLoaded() && (dictionary.*total)() == 0 && typeid(dictionary) == typeid(TCustomDictionary));
+// Total is the dictionary's count of entries of the kind asked for.
+bool MayHold(TCustomDictionary& dictionary, std::int32_t total) {
+  return !(dictionary.BodyLoaded() && total == 0 && typeid(dictionary) == typeid(TCustomDictionary));
 }
 
 // Whether the dictionary holds Word as an added word.
 bool HoldsIgnoreWord(TCustomDictionary& dictionary, const AnsiString& Word) {
-  return MayHold(dictionary, &TCustomDictionary::IgnoreTotal) && dictionary.HasIgnoreWord(Word);
+  return MayHold(dictionary, dictionary.IgnoreTotal()) && dictionary.HasIgnoreWord(Word);
 }
 
 bool HoldsExcludeWord(TCustomDictionary& dictionary, const AnsiString& Word) {
-  return MayHold(dictionary, &TCustomDictionary::ExcludeTotal) && dictionary.HasExcludeWord(Word);
+  return MayHold(dictionary, dictionary.ExcludeTotal()) && dictionary.HasExcludeWord(Word);
 }
 
 // Whether the word ends with one of the possessive endings.
@@ -115,9 +164,9 @@ bool TLexiumSpellBase::FindInAnyDictionary(const AnsiString& Word) {
 
 bool TLexiumSpellBase::AcceptsWord(const AnsiString& Word) {
   if (FindInAnyDictionary(Word)) return !(FUseExcludeWords && IsExcludedWord(Word));
-  const AnsiString folded = ApplyAllowedCases(Word);
   // A word the folding leaves as it was was just looked up.
-  if (folded != Word && FindInAnyDictionary(folded))
+  AnsiString folded;
+  if (FoldAllowedCases(Word, folded) && FindInAnyDictionary(folded))
     return !(FUseExcludeWords && IsExcludedWord(folded));
   if (EnglishPossessives && IsPossessiveOfKnownWord(Word)) return true;
   if (ReadsAsNumber(Word)) return true;
@@ -132,7 +181,7 @@ bool TLexiumSpellBase::IsExcludedWord(const AnsiString& Word) {
     if (HoldsExcludeWord(*CustomDictionaries[i], Word)) return true;
   // A mapped word counts as excluded: its preferred spelling is the replacement.
   AnsiString replacement;
-  return MappingDictionary && MayHold(*MappingDictionary, &TCustomDictionary::AutoCorrectTotal) &&
+  return MappingDictionary && MayHold(*MappingDictionary, MappingDictionary->AutoCorrectTotal()) &&
          MappingDictionary->GetAutoCorrect(Word, replacement);
 }
 
@@ -180,51 +229,52 @@ bool TLexiumSpellBase::ClassifyWord(TObject* Sender, const AnsiString& Word,
 }
 
 bool TLexiumSpellBase::IsPossessiveOfKnownWord(const AnsiString& Word) {
-  static const char* const kEndings[] = {"'s", "'S", "\x92s", "\x92S"};
   if (!EndsLikePossessive(Word)) return false;
-  bool qualifies = false;
-  for (const char* ending : kEndings) {
-    // Only the first occurrence of an ending counts.
-    if (Word.find(ending) == Word.size() - 2) {
-      qualifies = true;
-      break;
-    }
-  }
-  if (!qualifies) return false;
-  const AnsiString stem = Word.substr(0, Word.size() - 2);
-  if (stem.empty()) return false;
-  const AnsiString folded = ApplyAllowedCases(stem);
+  const std::size_t n = Word.size();
+  // Only the first occurrence of an ending counts; no other ending can be found where this
+  // one stands.
+  if (Word.find(std::string_view(Word).substr(n - 2)) != n - 2 || n == 2) return false;
+  TReusedText::Claim stem(stem_text_), folded(folded_stem_text_);
+  stem->assign(Word, 0, n - 2);
+  const bool fold_differs = FoldAllowedCases(*stem, *folded);
   for (int i = 0; i < MainDictionaries.Count(); ++i) {
     TMainDictionary* dictionary = MainDictionaries[i];
     if (!IsEnglish(dictionary->Language())) continue;
-    if (dictionary->ContainsWord(folded) || dictionary->ContainsWord(stem)) return true;
+    if ((fold_differs && dictionary->ContainsWord(*folded)) || dictionary->ContainsWord(*stem))
+      return true;
   }
   return false;
 }
 
 AnsiString TLexiumSpellBase::ApplyAllowedCases(const AnsiString& Word) {
-  AnsiString result = Word;
-  if (result.empty()) return result;
+  AnsiString folded;
+  return FoldAllowedCases(Word, folded) ? folded : Word;
+}
+
+bool TLexiumSpellBase::FoldAllowedCases(const AnsiString& Word, AnsiString& Folded) {
+  if (Word.empty()) return false;
+  const TCaseTable& cases = CaseTable();
   switch (FAllowedCases) {
     case cmNone:
-      break;
-    case cmInitialCaps:
-      result[0] = platform::AnsiLowerChar(result[0]);
-      break;
+      return false;
     case cmInitialCapsOrUpcase:
-      if (IsAllUpper(result))
-        result = platform::AnsiLowerCase(result);
-      else
-        result[0] = platform::AnsiLowerChar(result[0]);
-      break;
+      // A small first letter: the word is not in capitals, and lowering it changes nothing.
+      if (cases.Upper(Word[0]) != Word[0]) return false;
+      if (FirstChanged(false, Word) == Word.size()) return LowerInto(Word, Folded);
+      [[fallthrough]];
+    case cmInitialCaps:
+      if (cases.Lower(Word[0]) == Word[0]) return false;
+      Folded.assign(Word);
+      Folded[0] = cases.Lower(Word[0]);
+      return true;
     case cmAnyCase:
-      result = platform::AnsiLowerCase(result);
-      break;
+      return LowerInto(Word, Folded);
     case cmCustom:
-      if (OnCaseModification) OnCaseModification(this, result);
-      break;
+      Folded.assign(Word);
+      if (OnCaseModification) OnCaseModification(this, Folded);
+      return Folded != Word;
   }
-  return result;
+  return false;
 }
 
 void TLexiumSpellBase::LearnCorrection(const AnsiString& Misspelled,

@@ -194,6 +194,35 @@ TEST_F(SuggestionTest, CandidatesCountHits) {
   EXPECT_FALSE(exists);
 }
 
+// Long near misses in capitals, as a word of 120 capital letters brings by the thousand:
+// each is found through its fold, and a word that fits nothing gets no suggestion.
+TEST_F(SuggestionTest, LongCapitalCandidates) {
+  const AnsiString word = "pneumonoultramicroscopicsilicovolcanoconiosis";
+  spell->ActiveUserDictionary->AddIgnore(word);
+  const AnsiString caps = platform::AnsiUpperCase(word);
+  const struct {
+    AnsiString candidate;
+    bool exists;
+  } cases[] = {
+      {caps, true},
+      {"P" + word.substr(1), true},
+      {caps.substr(0, 40) + word.substr(40), false},  // neither capitalised nor in capitals
+      {caps + "'S", false},                            // a possessive of the main dictionaries only
+      {AnsiString(40, '\x8A') + "DOG'S", false},
+      {AnsiString(40, 'A') + "'S", false},
+  };
+  for (const auto& c : cases) {
+    bool exists = !c.exists;
+    spell->CandidateIsWord(c.candidate.c_str(), exists);
+    EXPECT_EQ(exists, c.exists) << c.candidate;
+  }
+  const AnsiString finding = "\x8A" + AnsiString(39, '\x8A') + "\x94" + AnsiString(76, '\x8A') + "e\x92S";
+  EXPECT_FALSE(spell->AcceptsWord(finding));
+  TStringList list;
+  spell->GetSuggestions(finding, list);
+  EXPECT_EQ(list.Count(), 0);
+}
+
 TEST_F(SuggestionTest, PartialResultsWhenAStepFails) {
   FixedGenerator* g = UseFixed({"abd", "abe"});
   g->fail = true;

@@ -66,6 +66,8 @@ TEST_F(AcceptanceTest, VerdictTable) {
       {"1,5", false},         {"12a", false},         {"e", true},
       {"dog's", true},        {"Dog's", true},          {"dog\x92s", true},
       {"dog's's", false},     {"'s", false},            {"cat's", false},
+      {"DOG'S", true},        {"DOG's", true},          {"DOG\x92S", true},
+      {"dOG'S", false},       {"DOG'SDOG'S", false},    {"HELLO'S", true},
       {"www.example.com", true}, {"e.g.", true},        {"etc.", false},
   };
   for (const Verdict& c : cases) EXPECT_EQ(spell->AcceptsWord(c.word), c.accepted) << c.word;
@@ -203,6 +205,59 @@ TEST_F(AcceptanceTest, CaseFoldingInEveryMode) {
   spell->SetAllowedCases(cmInitialCaps);
   EXPECT_FALSE(spell->AcceptsWord("HELLO"));  // its fold is hELLO
   EXPECT_TRUE(spell->AcceptsWord("Hello"));
+}
+
+// Long words are scanned by other means than short ones; the fold must not tell them apart.
+TEST_F(AcceptanceTest, LongWordsFoldAsShortOnes) {
+  const AnsiString caps(40, '\x8A'), small(40, '\x9A'), nul("A\0", 2);
+  const struct {
+    TCaseModification mode;
+    AnsiString word;
+    AnsiString folded;
+  } cases[] = {
+      {cmInitialCapsOrUpcase, caps, small},
+      {cmInitialCapsOrUpcase, caps + "e", "\x9A" + caps.substr(1) + "e"},
+      {cmInitialCapsOrUpcase, "'" + AnsiString(40, 'A'), "'" + AnsiString(40, 'a')},
+      {cmInitialCapsOrUpcase, "'" + AnsiString(40, 'A') + "b", "'" + AnsiString(40, 'A') + "b"},
+      {cmInitialCapsOrUpcase, "S" + AnsiString(40, '\xDF'), "s" + AnsiString(40, '\xDF')},
+      {cmInitialCapsOrUpcase, small + "E", small + "E"},
+      {cmInitialCapsOrUpcase, nul + caps, "a" + AnsiString(1, '\0') + small},
+      {cmInitialCapsOrUpcase, nul + caps + "e", "a" + AnsiString(1, '\0') + caps + "e"},
+      {cmAnyCase, small + "E" + caps, small + "e" + small},
+      {cmAnyCase, nul + caps, "a" + AnsiString(1, '\0') + small},
+      {cmInitialCaps, caps, "\x9A" + caps.substr(1)},
+      {cmNone, caps, caps},
+  };
+  for (const auto& c : cases) {
+    spell->SetAllowedCases(c.mode);
+    EXPECT_EQ(spell->ApplyAllowedCases(c.word), c.folded) << c.word << " mode " << int(c.mode);
+  }
+}
+
+// A handler that asks the component again while a near miss is being tested gets its own
+// answer, and the outer test still sees its own texts.
+TEST_F(AcceptanceTest, CaseHandlerMayAskTheComponentAgain) {
+  spell->SetAllowedCases(cmCustom);
+  bool nested_found = false;
+  int depth = 0;
+  spell->OnCaseModification = [&](TObject*, AnsiString& w) {
+    if (depth++ == 0) {
+      bool exists = false;
+      spell->CandidateIsWord("Hello's", exists);  // folded by this handler too
+      nested_found = exists;
+      EXPECT_TRUE(spell->AcceptsWord("dog's"));
+    }
+    --depth;
+    w = platform::AnsiLowerCase(w);
+  };
+  bool exists = false;
+  spell->CandidateIsWord("RECEIVE", exists);
+  EXPECT_TRUE(exists);
+  EXPECT_TRUE(nested_found);
+  spell->CandidateIsWord("DOG'S", exists);
+  EXPECT_TRUE(exists);
+  spell->CandidateIsWord("CAT'S", exists);
+  EXPECT_FALSE(exists);
 }
 
 TEST_F(AcceptanceTest, HitsCountOnlyInTheMainDictionaryThatFinds) {

@@ -595,6 +595,9 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
   // ApplyAllowedCases into Folded; false when the fold leaves Word as it is (Folded then
   // holds nothing of use), so that a caller neither copies nor looks up the same word again.
   bool FoldAllowedCases(const AnsiString& Word, AnsiString& Folded);
+  // The same through the virtual ApplyAllowedCases when a descendant may have replaced it.
+  bool FoldAsAllowed(const AnsiString& Word, AnsiString& Folded);
+  bool FoldIsOwn() const;  // ApplyAllowedCases is this class's
 
  private:
   static int Clamp4(int n) { return n < 1 ? 0 : (n > 4 ? 3 : n - 1); }

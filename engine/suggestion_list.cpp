@@ -152,11 +152,11 @@ void TLexiumSpellBase::CandidateIsWord(const char* Candidate, bool& Exists) {
     return MainOnlyLookup ? FindInMainDictionaries(word) : FindInAnyDictionary(word);
   };
   Exists = find(*candidate);
-  // Most candidates are in lower case already, which every fixed rule leaves as it is: the
-  // same word is not looked up twice.
-  if (!Exists && (FAllowedCases == cmCustom || !CaseTable().AllLower(*candidate))) {
+  // Most candidates are in lower case already, which every fixed rule of the component's
+  // own fold leaves as it is: the same word is not looked up twice.
+  if (!Exists && (FAllowedCases == cmCustom || !CaseTable().AllLower(*candidate) || !FoldIsOwn())) {
     TReusedText::Claim folded(folded_candidate_text_);
-    Exists = FoldAllowedCases(*candidate, *folded) && find(*folded);
+    Exists = FoldAsAllowed(*candidate, *folded) && find(*folded);
   }
   if (!Exists && EnglishPossessives) Exists = IsPossessiveOfKnownWord(*candidate);
 }

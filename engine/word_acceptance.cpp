@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/case_table.h"
 #include "engine/custom_dictionary.h"
 #include "engine/main_dictionary.h"
 #include "engine/reused_text.h"
+#include "engine/spell.h"
 #include "engine/spell_base.h"
 #include "platform/format_settings.h"
 
@@ -166,7 +168,7 @@ bool TLexiumSpellBase::AcceptsWord(const AnsiString& Word) {
   if (FindInAnyDictionary(Word)) return !(FUseExcludeWords && IsExcludedWord(Word));
   // A word the folding leaves as it was was just looked up.
   AnsiString folded;
-  if (FoldAllowedCases(Word, folded) && FindInAnyDictionary(folded))
+  if (FoldAsAllowed(Word, folded) && FindInAnyDictionary(folded))
     return !(FUseExcludeWords && IsExcludedWord(folded));
   if (EnglishPossessives && IsPossessiveOfKnownWord(Word)) return true;
   if (ReadsAsNumber(Word)) return true;
@@ -236,7 +238,7 @@ bool TLexiumSpellBase::IsPossessiveOfKnownWord(const AnsiString& Word) {
   if (Word.find(std::string_view(Word).substr(n - 2)) != n - 2 || n == 2) return false;
   TReusedText::Claim stem(stem_text_), folded(folded_stem_text_);
   stem->assign(Word, 0, n - 2);
-  const bool fold_differs = FoldAllowedCases(*stem, *folded);
+  const bool fold_differs = FoldAsAllowed(*stem, *folded);
   for (int i = 0; i < MainDictionaries.Count(); ++i) {
     TMainDictionary* dictionary = MainDictionaries[i];
     if (!IsEnglish(dictionary->Language())) continue;
@@ -249,6 +251,21 @@ bool TLexiumSpellBase::IsPossessiveOfKnownWord(const AnsiString& Word) {
 AnsiString TLexiumSpellBase::ApplyAllowedCases(const AnsiString& Word) {
   AnsiString folded;
   return FoldAllowedCases(Word, folded) ? folded : Word;
+}
+
+// The component's own classes keep this fold; any other descendant is asked through the
+// table, so that its replacement is the one the look-ups see.
+static_assert(std::is_same_v<decltype(&TLexiumSpell::ApplyAllowedCases), decltype(&TLexiumSpellBase::ApplyAllowedCases)>,
+              "a class of the component replaces ApplyAllowedCases: FoldAsAllowed must ask it");
+bool TLexiumSpellBase::FoldIsOwn() const {
+  const std::type_info& type = typeid(*this);
+  return type == typeid(TLexiumSpellBase) || type == typeid(TLexiumSpellDialogs) || type == typeid(TLexiumSpell);
+}
+
+bool TLexiumSpellBase::FoldAsAllowed(const AnsiString& Word, AnsiString& Folded) {
+  if (FoldIsOwn()) return FoldAllowedCases(Word, Folded);
+  Folded = ApplyAllowedCases(Word);
+  return Folded != Word;
 }
 
 bool TLexiumSpellBase::FoldAllowedCases(const AnsiString& Word, AnsiString& Folded) {

@@ -260,6 +260,29 @@ TEST_F(AcceptanceTest, CaseHandlerMayAskTheComponentAgain) {
   EXPECT_FALSE(exists);
 }
 
+// A descendant that replaces the fold (here: every word read backwards) is the one the
+// word check, the near-miss test and the possessive check ask.
+class BackwardsFold : public TLexiumSpellBase {
+ public:
+  using TLexiumSpellBase::TLexiumSpellBase;
+  AnsiString ApplyAllowedCases(const AnsiString& Word) override { return AnsiString(Word.rbegin(), Word.rend()); }
+};
+
+class ReplacedFoldTest : public testing_support::SpellTest<BackwardsFold> {};
+
+TEST_F(ReplacedFoldTest, EveryLookUpAsksTheReplacement) {
+  LoadWith({"hello", "dog"});
+  EXPECT_TRUE(spell->AcceptsWord("olleh"));
+  EXPECT_FALSE(spell->AcceptsWord("Hello"));  // the component's own fold is not asked
+  bool exists = false;
+  spell->CandidateIsWord("GOD", exists);
+  EXPECT_FALSE(exists);
+  spell->CandidateIsWord("god", exists);  // in lower case, which no fold of the component changes
+  EXPECT_TRUE(exists);
+  EXPECT_TRUE(spell->IsPossessiveOfKnownWord("god's"));
+  EXPECT_FALSE(spell->IsPossessiveOfKnownWord("DOG'S"));
+}
+
 TEST_F(AcceptanceTest, HitsCountOnlyInTheMainDictionaryThatFinds) {
   TMainDictionary* main = spell->MainDictionaries[0];
   const auto before = main->HitCount();

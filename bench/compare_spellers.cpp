@@ -65,11 +65,12 @@ Timing TimeSuggestions(const std::vector<Case>& cases, const Suggest& suggest) {
   return t;
 }
 
-// Words per second over the list and its non-words, the best of three passes.
+// Words per second over the list and its non-words, the best of seven passes: a pass takes
+// a few tens of milliseconds, and one run's passes moved by a third with the machine's load.
 double TimeChecks(const std::vector<std::string>& words, const std::function<bool(const std::string&)>& check,
                   std::size_t& accepted) {
   double best = 1e30;
-  for (int pass = 0; pass < 3; ++pass) {
+  for (int pass = 0; pass < 7; ++pass) {
     std::size_t yes = 0;
     const auto start = std::chrono::steady_clock::now();
     for (const std::string& w : words) yes += check(w);

@@ -107,6 +107,9 @@ bool ReadsAsNumber(const AnsiString& text) {
   const std::size_t n = text.size();
   std::size_t i = 0;
   while (i < n && text[i] == ' ') ++i;
+  // Most words asked begin with a letter: no number, and no text to build for it.
+  const std::size_t first = i < n && (text[i] == '+' || text[i] == '-') ? i + 1 : i;
+  if (first >= n || !(IsDigit(text[first]) || text[first] == separator)) return false;
   std::string normal;
   if (i < n && (text[i] == '+' || text[i] == '-')) normal += text[i++];
   int digits = 0;

@@ -307,6 +307,11 @@ TEST_F(AcceptanceTest, NumbersFollowTheDecimalSeparator) {
   EXPECT_TRUE(ReadsAsNumber(".5"));
   EXPECT_TRUE(ReadsAsNumber("1E+5"));
   EXPECT_TRUE(ReadsAsNumber("1e400"));  // beyond double, within extended precision
+  EXPECT_TRUE(ReadsAsNumber("  -3 "));
+  EXPECT_TRUE(ReadsAsNumber("-.5"));
+  EXPECT_FALSE(ReadsAsNumber("-e5"));
+  EXPECT_FALSE(ReadsAsNumber("x1"));
+  EXPECT_FALSE(ReadsAsNumber("  "));
 }
 
 TEST_F(AcceptanceTest, LearnedCorrectionsPersist) {

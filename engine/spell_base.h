@@ -606,6 +606,7 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
   bool dictionaries_freed_ = false;
   // CandidateIsWord's and IsPossessiveOfKnownWord's texts, reused for every near miss.
   TReusedText candidate_text_, folded_candidate_text_, stem_text_, folded_stem_text_;
+  mutable signed char fold_is_own_ = -1;  // FoldIsOwn's answer once asked
 };
 
 // BeginBusy now, EndBusy on every way out of the scope.

@@ -261,8 +261,13 @@ AnsiString TLexiumSpellBase::ApplyAllowedCases(const AnsiString& Word) {
 static_assert(std::is_same_v<decltype(&TLexiumSpell::ApplyAllowedCases), decltype(&TLexiumSpellBase::ApplyAllowedCases)>,
               "a class of the component replaces ApplyAllowedCases: FoldAsAllowed must ask it");
 bool TLexiumSpellBase::FoldIsOwn() const {
-  const std::type_info& type = typeid(*this);
-  return type == typeid(TLexiumSpellBase) || type == typeid(TLexiumSpellDialogs) || type == typeid(TLexiumSpell);
+  // Asked for nearly every near miss; a class comparison may compare names. An object's class
+  // is settled once it is made, and no look-up runs while it is made.
+  if (fold_is_own_ < 0) {
+    const std::type_info& type = typeid(*this);
+    fold_is_own_ = type == typeid(TLexiumSpellBase) || type == typeid(TLexiumSpellDialogs) || type == typeid(TLexiumSpell);
+  }
+  return fold_is_own_ != 0;
 }
 
 bool TLexiumSpellBase::FoldAsAllowed(const AnsiString& Word, AnsiString& Folded) {

@@ -2,7 +2,6 @@
 // automatic correction. Members of TLexiumSpellBase (spell_base.h).
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
@@ -24,46 +23,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAllLower(std::string_view s) { return CaseTable().AllLower(s); }
 bool IsAllUpper(std::string_view s) { return CaseTable().AllUpper(s); }
 
-// The bytes a row of the case table changes, as a zero-terminated set.
-struct TChangedBytes {
-  char small[256] = {};     // those Upper changes
-  char capitals[256] = {};  // those Lower changes
-  TChangedBytes() {
-    const TCaseTable& cases = CaseTable();
-    std::size_t s = 0, c = 0;
-    for (int b = 1; b < 256; ++b) {
-      const char ch = static_cast<char>(b);
-      if (cases.Upper(ch) != ch) small[s++] = ch;
-      if (cases.Lower(ch) != ch) capitals[c++] = ch;
-    }
-  }
-};
-
-const TChangedBytes& ChangedBytes() {
-  static const TChangedBytes bytes;
-  return bytes;
-}
-
-// The index of the first character of text that the case table's lower (or upper) row
-// changes, or text's size. A long text goes to the library's scan: a long word's near
-// misses are each scanned whole, thousands of times.
-std::size_t FirstChanged(bool lower, const AnsiString& text) {
-  const char* map = lower ? CaseTable().lower : CaseTable().upper;
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  if (n < 32) {
-    while (i < n && map[static_cast<unsigned char>(text[i])] == text[i]) ++i;
-    return i;
-  }
-  const char* changed = lower ? ChangedBytes().capitals : ChangedBytes().small;
-  // The scan stops at a zero byte too; one inside the text is changed by no map.
-  while ((i += std::strcspn(text.c_str() + i, changed)) < n && text[i] == '\0') ++i;
-  return i;
-}
-
 // Word in lower case into Folded; false, with nothing written, when it is in lower case.
 bool LowerInto(const AnsiString& Word, AnsiString& Folded) {
-  const std::size_t first = FirstChanged(true, Word);
+  const std::size_t first = CaseTable().FirstChanged(true, Word);
   if (first == Word.size()) return false;
   Folded.assign(Word);
   platform::CharLowerBuffA(Folded.data() + first, Folded.size() - first);
@@ -74,10 +36,10 @@ bool HasCase(char c) { return platform::AnsiLowerChar(c) != platform::AnsiUpperC
 
 bool IsEnglish(std::int32_t langid) { return (langid & 0xFF) == 9; }
 
-// A plain dictionary whose body is read and holds no entry of a kind is not asked for one:
-// the near misses of one word ask every dictionary thousands of times, every word check asks
-// them too, and most user dictionaries are empty or hold corrections only.
-// Total is the dictionary's count of entries of the kind asked for.
+// A plain dictionary whose body is read and holds no entry of a kind (Total, its count of
+// them) is not asked for one: the near misses of one word ask every dictionary thousands of
+// times, every word check asks them too, and most user dictionaries are empty or hold
+// corrections only.
 bool MayHold(TCustomDictionary& dictionary, std::int32_t total) {
   return !(dictionary.BodyLoaded() && total == 0 && typeid(dictionary) == typeid(TCustomDictionary));
 }
@@ -285,7 +247,7 @@ bool TLexiumSpellBase::FoldAllowedCases(const AnsiString& Word, AnsiString& Fold
     case cmInitialCapsOrUpcase:
       // A small first letter: the word is not in capitals, and lowering it changes nothing.
       if (cases.Upper(Word[0]) != Word[0]) return false;
-      if (FirstChanged(false, Word) == Word.size()) return LowerInto(Word, Folded);
+      if (cases.FirstChanged(false, Word) == Word.size()) return LowerInto(Word, Folded);
       [[fallthrough]];
     case cmInitialCaps:
       if (cases.Lower(Word[0]) == Word[0]) return false;

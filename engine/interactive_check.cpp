@@ -8,12 +8,12 @@
 #include <optional>
 #include <utility>
 
-#include "engine/configuration_dialog_ctrl.h"
+#include "engine/dialogs/configuration_dialog_ctrl.h"
 #include "engine/hourglass.h"
 #include "engine/parsing_engine.h"
 #include "engine/spell_base.h"
 #include "engine/string_parser.h"
-#include "engine/ui_strings.h"
+#include "engine/dialogs/ui_strings.h"
 #include "engine/window_parser.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"

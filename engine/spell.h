@@ -3,7 +3,7 @@
 // TLexiumSpellBase (spell_base.h). The live-spelling controls list is empty here.
 #pragma once
 
-#include "engine/spell_dialogs.h"
+#include "engine/dialogs/spell_dialogs.h"
 
 namespace lexium {
 

@@ -9,7 +9,7 @@
 #include "engine/parsing_engine.h"
 #include "engine/phonetics.h"
 #include "engine/suggestions_generator.h"
-#include "engine/ui_strings.h"
+#include "engine/dialogs/ui_strings.h"
 #include "engine/util.h"
 
 namespace lexium {

@@ -4,7 +4,7 @@
 // nobody can answer).
 #include <gtest/gtest.h>
 
-#include "engine/ui_strings.h"
+#include "engine/dialogs/ui_strings.h"
 #include "engine/parsing_engine.h"
 #include "engine/string_parser.h"
 #include "engine/window_parser.h"

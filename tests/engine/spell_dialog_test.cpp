@@ -4,8 +4,8 @@
 // up at the end.
 #include <gtest/gtest.h>
 
-#include "engine/configuration_dialog_ctrl.h"
-#include "engine/spell_dialog.h"
+#include "engine/dialogs/configuration_dialog_ctrl.h"
+#include "engine/dialogs/spell_dialog.h"
 #include "engine/window_parser.h"
 #include "tests/support/check_fixture.h"
 

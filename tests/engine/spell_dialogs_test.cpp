@@ -2,7 +2,7 @@
 // dictionaries dialog, the dictionary editor and the folder picker, driven through the
 // scripted message loop as a user would, and what each leaves in the configuration store
 // and the dictionary files; the user-interface texts.
-#include "engine/spell_dialogs.h"
+#include "engine/dialogs/spell_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "engine/configuration.h"
-#include "engine/configuration_dialog_ctrl.h"
+#include "engine/dialogs/configuration_dialog_ctrl.h"
 #include "engine/custom_dictionary.h"
 #include "engine/event_list.h"
 #include "engine/main_dictionary.h"
-#include "engine/options_dialog_form.h"
+#include "engine/dialogs/options_dialog_form.h"
 #include "engine/spell.h"
 #include "engine/suggestions_generator.h"
-#include "engine/ui_strings.h"
+#include "engine/dialogs/ui_strings.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/message_loop.h"

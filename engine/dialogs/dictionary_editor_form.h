@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/dictionary_editor_model.h"
+#include "engine/dialogs/dictionary_editor_model.h"
 #include "platform/forms.h"
 
 namespace lexium {

@@ -1,9 +1,9 @@
-#include "engine/folder_picker_form.h"
+#include "engine/dialogs/folder_picker_form.h"
 
-#include "engine/configuration_dialog_ctrl.h"
-#include "engine/folder_picker_model.h"
-#include "engine/spell_dialogs.h"
-#include "engine/ui_strings.h"
+#include "engine/dialogs/configuration_dialog_ctrl.h"
+#include "engine/dialogs/folder_picker_model.h"
+#include "engine/dialogs/spell_dialogs.h"
+#include "engine/dialogs/ui_strings.h"
 #include "platform/control_builder.h"
 #include "platform/message_box.h"
 

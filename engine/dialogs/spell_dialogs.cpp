@@ -1,13 +1,13 @@
-#include "engine/spell_dialogs.h"
+#include "engine/dialogs/spell_dialogs.h"
 
 #include <memory>
 
-#include "engine/configuration_dialog_ctrl.h"
-#include "engine/custom_dictionaries_form.h"
+#include "engine/dialogs/configuration_dialog_ctrl.h"
+#include "engine/dialogs/custom_dictionaries_form.h"
 #include "engine/custom_dictionary.h"
-#include "engine/dictionary_editor_form.h"
-#include "engine/folder_picker_form.h"
-#include "engine/options_dialog_form.h"
+#include "engine/dialogs/dictionary_editor_form.h"
+#include "engine/dialogs/folder_picker_form.h"
+#include "engine/dialogs/options_dialog_form.h"
 #include "platform/message_box.h"
 
 namespace lexium {

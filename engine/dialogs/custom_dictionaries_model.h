@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/options_dialog_model.h"
+#include "engine/dialogs/options_dialog_model.h"
 
 namespace lexium {
 

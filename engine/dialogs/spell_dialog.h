@@ -4,7 +4,7 @@
 // form of platform/forms.h, so the terminal renderer and the scripted loop drive it.
 #pragma once
 
-#include "engine/configuration_dialog_ctrl.h"
+#include "engine/dialogs/configuration_dialog_ctrl.h"
 #include "platform/forms.h"
 
 namespace lexium {

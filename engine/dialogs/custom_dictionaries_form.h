@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/custom_dictionaries_model.h"
+#include "engine/dialogs/custom_dictionaries_model.h"
 #include "platform/forms.h"
 
 namespace lexium {

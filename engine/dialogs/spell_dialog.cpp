@@ -1,4 +1,4 @@
-#include "engine/spell_dialog.h"
+#include "engine/dialogs/spell_dialog.h"
 
 #include "platform/string_list.h"
 

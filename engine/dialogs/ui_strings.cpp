@@ -1,4 +1,4 @@
-#include "engine/ui_strings.h"
+#include "engine/dialogs/ui_strings.h"
 
 #include <iterator>
 #include <string>

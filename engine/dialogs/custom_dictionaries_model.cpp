@@ -1,10 +1,10 @@
-#include "engine/custom_dictionaries_model.h"
+#include "engine/dialogs/custom_dictionaries_model.h"
 
 #include <memory>
 
 #include "engine/configuration.h"
 #include "engine/custom_dictionary.h"
-#include "engine/ui_strings.h"
+#include "engine/dialogs/ui_strings.h"
 #include "platform/file_services.h"
 #include "platform/paths.h"
 

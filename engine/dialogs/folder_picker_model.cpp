@@ -1,7 +1,7 @@
-#include "engine/folder_picker_model.h"
+#include "engine/dialogs/folder_picker_model.h"
 
 #include "engine/configuration.h"
-#include "engine/ui_strings.h"
+#include "engine/dialogs/ui_strings.h"
 #include "platform/file_services.h"
 #include "platform/paths.h"
 

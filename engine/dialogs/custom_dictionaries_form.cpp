@@ -1,8 +1,8 @@
-#include "engine/custom_dictionaries_form.h"
+#include "engine/dialogs/custom_dictionaries_form.h"
 
-#include "engine/configuration_dialog_ctrl.h"
-#include "engine/spell_dialogs.h"
-#include "engine/ui_strings.h"
+#include "engine/dialogs/configuration_dialog_ctrl.h"
+#include "engine/dialogs/spell_dialogs.h"
+#include "engine/dialogs/ui_strings.h"
 #include "platform/control_builder.h"
 #include "platform/message_box.h"
 

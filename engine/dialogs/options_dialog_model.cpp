@@ -1,7 +1,7 @@
-#include "engine/options_dialog_model.h"
+#include "engine/dialogs/options_dialog_model.h"
 
 #include "engine/configuration.h"
-#include "engine/ui_strings.h"
+#include "engine/dialogs/ui_strings.h"
 
 namespace lexium {
 namespace {

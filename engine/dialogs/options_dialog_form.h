@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/options_dialog_model.h"
+#include "engine/dialogs/options_dialog_model.h"
 #include "platform/forms.h"
 
 namespace lexium {

@@ -1,9 +1,9 @@
-#include "engine/dictionary_editor_model.h"
+#include "engine/dialogs/dictionary_editor_model.h"
 
 #include <algorithm>
 
 #include "engine/custom_dictionary.h"
-#include "engine/ui_strings.h"
+#include "engine/dialogs/ui_strings.h"
 #include "platform/paths.h"
 
 namespace lexium {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/configuration.h"
-#include "engine/configuration_dialog_ctrl.h"
+#include "engine/dialogs/configuration_dialog_ctrl.h"
 #include "engine/spell_base.h"
-#include "engine/spell_dialog.h"
-#include "engine/ui_strings.h"
+#include "engine/dialogs/spell_dialog.h"
+#include "engine/dialogs/ui_strings.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
 

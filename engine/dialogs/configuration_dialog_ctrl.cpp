@@ -1,4 +1,4 @@
-#include "engine/configuration_dialog_ctrl.h"
+#include "engine/dialogs/configuration_dialog_ctrl.h"
 
 namespace lexium {
 

@@ -22,6 +22,7 @@ std::intptr_t WindowHandle(platform::TControl* control) {
 
 void TWinAPIControlParser::Bind(platform::TControl* control) {
   edit_ = FindEdit(control);
+  indexed_ = false;
   cursor_ = 0;
   end_limit_ = 0;
   end_limit_set_ = false;
@@ -41,29 +42,74 @@ void TWinAPIControlParser::AttachWindow(std::intptr_t Window) {
 
 std::int32_t TWinAPIControlParser::Size() const { return edit_ ? edit_->TextLength() : 0; }
 
+bool TWinAPIControlParser::LinesIndexed() const {
+  return indexed_ && edit_ && indexed_changes_ == edit_->TextChanges();
+}
+
+const std::vector<std::int32_t>& TWinAPIControlParser::LineStarts() const {
+  if (LinesIndexed()) return line_starts_;
+  line_starts_.assign(1, 0);
+  last_line_ = 0;
+  if (!edit_) return line_starts_;
+  // A line ends at its CR LF.
+  const AnsiString& text = edit_->Text();
+  for (std::size_t at = text.find("\r\n"); at != AnsiString::npos; at = text.find("\r\n", at + 2))
+    line_starts_.push_back(static_cast<std::int32_t>(at + 2));
+  indexed_ = true;
+  indexed_changes_ = edit_->TextChanges();
+  return line_starts_;
+}
+
+std::size_t TWinAPIControlParser::LineOf(std::int32_t offset) const {
+  const std::vector<std::int32_t>& starts = LineStarts();
+  // The walk reads on from the last line looked up, as a rule on it or the next.
+  const auto on = [&](std::size_t line) {
+    return line < starts.size() && starts[line] <= offset &&
+           (line + 1 == starts.size() || offset < starts[line + 1]);
+  };
+  if (on(last_line_)) return last_line_;
+  if (on(last_line_ + 1)) return ++last_line_;
+  last_line_ = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
+                                        starts.begin()) - 1;
+  return last_line_;
+}
+
+void TWinAPIControlParser::FollowReplacement(std::int32_t start, std::int32_t removed,
+                                             std::int32_t inserted) {
+  // A line start depends on the two bytes before it: those that touch the replaced part
+  // are found anew in the new text, the ones behind it move by the change of length.
+  std::vector<std::int32_t>& starts = line_starts_;
+  const auto first = std::upper_bound(starts.begin(), starts.end(), start);
+  const auto last = std::upper_bound(first, starts.end(), start + removed + 1);
+  for (auto it = last; it != starts.end(); ++it) *it += inserted - removed;
+  std::vector<std::int32_t> found;
+  const AnsiString& text = edit_->Text();
+  const std::int32_t end = std::min<std::int32_t>(start + inserted, Size() - 1);
+  for (std::int32_t at = std::max(start - 1, 0); at < end; ++at)
+    if (text[static_cast<std::size_t>(at)] == '\r' && text[static_cast<std::size_t>(at) + 1] == '\n')
+      found.push_back(at + 2);
+  starts.insert(starts.erase(first, last), found.begin(), found.end());
+  last_line_ = 0;
+}
+
 std::int32_t TWinAPIControlParser::Offset(std::int32_t X, std::int32_t Y) const {
   if (!edit_) return 0;
-  Y = std::clamp(Y, 0, edit_->LineCount() - 1);
-  const std::int32_t start = edit_->LineIndex(Y);
+  const std::vector<std::int32_t>& starts = LineStarts();
+  const std::size_t line = static_cast<std::size_t>(std::clamp<std::int32_t>(Y, 0, static_cast<std::int32_t>(starts.size()) - 1));
+  const std::int32_t start = starts[line];
   // Up to the line's LF (where CursorPosition may report a cursor), or the text's end.
-  const std::int32_t next = edit_->LineIndex(Y + 1);
-  const std::int32_t last = next < 0 ? Size() : next - 1;
+  const std::int32_t last = line + 1 < starts.size() ? starts[line + 1] - 1 : Size();
   return start + std::clamp(X, 0, last - start);
 }
 
 void TWinAPIControlParser::Position(std::int32_t offset, std::int32_t& X, std::int32_t& Y) const {
   X = Y = 0;
   if (!edit_) return;
-  const AnsiString& text = edit_->Text();
   offset = std::clamp(offset, 0, Size());
-  std::int32_t line_start = 0;
-  // A line ends at its CR LF; an offset on the LF still belongs to the line.
-  for (std::size_t at = text.find("\r\n"); at != AnsiString::npos && static_cast<std::int32_t>(at) + 2 <= offset;
-       at = text.find("\r\n", at + 2)) {
-    ++Y;
-    line_start = static_cast<std::int32_t>(at) + 2;
-  }
-  X = offset - line_start;
+  // An offset on the LF of a CR LF still belongs to the line.
+  const std::size_t line = LineOf(offset);
+  Y = static_cast<std::int32_t>(line);
+  X = offset - line_starts_[line];
 }
 
 bool TWinAPIControlParser::EndLimitPosition(std::int32_t& X, std::int32_t& Y) const {
@@ -79,9 +125,12 @@ char TWinAPIControlParser::CurrentChar() {
 }
 
 void TWinAPIControlParser::CurrentLine(AnsiString& Line) {
-  std::int32_t x = 0, y = 0;
-  Position(cursor_, x, y);
-  Line = edit_ ? edit_->Line(y) : AnsiString();
+  Line.clear();
+  if (!edit_) return;
+  const std::size_t line = LineOf(std::clamp(cursor_, 0, Size()));
+  const std::int32_t start = line_starts_[line];
+  const std::int32_t end = line + 1 < line_starts_.size() ? line_starts_[line + 1] - 2 : Size();
+  Line.assign(edit_->Text(), static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
 bool TWinAPIControlParser::MoveNext() {
@@ -123,8 +172,15 @@ void TWinAPIControlParser::ReplaceWord(const AnsiString& NewText, std::int32_t) 
   cursor_ = std::min(cursor_, Size());
   const std::int32_t removed = std::min(word_length_, Size() - cursor_);
   const std::int32_t inserted = static_cast<std::int32_t>(NewText.size());
+  const bool indexed = LinesIndexed();
+  const unsigned changes = edit_->TextChanges();
   edit_->SetSel(cursor_, removed);
   edit_->ReplaceSel(NewText);
+  // Unless a handler of the control's changed the text again meanwhile.
+  if (indexed && edit_->TextChanges() == changes + 1) {
+    FollowReplacement(cursor_, removed, inserted);
+    indexed_changes_ = edit_->TextChanges();
+  }
   if (end_limit_set_ && end_limit_ >= cursor_ + removed) end_limit_ += inserted - removed;
   cursor_ += inserted;
   word_length_ = inserted;

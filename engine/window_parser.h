@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/control_parser.h"
 #include "platform/forms.h"
@@ -51,6 +52,13 @@ class TWinAPIControlParser : public TControlParser2 {
   // Offset of (X, Y); X is kept within its line, Y within the text.
   std::int32_t Offset(std::int32_t X, std::int32_t Y) const;
   void Position(std::int32_t offset, std::int32_t& X, std::int32_t& Y) const;
+  // The lines' first offsets, in step with the control's text: built again when the text
+  // changed other than through this parser, moved along by the parser's own replacements.
+  const std::vector<std::int32_t>& LineStarts() const;
+  bool LinesIndexed() const;
+  std::size_t LineOf(std::int32_t offset) const;
+  // The part [start, start + removed) became inserted bytes.
+  void FollowReplacement(std::int32_t start, std::int32_t removed, std::int32_t inserted);
 
   platform::TComponent* control_ = nullptr;  // not owned
   platform::TCustomEdit* edit_ = nullptr;    // not owned
@@ -58,6 +66,10 @@ class TWinAPIControlParser : public TControlParser2 {
   std::int32_t end_limit_ = 0;
   bool end_limit_set_ = false;
   std::int32_t word_length_ = 0;
+  mutable std::vector<std::int32_t> line_starts_;
+  mutable bool indexed_ = false;
+  mutable unsigned indexed_changes_ = 0;  // the control's change count the index is for
+  mutable std::size_t last_line_ = 0;     // where the last look-up ended: walks go on from it
 };
 
 }  // namespace lexium

@@ -57,6 +57,7 @@ void TButton::Click() {
 
 void TCustomEdit::SetText(const AnsiString& text) {
   text_ = text;
+  ++text_changes_;
   sel_start_ = sel_length_ = 0;
   if (OnChange) OnChange(this);
 }
@@ -70,6 +71,7 @@ void TCustomEdit::SetSel(int start, int length) {
 
 void TCustomEdit::ReplaceSel(const AnsiString& text) {
   text_.replace(static_cast<std::size_t>(sel_start_), static_cast<std::size_t>(sel_length_), text);
+  ++text_changes_;
   sel_start_ += static_cast<int>(text.size());
   sel_length_ = 0;
   if (OnChange) OnChange(this);

@@ -87,6 +87,8 @@ class TCustomEdit : public TControl {
   // Replaces the selection; the caret goes behind the new text. OnChange.
   void ReplaceSel(const AnsiString& text);
   int TextLength() const { return static_cast<int>(text_.size()); }
+  // Counts the changes of the text, so that what is derived from it can tell it is stale.
+  unsigned TextChanges() const { return text_changes_; }
 
   int LineCount() const;
   // Offset of the line's first byte; -1 for a line beyond the last.
@@ -100,6 +102,7 @@ class TCustomEdit : public TControl {
  private:
   AnsiString text_;
   int sel_start_ = 0, sel_length_ = 0;
+  unsigned text_changes_ = 0;
 };
 
 // One line of text.

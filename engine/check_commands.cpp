@@ -60,11 +60,7 @@ void TLexiumSpellBase::CommandChange(const AnsiString& Replacement) {
   const AnsiString word = CheckedWord;
   RecordUndo(saChange, replacement, false, false);
   ParserReplaceWord(replacement, 0);
-  if (FRecheckReplacedWords && CurrentParser) {
-    std::int32_t x = 0, y = 0;
-    CurrentParser->CursorPosition(x, y);
-    CurrentParser->PlaceCursor(x - Length(replacement), y, kPlaceCursor);
-  }
+  if (FRecheckReplacedWords && CurrentParser) StepCursor(*CurrentParser, -Length(replacement));
   LearnCorrection(word, replacement);
   CheckNextWords();
 }
@@ -96,8 +92,8 @@ void TLexiumSpellBase::CommandChangeEdited(const AnsiString& EditedLine) {
   RecordUndo(saChange, new_part, false, true);
   ParserReplaceWord(new_part, 0);
   if (!CurrentParser) return;
+  if (FRecheckReplacedWords) StepCursor(*CurrentParser, -Length(new_part));
   CurrentParser->CursorPosition(x, y);
-  if (FRecheckReplacedWords) x -= Length(new_part);
   Tokenizer->SetParsePosition(CurrentParser, x, y);
   CheckNextWords();
 }

@@ -44,8 +44,10 @@ void TLexiumSpellBase::UndoLast() {
     ParserUndoLast(1, e.UndoAction, data);
     const auto restore_text = [this, &e](int code) {
       if (!CurrentParser) return;
-      CurrentParser->PlaceCursor(e.WordX + static_cast<std::int32_t>(e.NewText.size()), e.WordY,
-                                 kPlaceCursor);
+      // Behind the new text by walking over it from its start: it may hold line breaks, so
+      // its length added to the start's X need not lead there.
+      CurrentParser->PlaceCursor(e.WordX, e.WordY, kPlaceCursor);
+      StepCursor(*CurrentParser, static_cast<std::int32_t>(e.NewText.size()));
       CurrentParser->SelectWord(static_cast<std::int32_t>(e.NewText.size()));
       ParserReplaceWord(e.OldText, code);
     };

@@ -73,6 +73,13 @@ class TControlParser : public platform::TObject {
                           std::int32_t& UndoData) = 0;
 };
 
+// Moves the parser's cursor by Count characters (back when negative) along the text, over
+// line breaks, where (X + Count, Y) would stay on the line.
+inline void StepCursor(TControlParser& parser, std::int32_t Count) {
+  for (; Count > 0; --Count) parser.MoveNext();
+  for (; Count < 0; ++Count) parser.MovePrevious();
+}
+
 // A parser over a visual control.
 class TControlParser2 : public TControlParser {
  public:

@@ -3,6 +3,7 @@
 // the loop's own corrections, the edited line on both parsers, and resuming.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -277,6 +278,42 @@ TEST_F(CheckCommands, EditedLineOnTheWindowParserAndItsUndo) {
   EXPECT_EQ(memo.Text(), "a cat\r\nI saw teh dogg.\r\nqqq");
   EXPECT_EQ(stops.back(), "teh");
   spell->CommandCancel();
+}
+
+TEST_F(CheckCommands, ALineBreakInTheNewTextIsReadAgainAndUndoneExactly) {
+  struct Case {
+    const char* what;
+    std::function<void()> command;
+    bool read_again;
+  };
+  const Case cases[] = {
+      {"Change", [&] { spell->CommandChange("a\r\nb"); }, true},
+      {"Change All", [&] { spell->CommandChangeAll("a\r\nb"); }, false},
+      {"AutoCorrect", [&] { spell->CommandAutoCorrect("a\r\nb"); }, false},
+      {"an edited line", [&] { spell->CommandChangeEdited("a\r\nb cat"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::TMemo memo(nullptr);
+    memo.SetText("teh cat\r\ndgo");
+    RecordReads();
+    spell->CheckEditControl(&memo, 2);
+    ASSERT_EQ(stops.back(), "teh");
+    reads.clear();
+    c.command();
+    EXPECT_EQ(memo.Text(), "a\r\nb cat\r\ndgo");
+    // The whole new text is read again, from its first line.
+    const std::vector<std::string> read_again{"a", "b", "cat", "dgo"}, read_on{"cat", "dgo"};
+    EXPECT_EQ(reads, c.read_again ? read_again : read_on);
+    spell->CommandUndo();
+    EXPECT_EQ(memo.Text(), "teh cat\r\ndgo");
+    EXPECT_EQ(stops.back(), "teh");
+    std::int32_t x = -1, y = -1;
+    spell->CurrentParser->CursorPosition(x, y);
+    EXPECT_EQ((std::pair<int, int>{x, y}), (std::pair<int, int>{0, 0}));
+    spell->CommandCancel();
+    stops.clear();
+  }
 }
 
 TEST_F(CheckCommands, AnUnchangedEditedLineIsAnAssertionError) {

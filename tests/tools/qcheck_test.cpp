@@ -148,5 +148,15 @@ TEST_F(QcheckRun, CancelKeepsTheChangesMadeBefore) {
   EXPECT_EQ(Read("more.txt"), "teh cat\n");
 }
 
+TEST_F(QcheckRun, UndoOfAChangeToTwoLinesGivesTheTextBack) {
+  Write("text.txt", "teh cat\ndgo\n");
+  // teh: type two lines and Change; Undo (back at teh); Cancel.
+  const auto r = Qcheck(root + "/text.txt", "3 a\\nb\n7\n10\n11\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(Read("text.txt"), "teh cat\ndgo\n");
+  EXPECT_NE(r.out.find("nothing changed"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(root + "/text.txt.bak"));
+}
+
 }  // namespace
 }  // namespace qcheck

@@ -148,6 +148,45 @@ TEST_F(QcheckRun, CancelKeepsTheChangesMadeBefore) {
   EXPECT_EQ(Read("more.txt"), "teh cat\n");
 }
 
+TEST_F(QcheckRun, ListPrintsTheMisspeltWordsInTextOrderAndChangesNothing) {
+  const std::string original = "The cat saw teh dogg.\nthe the end, qzx\xC3\xA9 AND teh\n";
+  Write("text.txt", original);
+  struct Case {
+    std::string args, input;
+    int code;
+    std::string out;
+  };
+  const Case cases[] = {
+      // A repeated word is no misspelling; a word keeps its accent; no dialog, no terminal.
+      {"--list " + root + "/text.txt", "", 0, "teh\ndogg\nqzx\xC3\xA9\nteh\n"},
+      {"--list -", original, 0, "teh\ndogg\nqzx\xC3\xA9\nteh\n"},
+      {"--list -", "", 0, ""},
+      {"--list " + root + "/none.txt", "", 1, "qcheck: " + root + "/none.txt: no such file\n"},
+      {"--list -", "a\xC3", 1,
+       "qcheck: standard input: line 1, column 2: the text is not valid UTF-8; nothing was changed\n"},
+      {"--list --count -", "", 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const auto r = Qcheck(c.args, c.input);
+    EXPECT_EQ(r.code, c.code);
+    if (c.code != 2) EXPECT_EQ(r.out, c.out);
+  }
+  EXPECT_EQ(Read("text.txt"), original);
+  EXPECT_FALSE(fs::exists(root + "/text.txt.bak"));
+  EXPECT_EQ(Qcheck("--list " + root + "/text.txt >/dev/full", "").code, 1);
+}
+
+TEST_F(QcheckRun, ListIncludesWordsTheCheckWouldCorrectOnItsOwn) {
+  Write("text.txt", "teh cat\n");
+  ASSERT_EQ(Qcheck(root + "/text.txt", "9\n").code, 0);  // AutoCorrect: teh becomes the
+  ASSERT_EQ(Read("text.txt"), "the cat\n");
+  Write("text.txt", "teh cat dogg\n");
+  const auto r = Qcheck("--list " + root + "/text.txt", "");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "teh\ndogg\n");
+}
+
 TEST_F(QcheckRun, UndoOfAChangeToTwoLinesGivesTheTextBack) {
   Write("text.txt", "teh cat\ndgo\n");
   // teh: type two lines and Change; Undo (back at teh); Cancel.

@@ -16,6 +16,7 @@
 #include "platform/system_services.h"
 #include "plugin/engines.h"
 #include "tools/qcheck/check_text.h"
+#include "tools/qcheck/check_text_list.h"
 
 namespace {
 
@@ -27,8 +28,10 @@ constexpr char kLauncherRegistryKey[] = "Software\\Lexium Software\\quor";
 constexpr char kUsage[] =
     "usage: qcheck [--count] FILE\n"
     "       qcheck [--count] -      (standard input to standard output)\n"
+    "       qcheck --list FILE|-\n"
     "Checks the spelling of a UTF-8 text file through the spelling dialog, with the\n"
-    "QuorSpell plug-in's dictionaries. --count prints the number of words only.\n";
+    "QuorSpell plug-in's dictionaries. --count prints the number of words only; --list\n"
+    "prints the misspelt words one a line, without a dialog, and changes nothing.\n";
 
 int Fail(const std::string& where, const std::string& message) {
   std::cerr << "qcheck: " << where << ": " << message << "\n";
@@ -64,7 +67,7 @@ bool ReadAll(const std::string& path, std::string& bytes, std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool count = false;
+  bool count = false, list = false;
   std::string path;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -74,6 +77,8 @@ int main(int argc, char** argv) {
     }
     if (arg == "--count") {
       count = true;
+    } else if (arg == "--list") {
+      list = true;
     } else if (path.empty() && (arg == "-" || arg[0] != '-')) {
       path = arg;
     } else {
@@ -81,7 +86,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (path.empty()) {
+  if (path.empty() || (count && list)) {
     std::cerr << kUsage;
     return 2;
   }
@@ -94,12 +99,14 @@ int main(int argc, char** argv) {
   qcheck::TextForm form;
   if (!qcheck::DecodeText(bytes, text, form, why))
     return Fail(shown_name, why + "; nothing was changed");
+  const bool silent = count || list;  // no dialog, and nothing is written back
+  if (silent) bytes = std::string();
 
   // The person answers on the terminal; with the text on the standard streams, through
   // the terminal device itself.
   std::ifstream tty_in;
   std::ofstream tty_out;
-  if (piped && !count) {
+  if (piped && !silent) {
     tty_in.open("/dev/tty");
     tty_out.open("/dev/tty");
     if (!tty_in || !tty_out)
@@ -111,10 +118,14 @@ int main(int argc, char** argv) {
   platform::TForm window(nullptr);
   auto* memo = new platform::TMemo(&window);
   memo->SetText(text);
+  if (silent) text = AnsiString();
   int status = 0;
   try {
     if (count) {
       std::cout << spell->WordCountOfControl(memo, 2) << "\n";
+    } else if (list) {
+      if (!qcheck::ListMisspeltWords(*spell, *memo, std::cout))
+        status = Fail(shown_name, "standard output cannot be written");
     } else {
       spell->CheckEditControl(memo, 2);
     }
@@ -125,7 +136,7 @@ int main(int argc, char** argv) {
   }
   platform::FreeComponent(spell);  // writes the user's dictionary and the configuration
   platform::FreeReleasedForms();
-  if (count || status != 0) return status;
+  if (silent || status != 0) return status;
 
   const AnsiString& checked = memo->Text();
   std::ostream& report = piped ? static_cast<std::ostream&>(std::cerr) : platform::TerminalOutput();

@@ -6,14 +6,8 @@ set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$src/build-compare}"
 
-missing=()
-for p in libhunspell-dev hunspell-en-us libaspell-dev aspell-en; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "compare_lookups: missing packages; apt-get install ${missing[*]}" >&2
-  exit 1
-fi
+. "$(dirname "$0")/bench_common.sh"
+require_packages compare_lookups libhunspell-dev hunspell-en-us libaspell-dev aspell-en
 
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORSPELL_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target qs_engine qs_platform dictionaries >/dev/null

@@ -32,20 +32,10 @@ build=$(cd "$build" && pwd)
 out=$build/compare
 mkdir -p "$out"
 
-missing=()
-for p in libhunspell-dev hunspell-en-us libaspell-dev aspell-en; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "compare_spellers: missing packages; apt-get install ${missing[*]}" >&2
-  exit 1
-fi
+. "$(dirname "$0")/bench_common.sh"
+require_packages compare_spellers libhunspell-dev hunspell-en-us libaspell-dev aspell-en
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
-export QUOR_REGISTRY_DIR=$scratch/registry
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$QUOR_REGISTRY_DIR"
+scratch_home
 
 # --- build ---------------------------------------------------------------------------
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORSPELL_TESTS=OFF >"$out/cmake.log" ||

@@ -31,20 +31,10 @@ build=$(cd "$build" && pwd)
 out=$build/compare-text
 mkdir -p "$out"
 
-missing=()
-for p in aspell aspell-en hunspell hunspell-en-us time libbenchmark-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "compare_text_check: missing packages; apt-get install ${missing[*]}" >&2
-  exit 1
-fi
+. "$(dirname "$0")/bench_common.sh"
+require_packages compare_text_check aspell aspell-en hunspell hunspell-en-us time libbenchmark-dev
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
-export QUOR_REGISTRY_DIR=$scratch/registry
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$QUOR_REGISTRY_DIR"
+scratch_home
 
 # --- build ---------------------------------------------------------------------------
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORSPELL_TESTS=OFF -DQUORSPELL_BENCH=ON \

@@ -149,6 +149,9 @@ void TLexiumSpellBase::CheckNextWords() {
     return !CheckRunning || CheckCompleting || CheckSerial != serial || !CurrentParser;
   };
   THourglass hourglass;
+  // The Sender of the word checks, asked once for the parser this run reads through.
+  TControlParser* const parser = CurrentParser;
+  TObject* const control = CurrentControl();
   for (;;) {
     Tokenizer->NextWord(CurrentParser, CheckedWord);
     if (ended()) return;
@@ -180,7 +183,8 @@ void TLexiumSpellBase::CheckNextWords() {
       verdict = excluded ? wcExcluded : wcDenied;
     }
     if (verdict != wcCorrected) replacement.clear();
-    DoWordCheck(CurrentControl(), CheckedWord, verdict, replacement);
+    DoWordCheck(CurrentParser == parser ? control : CurrentControl(), CheckedWord, verdict,
+                replacement);
     if (ended()) return;
 
     if (verdict == wcCorrected) {

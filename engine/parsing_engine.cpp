@@ -94,8 +94,13 @@ void TMainParsingEngine::SetCharSet(const AnsiString& Set) {
 void TMainParsingEngine::SetFrenchRules(bool On) {
   french_rules_ = On;
   const auto at = word_break_chars_.find(kApostrophe);
-  if (On && at == AnsiString::npos) word_break_chars_ += kApostrophe;
-  if (!On && at != AnsiString::npos) word_break_chars_.erase(at, 1);
+  // The check sets the language again at every stop: only a change rebuilds the classes.
+  if (On == (at != AnsiString::npos)) return;
+  if (On) {
+    word_break_chars_ += kApostrophe;
+  } else {
+    word_break_chars_.erase(at, 1);
+  }
   BuildClasses();
 }
 

@@ -15,7 +15,18 @@ bool DecodeText(const std::string& bytes, platform::AnsiString& text, TextForm& 
     at = 3;
   }
   std::size_t line = 1, column = 1;
+  text.reserve(bytes.size() - at + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
   while (at < bytes.size()) {
+    // Plain ASCII other than a line break is its own engine character: copied in runs.
+    std::size_t run = at;
+    while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80 && bytes[run] != '\n')
+      ++run;
+    if (run > at) {
+      text.append(bytes, at, run - at);
+      column += run - at;
+      at = run;
+      continue;
+    }
     char32_t cp = 0;
     const std::size_t length = platform::DecodeUtf8(bytes, at, cp);
     if (length == 0) {

@@ -24,10 +24,6 @@ void TStringParser::AttachSource(void* Source) {
   cursor_x_ = 1;
 }
 
-std::int64_t TStringParser::Length() const {
-  return text_ ? static_cast<std::int64_t>(text_->size()) : 0;
-}
-
 char TStringParser::CurrentChar() {
   // Nothing beyond the end limit is readable, not even through a peek past it.
   if (cursor_x_ < 1 || cursor_x_ > Length()) return 0;

@@ -37,7 +37,7 @@ class TStringParser : public TControlParser {
   std::int32_t WordLength() const { return word_length_; }
 
  private:
-  std::int64_t Length() const;
+  std::int64_t Length() const { return text_ ? static_cast<std::int64_t>(text_->size()) : 0; }
 
   AnsiString* text_ = nullptr;  // not owned
   std::int32_t end_limit_ = 0;

@@ -40,16 +40,11 @@ void TWinAPIControlParser::AttachWindow(std::intptr_t Window) {
   control_ = nullptr;
 }
 
-std::int32_t TWinAPIControlParser::Size() const { return edit_ ? edit_->TextLength() : 0; }
-
-bool TWinAPIControlParser::LinesIndexed() const {
-  return indexed_ && edit_ && indexed_changes_ == edit_->TextChanges();
-}
-
 const std::vector<std::int32_t>& TWinAPIControlParser::LineStarts() const {
   if (LinesIndexed()) return line_starts_;
   line_starts_.assign(1, 0);
   last_line_ = 0;
+  last_line_start_ = last_line_end_ = 0;
   if (!edit_) return line_starts_;
   // A line ends at its CR LF.
   const AnsiString& text = edit_->Text();
@@ -60,17 +55,20 @@ const std::vector<std::int32_t>& TWinAPIControlParser::LineStarts() const {
   return line_starts_;
 }
 
-std::size_t TWinAPIControlParser::LineOf(std::int32_t offset) const {
+std::size_t TWinAPIControlParser::FindLine(std::int32_t offset) const {
   const std::vector<std::int32_t>& starts = LineStarts();
-  // The walk reads on from the last line looked up, as a rule on it or the next.
-  const auto on = [&](std::size_t line) {
-    return line < starts.size() && starts[line] <= offset &&
-           (line + 1 == starts.size() || offset < starts[line + 1]);
-  };
-  if (on(last_line_)) return last_line_;
-  if (on(last_line_ + 1)) return ++last_line_;
-  last_line_ = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
-                                        starts.begin()) - 1;
+  // The walk reads on from the last line looked up, as a rule into the next.
+  const std::size_t next = last_line_ + 1;
+  if (next < starts.size() && starts[next] <= offset &&
+      (next + 1 == starts.size() || offset < starts[next + 1])) {
+    last_line_ = next;
+  } else {
+    last_line_ = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
+                                          starts.begin()) - 1;
+  }
+  last_line_start_ = starts[last_line_];
+  last_line_end_ = last_line_ + 1 < starts.size() ? starts[last_line_ + 1]
+                                                  : std::numeric_limits<std::int32_t>::max();
   return last_line_;
 }
 
@@ -90,6 +88,7 @@ void TWinAPIControlParser::FollowReplacement(std::int32_t start, std::int32_t re
       found.push_back(at + 2);
   starts.insert(starts.erase(first, last), found.begin(), found.end());
   last_line_ = 0;
+  last_line_start_ = last_line_end_ = 0;
 }
 
 std::int32_t TWinAPIControlParser::Offset(std::int32_t X, std::int32_t Y) const {

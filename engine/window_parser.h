@@ -48,15 +48,20 @@ class TWinAPIControlParser : public TControlParser2 {
 
  private:
   void Bind(platform::TControl* control);
-  std::int32_t Size() const;
+  std::int32_t Size() const { return edit_ ? edit_->TextLength() : 0; }
   // Offset of (X, Y); X is kept within its line, Y within the text.
   std::int32_t Offset(std::int32_t X, std::int32_t Y) const;
   void Position(std::int32_t offset, std::int32_t& X, std::int32_t& Y) const;
   // The lines' first offsets, in step with the control's text: built again when the text
   // changed other than through this parser, moved along by the parser's own replacements.
   const std::vector<std::int32_t>& LineStarts() const;
-  bool LinesIndexed() const;
-  std::size_t LineOf(std::int32_t offset) const;
+  bool LinesIndexed() const { return indexed_ && edit_ && indexed_changes_ == edit_->TextChanges(); }
+  // As a rule the walk asks for the line it asked for last.
+  std::size_t LineOf(std::int32_t offset) const {
+    if (offset >= last_line_start_ && offset < last_line_end_ && LinesIndexed()) return last_line_;
+    return FindLine(offset);
+  }
+  std::size_t FindLine(std::int32_t offset) const;
   // The part [start, start + removed) became inserted bytes.
   void FollowReplacement(std::int32_t start, std::int32_t removed, std::int32_t inserted);
 
@@ -70,6 +75,7 @@ class TWinAPIControlParser : public TControlParser2 {
   mutable bool indexed_ = false;
   mutable unsigned indexed_changes_ = 0;  // the control's change count the index is for
   mutable std::size_t last_line_ = 0;     // where the last look-up ended: walks go on from it
+  mutable std::int32_t last_line_start_ = 0, last_line_end_ = 0;  // its offsets, its end's not
 };
 
 }  // namespace lexium

@@ -1,6 +1,11 @@
 #include "engine/parsing_engine.h"
 
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+
+#include "engine/string_parser.h"
+#include "engine/window_parser.h"
 
 namespace lexium {
 namespace {
@@ -46,10 +51,31 @@ bool IsFrenchException(const AnsiString& word) {
   return lower == "aujourd" || lower == "entr";
 }
 
+// The walk's calls on a parser: on one of the engine's own parsers (exactly that class, so
+// not a descendant that overrides them) without dispatch, so that they inline; on any other
+// through its virtual operations.
+template <class P>
+struct Walk {
+  static constexpr bool kDirect = !std::is_same_v<P, TControlParser>;
+  static char Char(P* p) {
+    if constexpr (kDirect) return p->P::CurrentChar(); else return p->CurrentChar();
+  }
+  static bool Next(P* p) {
+    if constexpr (kDirect) return p->P::MoveNext(); else return p->MoveNext();
+  }
+  static bool Previous(P* p) {
+    if constexpr (kDirect) return p->P::MovePrevious(); else return p->MovePrevious();
+  }
+  static void At(P* p, std::int32_t& x, std::int32_t& y) {
+    if constexpr (kDirect) p->P::CursorPosition(x, y); else p->CursorPosition(x, y);
+  }
+};
+
 // A cursor position ordered along the text: by line, then within the line.
 struct Where {
   std::int32_t x = 0, y = 0;
-  explicit Where(TControlParser* parser) { parser->CursorPosition(x, y); }
+  template <class P>
+  explicit Where(P* parser) { Walk<P>::At(parser, x, y); }
   bool After(const Where& o) const { return y != o.y ? y > o.y : x > o.x; }
 };
 
@@ -145,9 +171,11 @@ void TMainParsingEngine::SetParsePosition(TControlParser* Parser, std::int32_t X
   }
 }
 
-bool TMainParsingEngine::FindStart(TControlParser* Parser, char& ch) {
+template <class P>
+bool TMainParsingEngine::FindStart(P* Parser, char& ch) {
+  using W = Walk<P>;
   for (;;) {
-    ch = Parser->CurrentChar();
+    ch = W::Char(Parser);
     if (PreCharHook) {
       const Where before(Parser);
       bool ignore = false;
@@ -158,31 +186,32 @@ bool TMainParsingEngine::FindStart(TControlParser* Parser, char& ch) {
         // A claim that did not move the cursor on would be asked again forever: step over
         // the character instead. One made off the text only counts while text is left.
         if (!moved_on) Parser->PlaceCursor(before.x, before.y, kPlaceCursor);
-        if (!Parser->MoveNext()) return false;
-        if (moved_on) Parser->MovePrevious();
+        if (!W::Next(Parser)) return false;
+        if (moved_on) W::Previous(Parser);
         continue;
       }
     }
     if (IsWordStartChar(ch)) return true;
-    if (!Parser->MoveNext()) return false;
+    if (!W::Next(Parser)) return false;
   }
 }
 
-bool TMainParsingEngine::Collect(TControlParser* Parser, char ch, AnsiString& Word,
-                                 bool& period_flag) {
+template <class P>
+bool TMainParsingEngine::Collect(P* Parser, char ch, AnsiString& Word, bool& period_flag) {
+  using W = Walk<P>;
   Word.assign(1, ch);
   period_flag = false;
   for (;;) {
-    if (!Parser->MoveNext()) return false;
-    ch = Parser->CurrentChar();
+    if (!W::Next(Parser)) return false;
+    ch = W::Char(Parser);
     if (IsMidWordChar(ch)) {
       Word += ch;
       continue;
     }
     if (ch == kPeriod) {
       // Peek one character past the period; a false move reads as no character.
-      const bool mid_next = Parser->MoveNext() && IsMidWordChar(Parser->CurrentChar());
-      Parser->MovePrevious();
+      const bool mid_next = W::Next(Parser) && IsMidWordChar(W::Char(Parser));
+      W::Previous(Parser);
       const bool holds_period = Holds(Word, kPeriod);
       if (mid_next || holds_period) {
         if (holds_period) period_flag = true;
@@ -202,6 +231,16 @@ bool TMainParsingEngine::Collect(TControlParser* Parser, char ch, AnsiString& Wo
 void TMainParsingEngine::NextWord(TControlParser* Parser, AnsiString& Word) {
   Word.clear();
   if (!Parser) return;
+  const std::type_info& kind = typeid(*Parser);
+  if (kind == typeid(TStringParser)) return NextWordOf(static_cast<TStringParser*>(Parser), Word);
+  if (kind == typeid(TWinAPIControlParser))
+    return NextWordOf(static_cast<TWinAPIControlParser*>(Parser), Word);
+  NextWordOf(Parser, Word);
+}
+
+template <class P>
+void TMainParsingEngine::NextWordOf(P* Parser, AnsiString& Word) {
+  using W = Walk<P>;
   for (;;) {
     Word.clear();
     char ch = 0;
@@ -215,13 +254,13 @@ void TMainParsingEngine::NextWord(TControlParser* Parser, AnsiString& Word) {
       const char last = Word.back();
       if (IsWordEndChar(last) || (last == kPeriod && period_flag)) break;
       Word.pop_back();
-      Parser->MovePrevious();
+      W::Previous(Parser);
       ++trimmed;
     }
     if (Word.empty() && !ended_inside) {
       // Only a custom character set trims a whole word away; an empty word here would
       // read as the end of the text, so step over it and search on.
-      for (; trimmed > 0; --trimmed) Parser->MoveNext();
+      for (; trimmed > 0; --trimmed) W::Next(Parser);
       continue;
     }
     if (PreWordHook) {

@@ -72,10 +72,15 @@ class TMainParsingEngine : public TParsingEngine {
 
   void BuildCharTable();
   void BuildClasses();
+  // NextWord on a parser of class P (control_parser.h, or one of the engine's own).
+  template <class P>
+  void NextWordOf(P* Parser, AnsiString& Word);
   // Step 2 of NextWord: false when the text ends before a start character.
-  bool FindStart(TControlParser* Parser, char& ch);
+  template <class P>
+  bool FindStart(P* Parser, char& ch);
   // Steps 3 and 4: false when the text ended inside the word.
-  bool Collect(TControlParser* Parser, char ch, AnsiString& Word, bool& period_flag);
+  template <class P>
+  bool Collect(P* Parser, char ch, AnsiString& Word, bool& period_flag);
 
   AnsiString word_char_set_;
   std::array<bool, 256> word_char_table_{};

@@ -24,33 +24,12 @@ void TStringParser::AttachSource(void* Source) {
   cursor_x_ = 1;
 }
 
-char TStringParser::CurrentChar() {
-  // Nothing beyond the end limit is readable, not even through a peek past it.
-  if (cursor_x_ < 1 || cursor_x_ > Length()) return 0;
-  if (end_limit_set_ && cursor_x_ > end_limit_) return 0;
-  return (*text_)[static_cast<std::size_t>(cursor_x_ - 1)];
-}
-
 void TStringParser::CurrentLine(AnsiString& Line) {
   if (text_) {
     Line = *text_;
   } else {
     Line.clear();
   }
-}
-
-bool TStringParser::MoveNext() {
-  const std::int64_t next = static_cast<std::int64_t>(cursor_x_) + 1;
-  const bool inside = cursor_x_ <= Length() && (!end_limit_set_ || next <= end_limit_);
-  // The cursor moves also when the move fails; MovePrevious undoes it either way.
-  cursor_x_ = Saturate(next);
-  return inside;
-}
-
-bool TStringParser::MovePrevious() {
-  if (cursor_x_ <= 1) return false;
-  --cursor_x_;
-  return true;
 }
 
 void TStringParser::PlaceCursor(std::int32_t X, std::int32_t, std::uint8_t Kind) {
@@ -60,11 +39,6 @@ void TStringParser::PlaceCursor(std::int32_t X, std::int32_t, std::uint8_t Kind)
     end_limit_set_ = true;
     end_limit_ = X;
   }
-}
-
-void TStringParser::CursorPosition(std::int32_t& X, std::int32_t& Y) {
-  X = cursor_x_;
-  Y = 0;
 }
 
 void TStringParser::SelectWord(std::int32_t Length) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "engine/control_parser.h"
 
@@ -15,12 +16,32 @@ class TStringParser : public TControlParser {
   void AttachSource(void* Source) override;
   void AttachSource(AnsiString* Source) { AttachSource(static_cast<void*>(Source)); }
 
-  char CurrentChar() override;
+  // The walk's operations are here, so that the tokenizer's calls on this class inline.
+  char CurrentChar() override {
+    // Nothing beyond the end limit is readable, not even through a peek past it.
+    if (cursor_x_ < 1 || cursor_x_ > Length()) return 0;
+    if (end_limit_set_ && cursor_x_ > end_limit_) return 0;
+    return (*text_)[static_cast<std::size_t>(cursor_x_ - 1)];
+  }
   void CurrentLine(AnsiString& Line) override;
-  bool MoveNext() override;
-  bool MovePrevious() override;
+  bool MoveNext() override {
+    const std::int64_t next = static_cast<std::int64_t>(cursor_x_) + 1;
+    const bool inside = cursor_x_ <= Length() && (!end_limit_set_ || next <= end_limit_);
+    // The cursor moves also when the move fails (MovePrevious undoes it either way), and
+    // stops at the largest position.
+    if (cursor_x_ < std::numeric_limits<std::int32_t>::max()) ++cursor_x_;
+    return inside;
+  }
+  bool MovePrevious() override {
+    if (cursor_x_ <= 1) return false;
+    --cursor_x_;
+    return true;
+  }
   void PlaceCursor(std::int32_t X, std::int32_t Y, std::uint8_t Kind) override;
-  void CursorPosition(std::int32_t& X, std::int32_t& Y) override;
+  void CursorPosition(std::int32_t& X, std::int32_t& Y) override {
+    X = cursor_x_;
+    Y = 0;
+  }
   void SelectWord(std::int32_t Length) override;
   void ReplaceWord(const AnsiString& NewText, std::int32_t State) override;
   void SkipWord(std::int32_t State) override;

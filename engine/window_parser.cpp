@@ -101,26 +101,10 @@ std::int32_t TWinAPIControlParser::Offset(std::int32_t X, std::int32_t Y) const 
   return start + std::clamp(X, 0, last - start);
 }
 
-void TWinAPIControlParser::Position(std::int32_t offset, std::int32_t& X, std::int32_t& Y) const {
-  X = Y = 0;
-  if (!edit_) return;
-  offset = std::clamp(offset, 0, Size());
-  // An offset on the LF of a CR LF still belongs to the line.
-  const std::size_t line = LineOf(offset);
-  Y = static_cast<std::int32_t>(line);
-  X = offset - line_starts_[line];
-}
-
 bool TWinAPIControlParser::EndLimitPosition(std::int32_t& X, std::int32_t& Y) const {
   if (!end_limit_set_) return false;
   Position(end_limit_, X, Y);
   return true;
-}
-
-char TWinAPIControlParser::CurrentChar() {
-  if (cursor_ < 0 || cursor_ >= Size()) return 0;
-  if (end_limit_set_ && cursor_ > end_limit_) return 0;
-  return edit_->Text()[static_cast<std::size_t>(cursor_)];
 }
 
 void TWinAPIControlParser::CurrentLine(AnsiString& Line) {
@@ -132,21 +116,6 @@ void TWinAPIControlParser::CurrentLine(AnsiString& Line) {
   Line.assign(edit_->Text(), static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
-bool TWinAPIControlParser::MoveNext() {
-  // As the string parser: the move onto the place just behind the text succeeds, the one
-  // past the end limit (the last position that can be read) does not; the cursor moves
-  // either way.
-  const bool inside = cursor_ < Size() && (!end_limit_set_ || cursor_ + 1 <= end_limit_);
-  if (cursor_ < std::numeric_limits<std::int32_t>::max()) ++cursor_;
-  return inside;
-}
-
-bool TWinAPIControlParser::MovePrevious() {
-  if (cursor_ <= 0) return false;
-  cursor_ = std::min(cursor_ - 1, Size());
-  return true;
-}
-
 void TWinAPIControlParser::PlaceCursor(std::int32_t X, std::int32_t Y, std::uint8_t Kind) {
   if (Kind == kPlaceCursor) {
     cursor_ = Offset(X, Y);
@@ -155,8 +124,6 @@ void TWinAPIControlParser::PlaceCursor(std::int32_t X, std::int32_t Y, std::uint
     end_limit_set_ = true;
   }
 }
-
-void TWinAPIControlParser::CursorPosition(std::int32_t& X, std::int32_t& Y) { Position(cursor_, X, Y); }
 
 void TWinAPIControlParser::SelectWord(std::int32_t Length) {
   cursor_ = std::min(cursor_, Size());  // the user may have shortened the text meanwhile

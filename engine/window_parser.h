@@ -4,7 +4,9 @@
 // selection, and the check's current word is selected in the control as it goes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/control_parser.h"
@@ -29,12 +31,28 @@ class TWinAPIControlParser : public TControlParser2 {
   // none is in force.
   bool EndLimitPosition(std::int32_t& X, std::int32_t& Y) const;
 
-  char CurrentChar() override;
+  // The walk's operations are here, so that the tokenizer's calls on this class inline.
+  char CurrentChar() override {
+    if (cursor_ < 0 || cursor_ >= Size()) return 0;
+    if (end_limit_set_ && cursor_ > end_limit_) return 0;
+    return edit_->Text()[static_cast<std::size_t>(cursor_)];
+  }
   void CurrentLine(AnsiString& Line) override;
-  bool MoveNext() override;
-  bool MovePrevious() override;
+  bool MoveNext() override {
+    // As the string parser: the move onto the place just behind the text succeeds, the one
+    // past the end limit (the last position that can be read) does not; the cursor moves
+    // either way.
+    const bool inside = cursor_ < Size() && (!end_limit_set_ || cursor_ + 1 <= end_limit_);
+    if (cursor_ < std::numeric_limits<std::int32_t>::max()) ++cursor_;
+    return inside;
+  }
+  bool MovePrevious() override {
+    if (cursor_ <= 0) return false;
+    cursor_ = std::min(cursor_ - 1, Size());
+    return true;
+  }
   void PlaceCursor(std::int32_t X, std::int32_t Y, std::uint8_t Kind) override;
-  void CursorPosition(std::int32_t& X, std::int32_t& Y) override;
+  void CursorPosition(std::int32_t& X, std::int32_t& Y) override { Position(cursor_, X, Y); }
   void SelectWord(std::int32_t Length) override;
   void ReplaceWord(const AnsiString& NewText, std::int32_t State) override;
   void SkipWord(std::int32_t State) override;
@@ -51,7 +69,15 @@ class TWinAPIControlParser : public TControlParser2 {
   std::int32_t Size() const { return edit_ ? edit_->TextLength() : 0; }
   // Offset of (X, Y); X is kept within its line, Y within the text.
   std::int32_t Offset(std::int32_t X, std::int32_t Y) const;
-  void Position(std::int32_t offset, std::int32_t& X, std::int32_t& Y) const;
+  void Position(std::int32_t offset, std::int32_t& X, std::int32_t& Y) const {
+    X = Y = 0;
+    if (!edit_) return;
+    offset = std::clamp(offset, 0, Size());
+    // An offset on the LF of a CR LF still belongs to the line.
+    const std::size_t line = LineOf(offset);
+    Y = static_cast<std::int32_t>(line);
+    X = offset - line_starts_[line];
+  }
   // The lines' first offsets, in step with the control's text: built again when the text
   // changed other than through this parser, moved along by the parser's own replacements.
   const std::vector<std::int32_t>& LineStarts() const;

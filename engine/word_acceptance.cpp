@@ -53,6 +53,11 @@ bool HoldsExcludeWord(TCustomDictionary& dictionary, const AnsiString& Word) {
   return MayHold(dictionary, dictionary.ExcludeTotal()) && dictionary.HasExcludeWord(Word);
 }
 
+// The whole-text check asks for a correction of every word it reads.
+bool HoldsAutoCorrect(TCustomDictionary& dictionary, const AnsiString& Word, AnsiString& Replacement) {
+  return MayHold(dictionary, dictionary.AutoCorrectTotal()) && dictionary.GetAutoCorrect(Word, Replacement);
+}
+
 // Whether the word ends with one of the possessive endings.
 bool EndsLikePossessive(const AnsiString& Word) {
   const std::size_t n = Word.size();
@@ -148,21 +153,19 @@ bool TLexiumSpellBase::IsExcludedWord(const AnsiString& Word) {
     if (HoldsExcludeWord(*CustomDictionaries[i], Word)) return true;
   // A mapped word counts as excluded: its preferred spelling is the replacement.
   AnsiString replacement;
-  return MappingDictionary && MayHold(*MappingDictionary, MappingDictionary->AutoCorrectTotal()) &&
-         MappingDictionary->GetAutoCorrect(Word, replacement);
+  return MappingDictionary && HoldsAutoCorrect(*MappingDictionary, Word, replacement);
 }
 
 bool TLexiumSpellBase::LookupAutoCorrection(const AnsiString& Word, AnsiString& Replacement) {
   EnsureConfigLoaded();
-  if (ActiveUserDictionary && ActiveUserDictionary->GetAutoCorrect(Word, Replacement)) return true;
-  if (SessionWordList && SessionWordList->GetAutoCorrect(Word, Replacement)) return true;
+  if (ActiveUserDictionary && HoldsAutoCorrect(*ActiveUserDictionary, Word, Replacement)) return true;
+  if (SessionWordList && HoldsAutoCorrect(*SessionWordList, Word, Replacement)) return true;
   for (int i = 0; i < CustomDictionaries.Count(); ++i)
-    if (CustomDictionaries[i]->GetAutoCorrect(Word, Replacement)) return true;
-  if (MappingDictionary && FMappingAutoReplace &&
-      MappingDictionary->GetAutoCorrect(Word, Replacement))
+    if (HoldsAutoCorrect(*CustomDictionaries[i], Word, Replacement)) return true;
+  if (MappingDictionary && FMappingAutoReplace && HoldsAutoCorrect(*MappingDictionary, Word, Replacement))
     return true;
   if (LearningDictionary && FSuggestionsAutoReplace &&
-      LearningDictionary->GetAutoCorrect(Word, Replacement)) {
+      HoldsAutoCorrect(*LearningDictionary, Word, Replacement)) {
     if (AcceptsWord(Replacement)) return true;
     Replacement.clear();
   }

@@ -231,9 +231,11 @@ bool TMainParsingEngine::Collect(P* Parser, char ch, AnsiString& Word, bool& per
 void TMainParsingEngine::NextWord(TControlParser* Parser, AnsiString& Word) {
   Word.clear();
   if (!Parser) return;
-  const std::type_info& kind = typeid(*Parser);
-  if (kind == typeid(TStringParser)) return NextWordOf(static_cast<TStringParser*>(Parser), Word);
-  if (kind == typeid(TWinAPIControlParser))
+  // The class's own type information, compared by address (no name comparison per word);
+  // a copy of it in another module only means the slower way.
+  const std::type_info* kind = &typeid(*Parser);
+  if (kind == &typeid(TStringParser)) return NextWordOf(static_cast<TStringParser*>(Parser), Word);
+  if (kind == &typeid(TWinAPIControlParser))
     return NextWordOf(static_cast<TWinAPIControlParser*>(Parser), Word);
   NextWordOf(Parser, Word);
 }

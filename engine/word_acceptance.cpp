@@ -41,7 +41,9 @@ bool IsEnglish(std::int32_t langid) { return (langid & 0xFF) == 9; }
 // times, every word check asks them too, and most user dictionaries are empty or hold
 // corrections only.
 bool MayHold(TCustomDictionary& dictionary, std::int32_t total) {
-  return !(dictionary.BodyLoaded() && total == 0 && typeid(dictionary) == typeid(TCustomDictionary));
+  // The class compared by address, not by name: a copy of its type information in another
+  // module only means the dictionary is asked.
+  return !(dictionary.BodyLoaded() && total == 0 && &typeid(dictionary) == &typeid(TCustomDictionary));
 }
 
 // Whether the dictionary holds Word as an added word.

@@ -8,6 +8,7 @@
 //   --memo checks the text in a memo through CheckEditControl instead.
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "engine/spell_base.h"
 #include "platform/forms.h"
@@ -31,14 +32,13 @@ int main(int argc, char** argv) {
     std::cerr << "silent_check_driver: " << argv[2] << ": cannot be read\n";
     return 1;
   }
-  platform::AnsiString text;
+  platform::AnsiString text = std::move(bytes);
   qcheck::TextForm form;
   std::string why;
-  if (!qcheck::DecodeText(bytes, text, form, why)) {
+  if (!qcheck::DecodeTextInPlace(text, form, why)) {
     std::cerr << "silent_check_driver: " << argv[2] << ": " << why << "\n";
     return 1;
   }
-  bytes = std::string();
 
   lexium::TLexiumSpellBase spell(nullptr);
   spell.ChangeConfigStorage(lexium::csNone);
@@ -58,8 +58,7 @@ int main(int argc, char** argv) {
   platform::TForm window(nullptr);
   auto* edit = new platform::TMemo(&window);
   if (memo) {
-    edit->SetText(text);
-    text = platform::AnsiString();
+    edit->SetText(std::move(text));
     spell.CheckEditControl(edit, 2);
   } else {
     spell.CheckString(text);

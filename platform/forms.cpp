@@ -1,6 +1,7 @@
 #include "platform/forms.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
@@ -55,8 +56,8 @@ void TButton::Click() {
   RunHandler(OnClick, this);
 }
 
-void TCustomEdit::SetText(const AnsiString& text) {
-  text_ = text;
+void TCustomEdit::SetText(AnsiString text) {
+  text_ = std::move(text);
   ++text_changes_;
   sel_start_ = sel_length_ = 0;
   if (OnChange) OnChange(this);

@@ -78,7 +78,7 @@ class TCustomEdit : public TControl {
   using TControl::TControl;
   const AnsiString& Text() const { return text_; }
   // Sets the whole text (the selection becomes the empty one at its start); OnChange.
-  void SetText(const AnsiString& text);
+  void SetText(AnsiString text);
   int SelStart() const { return sel_start_; }
   int SelLength() const { return sel_length_; }
   AnsiString SelText() const { return text_.substr(sel_start_, sel_length_); }

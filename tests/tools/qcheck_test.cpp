@@ -29,6 +29,11 @@ TEST(QcheckText, KeepsLineBreaksAndTheByteOrderMarkAndRefusesWhatTheCodePageLack
       {"a\nb\r\nc", true, "a\r\nb\r\nc"},
       {"\xEF\xBB\xBF" "caf\xC3\xA9\n", true, "caf\xE9\r\n"},
       {"", true, ""},
+      // Decoded in the bytes' own buffer: line breaks grow the text ahead of what is read,
+      // characters of several bytes shrink it.
+      {"\n\n\nab\xC3\xA9\r\n\n", true, "\r\n\r\n\r\nab\xE9\r\n\r\n"},
+      {"\xC3\xA9\xE2\x82\xAC\n\n\n\n\nz", true, "\xE9\x80\r\n\r\n\r\n\r\n\r\nz"},
+      {"\xEF\xBB\xBF\n\n\n\n\n", true, "\r\n\r\n\r\n\r\n\r\n"},
       {"ok\nx\xE4\xB8\xAD", false,
        "line 2, column 2: the character U+4E2D (\xE4\xB8\xAD) is outside the Windows-1252 characters "
        "the speller knows"},
@@ -170,7 +175,9 @@ TEST_F(QcheckRun, ListPrintsTheMisspeltWordsInTextOrderAndChangesNothing) {
     SCOPED_TRACE(c.args);
     const auto r = Qcheck(c.args, c.input);
     EXPECT_EQ(r.code, c.code);
-    if (c.code != 2) EXPECT_EQ(r.out, c.out);
+    if (c.code != 2) {
+      EXPECT_EQ(r.out, c.out);
+    }
   }
   EXPECT_EQ(Read("text.txt"), original);
   EXPECT_FALSE(fs::exists(root + "/text.txt.bak"));

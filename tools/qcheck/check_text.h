@@ -20,6 +20,9 @@ struct TextForm {
 // is no UTF-8 text or holds a character the engine code page cannot hold.
 bool DecodeText(const std::string& bytes, platform::AnsiString& text, TextForm& form,
                 std::string& error);
+// The same, the file's bytes turned into the text in their own buffer (no second copy of a
+// large file); on failure the buffer holds the bytes still.
+bool DecodeTextInPlace(std::string& buffer, TextForm& form, std::string& error);
 // The engine's text as UTF-8 bytes; line breaks beyond those read take the kind of most.
 std::string EncodeText(const platform::AnsiString& text, const TextForm& form);
 

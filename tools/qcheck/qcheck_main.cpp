@@ -97,10 +97,11 @@ int main(int argc, char** argv) {
   if (!ReadAll(path, bytes, why)) return Fail(shown_name, why);
   AnsiString text;
   qcheck::TextForm form;
-  if (!qcheck::DecodeText(bytes, text, form, why))
-    return Fail(shown_name, why + "; nothing was changed");
   const bool silent = count || list;  // no dialog, and nothing is written back
-  if (silent) bytes = std::string();
+  // Without a write-back the file's bytes are not kept: they become the text in place.
+  if (silent) text = std::move(bytes);
+  if (!(silent ? qcheck::DecodeTextInPlace(text, form, why) : qcheck::DecodeText(bytes, text, form, why)))
+    return Fail(shown_name, why + "; nothing was changed");
 
   // The person answers on the terminal; with the text on the standard streams, through
   // the terminal device itself.
@@ -117,8 +118,7 @@ int main(int argc, char** argv) {
   lexium::TLexiumSpell* spell = NewPluginSpell();
   platform::TForm window(nullptr);
   auto* memo = new platform::TMemo(&window);
-  memo->SetText(text);
-  if (silent) text = AnsiString();
+  memo->SetText(silent ? std::move(text) : text);
   int status = 0;
   try {
     if (count) {

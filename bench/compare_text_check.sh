@@ -42,6 +42,14 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORSPELL_TESTS=OFF -D
 cmake --build "$build" -j4 --target qcheck silent_check_driver dictionaries >>"$out/cmake.log" 2>&1 ||
   { tail -40 "$out/cmake.log"; exit 1; }
 
+# qcheck beside its own dict folder and the driver with a folder of its own, each holding
+# only the main dictionary: no user dictionary a test or a person left in the build counts.
+mkdir -p "$scratch/bin/dict" "$scratch/dict"
+cp "$build/qcheck" "$scratch/bin/"
+cp "$build/dict/American.adm" "$scratch/bin/dict/"
+cp "$build/dict/American.adm" "$scratch/dict/"
+qcheck=$scratch/bin/qcheck
+
 # --- the texts -----------------------------------------------------------------------
 text=$out/text.txt
 lines=$out/lines48k.txt
@@ -100,7 +108,7 @@ time_best() {
 }
 
 bytes=$(stat -c %s "$text")
-words=$("$build/qcheck" --count "$text")
+words=$("$qcheck" --count "$text")
 echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min)"
 echo "text: $bytes bytes, $(wc -l <"$text") lines, $words words (qcheck --count), in $text"
 echo
@@ -120,10 +128,10 @@ row() {
 : >"$scratch/rows"
 row "aspell list" "$runs" yes "$text" "$out/aspell.list" aspell list --encoding=utf-8 -d en_US
 row "hunspell -l" "$hunspell_runs" yes "$text" "$out/hunspell.list" hunspell -l -i utf-8 -d en_US
-row "qcheck --count" "$runs" no /dev/null "$out/count.txt" "$build/qcheck" --count "$text"
-row "qcheck --list" "$runs" yes /dev/null "$out/qcheck.list" "$build/qcheck" --list "$text"
+row "qcheck --count" "$runs" no /dev/null "$out/count.txt" "$qcheck" --count "$text"
+row "qcheck --list" "$runs" yes /dev/null "$out/qcheck.list" "$qcheck" --list "$text"
 row "silent CheckString" "$runs" yes /dev/null "$out/silent.list" \
-  "$build/silent_check_driver" "$build/dict" "$text"
+  "$build/silent_check_driver" "$scratch/dict" "$text"
 aspell_rate=${rate["aspell list"]}
 while IFS=$'\t' read -r name ms rss listed; do
   printf '| %s | %d.%03d | %d | %s | %d.%d | %s | %s |\n' "$name" $((ms / 1000)) $((ms % 1000)) \
@@ -135,8 +143,8 @@ echo
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # The file of short lines: each run alone, in seconds.
-time_best "qcheck --count (48,000 lines)" "$runs" /dev/null /dev/null "$build/qcheck" --count "$lines"
+time_best "qcheck --count (48,000 lines)" "$runs" /dev/null /dev/null "$qcheck" --count "$lines"
 count_ms=$best
-time_best "qcheck --list (48,000 lines)" "$runs" /dev/null /dev/null "$build/qcheck" --list "$lines"
+time_best "qcheck --list (48,000 lines)" "$runs" /dev/null /dev/null "$qcheck" --list "$lines"
 printf '%s bytes in 48,000 lines: qcheck --count %d.%03d s, qcheck --list %d.%03d s\n' \
   "$(stat -c %s "$lines")" $((count_ms / 1000)) $((count_ms % 1000)) $((best / 1000)) $((best % 1000))

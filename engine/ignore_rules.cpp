@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
 
 #include "engine/configuration.h"
 #include "engine/control_parser.h"
@@ -119,7 +120,7 @@ bool TAbbreviationsIgnore::IgnoreWordAfter(const AnsiString& word, TControlParse
 
 void TLexiumSpellBase::IgnorePreChar(unsigned char ch, TControlParser* parser, bool& ignore) {
   ignore = false;
-  for (TParserIgnore* rule : PreRules) {
+  for (TParserIgnore* rule : CharRules) {
     if (rule->IgnoreChar(ch, parser)) {
       ignore = true;
       return;
@@ -155,13 +156,19 @@ void TLexiumSpellBase::AddIgnoreRule(TParserIgnore* rule) {
   // A rule already held is not added twice: the owning list would free it twice.
   if (PostRules.IndexOf(rule) >= 0) return;
   std::unique_ptr<TParserIgnore> guard(rule);
-  if (rule->WantsPreHooks()) PreRules.push_back(rule);
+  if (rule->WantsPreHooks()) {
+    PreRules.push_back(rule);
+    // Asked at every character between words: the address rule, exactly that class, never
+    // claims one.
+    if (&typeid(*rule) != &typeid(TURLIgnore)) CharRules.push_back(rule);
+  }
   if (rule->WantsLineHook()) LineRules.push_back(rule);
   PostRules.Add(guard.release());
 }
 
 void TLexiumSpellBase::ClearIgnoreRules() {
   PreRules.clear();
+  CharRules.clear();
   LineRules.clear();
   PostRules.Clear();
 }

@@ -79,6 +79,7 @@ void TLexiumSpellBase::FreeDictionariesAndStore() {
   FreeAndNil(MappingDictionary);
   FreeAndNil(LearningDictionary);
   PreRules.clear();
+  CharRules.clear();
   LineRules.clear();
   PostRules.Clear();
   // The store saves itself when freed: after every dictionary has written its changes.

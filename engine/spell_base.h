@@ -488,8 +488,9 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
   TCustomDictionary* ActiveUserDictionary = nullptr;
   TCustomDictionary* MappingDictionary = nullptr;
   TCustomDictionary* LearningDictionary = nullptr;
-  // Only PostRules owns its rules; the other two point into it.
-  std::vector<TParserIgnore*> PreRules;
+  // Only PostRules owns its rules; the others point into it. CharRules: the PreRules that
+  // may claim a character (all but the address rule, which looks at words only).
+  std::vector<TParserIgnore*> PreRules, CharRules;
   platform::TObjectList<TParserIgnore> PostRules;
   std::vector<TParserIgnore*> LineRules;
   platform::TObjectList<TLexiumUndo> UndoRecords;

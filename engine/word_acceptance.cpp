@@ -171,8 +171,9 @@ bool TLexiumSpellBase::LookupAutoCorrection(const AnsiString& Word, AnsiString& 
     if (AcceptsWord(Replacement)) return true;
     Replacement.clear();
   }
-  if (DUalCapsCheck && Word.size() > 2 && IsAllLower(std::string_view(Word).substr(2)) &&
-      IsAllUpper(std::string_view(Word).substr(0, 2))) {
+  // The two capitals first: most words fail there, before their rest is read.
+  if (DUalCapsCheck && Word.size() > 2 && IsAllUpper(std::string_view(Word).substr(0, 2)) &&
+      IsAllLower(std::string_view(Word).substr(2))) {
     Replacement = Word;
     Replacement[1] = platform::AnsiLowerChar(Word[1]);
     if (Replacement != Word && HasCase(Word[0]) && HasCase(Replacement[1]) &&

@@ -268,6 +268,26 @@ TEST_F(RulesFixture, CustomRulesArriveLastAndSurviveAnUnforcedRebuild) {
   EXPECT_TRUE(spell.PreRules.empty());
 }
 
+// An application's address rule that also claims the character "#".
+class HashAndAddressRule : public TURLIgnore {
+ public:
+  bool IgnoreChar(unsigned char ch, TControlParser*) override { return ch == '#'; }
+};
+
+TEST_F(RulesFixture, ACharacterRuleIsAskedAtEveryCharacterWhateverItDerivesFrom) {
+  spell.OnAddCustomIgnore = [&](TObject*) { spell.AddIgnoreRule(new HashAndAddressRule()); };
+  Load(1699);  // the address rule of ours, which claims no character, then the application's
+  ASSERT_EQ(spell.PreRules.size(), 2u);
+  bool ignore = false;
+  spell.IgnorePreChar('#', nullptr, ignore);
+  EXPECT_TRUE(ignore);
+  spell.IgnorePreChar('<', nullptr, ignore);
+  EXPECT_FALSE(ignore);
+  spell.ClearIgnoreRules();
+  spell.IgnorePreChar('#', nullptr, ignore);
+  EXPECT_FALSE(ignore);
+}
+
 TEST_F(RulesFixture, NewQuoteCharsReachTheRuleThroughTheForcedRebuild) {
   Load(Opt(soQuoted));
   ASSERT_EQ(spell.LineRules.size(), 1u);

@@ -1,6 +1,7 @@
 #include "tools/qcheck/check_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -9,6 +10,20 @@ namespace qcheck {
 
 namespace {
 
+// Where the run of plain ASCII other than LF that begins at `at` ends, read eight bytes at
+// a time.
+std::size_t AsciiRunEnd(std::string_view bytes, std::size_t at) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080u, kOnes = 0x0101010101010101u;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, bytes.data() + at, 8);
+    const std::uint64_t lf = w ^ (kOnes * '\n');  // a zero byte where a LF was
+    if ((w & kHigh) != 0 || ((lf - kOnes) & ~lf & kHigh) != 0) break;
+  }
+  while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80 && bytes[at] != '\n') ++at;
+  return at;
+}
+
 // One walk over the file's bytes from `at`: each run of plain ASCII (its own engine
 // characters), other character and line break goes to the sink in order. False with a
 // message saying where, at the first byte that is no UTF-8 or no engine character.
@@ -16,9 +31,7 @@ template <class Sink>
 bool WalkText(std::string_view bytes, std::size_t at, Sink& sink, std::string& error) {
   std::size_t line = 1, column = 1;
   while (at < bytes.size()) {
-    std::size_t run = at;
-    while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80 && bytes[run] != '\n')
-      ++run;
+    std::size_t run = AsciiRunEnd(bytes, at);
     if (run > at) {
       sink.Run(at, run - at);
       column += run - at;

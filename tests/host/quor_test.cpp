@@ -79,6 +79,9 @@ TEST_F(QuorTest, JsonAnswerIsOnlyJsonForEveryKindOfQuery) {
 TEST_F(QuorTest, Utf8ArgumentsReachThePluginInItsCodePage) {
   const QuorRun r = Quor({"--json", "qspell", "XQZ\xC3\x89T"});  // XQZÉT
   EXPECT_NE(r.out.find("xqz\xC3\xA9t"), std::string::npos) << r.out;
+  // A dictionary word with a letter beyond ASCII, typed on the command line.
+  const QuorRun cafe = Quor({"qspell", "caf\xC3\xA9"});
+  EXPECT_NE(cafe.out.find("CORRECT: caf\xC3\xA9\n"), std::string::npos) << cafe.out;
 }
 
 // A search text with an escape sequence comes back in the captions and launch strings;

@@ -142,6 +142,17 @@ TEST_F(QuorTest, HelpListsEveryInteractiveCommand) {
     EXPECT_NE(r.out.find("  " + std::string(command) + " "), std::string::npos) << command << "\n" << r.out;
 }
 
+// Windows' own text files end their lines in CR LF, Linux's in LF alone.
+TEST_F(QuorTest, TheReadMeHasTheSystemsLineEnds) {
+  std::ifstream in(std::string(QS_BINARY_DIR) + "/README.txt", std::ios::binary);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  ASSERT_NE(text.find('\n'), std::string::npos);
+  std::size_t lf = 0, crlf = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n') (i > 0 && text[i - 1] == '\r' ? crlf : lf) += 1;
+  EXPECT_EQ(testing_support::kWindows ? lf : crlf, 0u) << lf << " LF, " << crlf << " CR LF";
+}
+
 TEST_F(QuorTest, ReadMeOpensFromTheExportAndFromTheStatusBarMenu) {
   if (testing_support::kWindows) GTEST_SKIP() << kShellSession;
   const std::string readme = ReadMe();

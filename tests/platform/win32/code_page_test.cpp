@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/code_page.h"
+#include "tests/plugin/plugin_fixture.h"
+#include "tests/support/portable.h"
 
 namespace {
 
@@ -72,6 +74,19 @@ TEST(SystemCodePage, WordsTakeTheSystemsCodePage) {
     }
   }
   if (run == 0) GTEST_SKIP() << "no samples for code page " << acp;
+}
+
+// The launcher gets its answers in the system's code page: a word of the dictionary that
+// the code page cannot hold is no suggestion ("café" is none under 1251).
+TEST(SystemCodePage, SuggestionsAreWordsTheCodePageHolds) {
+  quorspell_test::ScopedHome home;
+  const testing_support::ProgramRun r = testing_support::RunProgram(QS_QUOR_PATH, {"qspell", "cafe"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("  0. "), std::string::npos) << r.out;
+  if (::GetACP() == 1252) {
+    EXPECT_NE(r.out.find("caf\xC3\xA9\n"), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(r.out.find('?'), std::string::npos) << r.out;
 }
 
 }  // namespace

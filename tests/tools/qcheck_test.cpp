@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "engine/custom_dictionary.h"
 #include "platform/paths.h"
@@ -58,6 +59,38 @@ TEST(QcheckText, KeepsLineBreaksAndTheByteOrderMarkAndRefusesWhatTheCodePageLack
   std::string error;
   ASSERT_TRUE(DecodeText("a\r\nb\r\nc\n", text, form, error));
   EXPECT_EQ(EncodeText(text + "\r\nd", form), "a\r\nb\r\nc\n\r\nd");  // a new break: CR LF as most
+}
+
+TEST(QcheckText, DecodesInPlaceWhateverGrowsOrShrinksTheTextFirst) {
+  // Pieces of a file and what each becomes; a LF takes a CR before it as its own.
+  struct Piece {
+    const char* bytes;
+    const char* text;
+  };
+  const Piece pieces[] = {{"ab", "ab"}, {"\n", nullptr}, {"\r", "\r"}, {"\xC3\xA9", "\xE9"},
+                          {"\xE2\x82\xAC", "\x80"}, {"x y", "x y"}};
+  std::mt19937 random(7);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    platform::AnsiString expected;
+    for (int n = static_cast<int>(random() % 40); n > 0; --n) {
+      const Piece& piece = pieces[random() % std::size(pieces)];
+      bytes += piece.bytes;
+      if (piece.text) {
+        expected += piece.text;
+      } else {
+        if (!expected.empty() && expected.back() == '\r') expected.pop_back();
+        expected += "\r\n";
+      }
+    }
+    SCOPED_TRACE(bytes);
+    std::string buffer = bytes;
+    TextForm form;
+    std::string error;
+    ASSERT_TRUE(DecodeTextInPlace(buffer, form, error)) << error;
+    EXPECT_EQ(buffer, expected);
+    EXPECT_EQ(EncodeText(buffer, form), bytes);
+  }
 }
 
 // qcheck copied with the dictionary into a folder of the test, run there.

@@ -202,6 +202,14 @@ bool TMainParsingEngine::Collect(P* Parser, char ch, AnsiString& Word, bool& per
   Word.assign(1, ch);
   period_flag = false;
   for (;;) {
+    if constexpr (W::kDirect) {
+      // The run of characters inside the word at once, as the steps below would take them.
+      const std::string_view ahead = Parser->ReadableAhead();
+      std::size_t n = 0;
+      while (n < ahead.size() && IsMidWordChar(ahead[n])) ++n;
+      Word.append(ahead.data(), n);
+      Parser->StepOver(n);
+    }
     if (!W::Next(Parser)) return false;
     ch = W::Char(Parser);
     if (IsMidWordChar(ch)) {

@@ -3,8 +3,10 @@
 // control_parser.h for the interface and parsing_engine.h for the tokenizer that walks it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "engine/control_parser.h"
 
@@ -52,6 +54,17 @@ class TStringParser : public TControlParser {
   void GetControlRect(TRect& R) override;
   void GetWordRect(TRect& R) override;
   void UndoParser(std::int32_t, TSpellAction, std::int32_t&) override {}
+
+  // For the tokenizer's runs through a word: the characters that the coming MoveNext and
+  // CurrentChar calls would read one by one (those behind the cursor, up to the end limit),
+  // and the cursor moved over Count of them.
+  std::string_view ReadableAhead() const {
+    const std::int64_t end = end_limit_set_ ? std::min<std::int64_t>(Length(), end_limit_) : Length();
+    if (cursor_x_ >= end) return {};
+    return std::string_view(*text_).substr(static_cast<std::size_t>(cursor_x_),
+                                           static_cast<std::size_t>(end - cursor_x_));
+  }
+  void StepOver(std::size_t Count) { cursor_x_ += static_cast<std::int32_t>(Count); }
 
   std::int32_t EndLimit() const { return end_limit_; }
   bool EndLimitSet() const { return end_limit_set_; }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "engine/control_parser.h"
@@ -27,6 +28,16 @@ class TWinAPIControlParser : public TControlParser2 {
   platform::TCustomEdit* Edit() const { return edit_; }
   // The control is a rich-edit control.
   bool RichEdit = false;
+  // For the tokenizer's runs through a word: the characters that the coming MoveNext and
+  // CurrentChar calls would read one by one (those behind the cursor, up to the end limit),
+  // and the cursor moved over Count of them.
+  std::string_view ReadableAhead() const {
+    const std::int32_t end = end_limit_set_ ? std::min(Size(), end_limit_ + 1) : Size();
+    if (cursor_ + 1 >= end) return {};
+    return std::string_view(edit_->Text()).substr(static_cast<std::size_t>(cursor_) + 1,
+                                                  static_cast<std::size_t>(end - cursor_ - 1));
+  }
+  void StepOver(std::size_t Count) { cursor_ += static_cast<std::int32_t>(Count); }
   // Where the end limit stands now (it moves with replacements before it); false when
   // none is in force.
   bool EndLimitPosition(std::int32_t& X, std::int32_t& Y) const;

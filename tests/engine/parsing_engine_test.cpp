@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/string_parser.h"
+#include "engine/window_parser.h"
 #include "platform/code_page.h"
 
 namespace lexium {
@@ -293,6 +294,56 @@ TEST(ParsingEngine, StartParseModes) {
     engine.StartParse(&parser, c.mode);
     EXPECT_EQ(parser.EndLimitSet(), c.mode == 0) << c.mode;
     EXPECT_EQ(Cut(engine, parser), c.words) << c.mode << " " << c.keep;
+  }
+}
+
+// The engine's own parsers, read directly, and descendants of them, read through the
+// interface, give the same words and leave the cursor in the same place, with or without
+// an end limit inside a word.
+class PlainStringParser : public TStringParser {};
+class PlainWindowParser : public TWinAPIControlParser {};
+
+TEST(ParsingEngine, OwnParsersReadDirectlyAsThroughTheInterface) {
+  const char* const texts[] = {"one two. three", "a.b.c. d'e&f", "x", "", "e.g. wordy.\r\nnext",
+                               "l'homme aujourd'hui", "tail..."};
+  for (const char* text : texts) {
+    for (int limit = 0; limit <= 16; ++limit) {
+      for (bool keep : {false, true}) {
+        SCOPED_TRACE(testing::Message() << text << " / " << limit << " / " << keep);
+        TMainParsingEngine engine;
+        engine.KeepPartialLastWord = keep;
+        engine.SetFrenchRules(limit % 2 == 1);
+        AnsiString direct_text = text, plain_text = text;
+        TStringParser direct;
+        PlainStringParser plain;
+        direct.AttachSource(&direct_text);
+        plain.AttachSource(&plain_text);
+        platform::TMemo direct_memo(nullptr), plain_memo(nullptr);
+        direct_memo.SetText(text);
+        plain_memo.SetText(text);
+        TWinAPIControlParser direct_window;
+        PlainWindowParser plain_window;
+        direct_window.AttachSource(&direct_memo);
+        plain_window.AttachSource(&plain_memo);
+        TControlParser* const parsers[] = {&direct, &plain, &direct_window, &plain_window};
+        for (TControlParser* parser : parsers) {
+          // The string parser counts from 1, the window parser from 0.
+          const bool window = parser == &direct_window || parser == &plain_window;
+          if (limit < 16) parser->PlaceCursor(limit - (window ? 1 : 0), 0, kPlaceEndLimit);
+        }
+        const Words words = Cut(engine, direct);
+        EXPECT_EQ(Cut(engine, plain), words);
+        const Words window_words = Cut(engine, direct_window);
+        EXPECT_EQ(Cut(engine, plain_window), window_words);
+        std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        direct.CursorPosition(x1, y1);
+        plain.CursorPosition(x2, y2);
+        EXPECT_EQ(x1, x2);
+        direct_window.CursorPosition(x1, y1);
+        plain_window.CursorPosition(x2, y2);
+        EXPECT_EQ(std::make_pair(x1, y1), std::make_pair(x2, y2));
+      }
+    }
   }
 }
 

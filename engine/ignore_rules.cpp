@@ -6,6 +6,8 @@
 
 #include "engine/configuration.h"
 #include "engine/control_parser.h"
+#include "engine/parsing_engine.h"
+#include "engine/spell.h"  // the engine's own classes, whose IgnorePreChar is this one
 #include "engine/spell_base.h"
 
 namespace lexium {
@@ -128,6 +130,21 @@ void TLexiumSpellBase::IgnorePreChar(unsigned char ch, TControlParser* parser, b
   }
 }
 
+void TLexiumSpellBase::BindPreCharHook(TParsingEngine& engine) {
+  // The hook is asked at every character between words. The classes of this engine answer
+  // IgnorePreChar from CharRules alone; a descendant of another class may answer otherwise.
+  const std::type_info* kind = &typeid(*this);
+  const bool own = kind == &typeid(TLexiumSpellBase) || kind == &typeid(TLexiumSpellDialogs) ||
+                   kind == &typeid(TLexiumSpell);
+  if (own && CharRules.empty()) {
+    engine.PreCharHook = nullptr;
+    return;
+  }
+  engine.PreCharHook = [this](unsigned char ch, TControlParser* parser, bool& ignore) {
+    IgnorePreChar(ch, parser, ignore);
+  };
+}
+
 void TLexiumSpellBase::IgnorePreWord(const AnsiString& word, TControlParser* parser,
                                      bool& ignore) {
   ignore = false;
@@ -161,6 +178,7 @@ void TLexiumSpellBase::AddIgnoreRule(TParserIgnore* rule) {
     // Asked at every character between words: the address rule, exactly that class, never
     // claims one.
     if (&typeid(*rule) != &typeid(TURLIgnore)) CharRules.push_back(rule);
+    if (Tokenizer) BindPreCharHook(*Tokenizer);
   }
   if (rule->WantsLineHook()) LineRules.push_back(rule);
   PostRules.Add(guard.release());
@@ -171,6 +189,7 @@ void TLexiumSpellBase::ClearIgnoreRules() {
   CharRules.clear();
   LineRules.clear();
   PostRules.Clear();
+  if (Tokenizer) BindPreCharHook(*Tokenizer);
 }
 
 void TLexiumSpellBase::RebuildIgnoreRules(bool force) {

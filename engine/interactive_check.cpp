@@ -112,6 +112,7 @@ void TLexiumSpellBase::CheckParser(TControlParser* Parser, std::uint8_t Mode) {
   Parser->CaretPosition(StartCaretX, StartCaretY);
   PreviousWord.clear();
   RepeatPrompt = false;
+  BindPreCharHook(*Tokenizer);
   Tokenizer->StartParse(Parser, Mode);
   UndoRecords.Clear();
   if (CheckSequenceDepth == 0) {

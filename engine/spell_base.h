@@ -579,6 +579,9 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
 
   // Binds the tokenizer's two hooks to this component's dispatch (through the virtual table).
   void BindTokenizerHooks();
+  // Binds engine's pre-character hook to IgnorePreChar, or leaves it unbound while no rule
+  // can claim a character and IgnorePreChar is this engine's own (the walk is the same).
+  void BindPreCharHook(TParsingEngine& engine);
   // The newest undo record; none when there is none.
   TLexiumUndo* NewestUndo() const;
   // RecordUndo for a command; the record made, none when none was made.

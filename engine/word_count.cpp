@@ -34,9 +34,7 @@ void TLexiumSpellBase::CountWordsAndErrors(TControlParser* Parser, std::uint8_t 
   std::int32_t caret_x = 0, caret_y = 0;
   Parser->CaretPosition(caret_x, caret_y);
   TMainParsingEngine engine;
-  engine.PreCharHook = [this](char ch, TControlParser* parser, bool& ignore) {
-    IgnorePreChar(static_cast<unsigned char>(ch), parser, ignore);
-  };
+  BindPreCharHook(engine);
   engine.PreWordHook = [this](const AnsiString& word, TControlParser* parser, bool& ignore) {
     IgnorePreWord(word, parser, ignore);
   };

@@ -688,5 +688,31 @@ TEST_F(InteractiveCheck, AnExceptionFromAHandlerLeavesTheCheckRunningUntilAComma
   EXPECT_FALSE(spell->CheckRunning);
 }
 
+// A descendant that answers IgnorePreChar itself: what follows a "#" on its line is skipped.
+class CommentSkippingSpell : public TLexiumSpellBase {
+ public:
+  using TLexiumSpellBase::TLexiumSpellBase;
+  void IgnorePreChar(unsigned char ch, TControlParser* parser, bool& ignore) override {
+    TLexiumSpellBase::IgnorePreChar(ch, parser, ignore);
+    if (ch != '#') return;
+    while (parser->CurrentChar() != 0 && parser->CurrentChar() != '\n') parser->MoveNext();
+    ignore = true;
+  }
+};
+
+class DescendantCheck : public testing_support::SpellTest<CommentSkippingSpell> {};
+
+TEST_F(DescendantCheck, ItsOwnPreCharacterAnswerIsAskedInChecksAndCounts) {
+  LoadWith({"cat", "dog"});
+  EXPECT_EQ(spell->WordCountOfString("cat # teh qzx\ndog"), 2);
+  std::vector<std::string> stops;
+  spell->SetSynchronousCheck(false);
+  spell->OnPromptWord = [&](platform::TObject*, const AnsiString& word, bool) { stops.push_back(word); };
+  AnsiString text = "cat # teh\ndog xzx";
+  spell->CheckString(text);
+  EXPECT_EQ(stops, (std::vector<std::string>{"xzx"}));
+  spell->CommandCancel();
+}
+
 }  // namespace
 }  // namespace lexium

@@ -15,7 +15,8 @@
 #   counts. Words a second are the text's words as qcheck --count counts them over each
 #   program's time, start-up and reading included; peak memory is the largest resident set.
 #   The misspelt words each lister printed stay in compare-text/*.list, so that two runs
-#   (before and after a change) can be compared with cmp.
+#   (before and after a change) can be compared with cmp; TEXT=FILE checks that file
+#   instead of a new one (the packages installed change the copyright files).
 #   Needs: apt-get install aspell aspell-en hunspell hunspell-en-us time libbenchmark-dev
 #   HOME and the XDG and registry folders point into a temporary folder, so no user
 #   settings or dictionaries are read or written.
@@ -53,6 +54,9 @@ qcheck=$scratch/bin/qcheck
 # --- the texts -----------------------------------------------------------------------
 text=$out/text.txt
 lines=$out/lines48k.txt
+if [[ -n ${TEXT:-} ]]; then
+  cp "$TEXT" "$text.new" && mv "$text.new" "$text"
+else
 # shellcheck disable=SC2046  # the file lists are meant to split
 perl -e '
   use strict; use warnings;
@@ -77,6 +81,7 @@ perl -e '
   $out =~ s/[^\n]*\z//;
   print $out;
 ' "$size" $(ls /usr/share/common-licenses/* | sort) $(ls /usr/share/doc/*/copyright 2>/dev/null | sort) >"$text"
+fi
 # 48,000 lines of the same words, at most 36 characters each.
 perl -e '
   local $/; my @w = grep { length } split /\s+/, <STDIN>;

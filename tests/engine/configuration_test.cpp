@@ -365,10 +365,10 @@ TEST(ConfigStore, UserData) {
   EXPECT_EQ(s.UserDataNames.CommaText(), "Colour,Size,Shape");
   owner.written.clear();
   s.SaveConfiguration();
-  const KeyValues tail(owner.written.end() - 8, owner.written.end());
-  EXPECT_EQ(tail, (KeyValues{{"_UserData_count", "3"}, {"_UserData_0", "Colour"}, {"_UserData_1", "Size"},
-                             {"_UserData_2", "Shape"}, {"User_Colour", "blue"}, {"User_Size", ""},
-                             {"User_Shape", "round"}, {"_FirstRun", "+"}}));
+  // Only what changed: the list of names as one value, and the two values set.
+  EXPECT_EQ(owner.written, (KeyValues{{"_UserData_count", "3"}, {"_UserData_0", "Colour"}, {"_UserData_1", "Size"},
+                                      {"_UserData_2", "Shape"}, {"User_Colour", "blue"}, {"User_Shape", "round"},
+                                      {"_FirstRun", "+"}}));
   // A first run keeps the user data.
   s.ResetConfiguration();
   EXPECT_EQ(s.GetUserData("shape"), "round");

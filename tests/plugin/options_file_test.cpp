@@ -158,24 +158,32 @@ TEST_F(OptionsFileTest, OkWithAFailingSaveReportsAndKeepsTheWindowOpen) {
   EXPECT_EQ(files.fake.files[kFile], kDefaultFile);
 }
 
+// The steps of a save in the fake: the .tmp's write (3 steps), the .bak's copy (3), the
+// file's replacement (3), the .tmp's removal (1).
+constexpr int kReplaceStep = 7;
+
 TEST_F(OptionsFileTest, FailedReplaceIsReportedAndNothingIsLost) {
   form->StartUp();
   ASSERT_TRUE(form->SaveOptions());
   form->CheckBoxTriggerSpellingResearch->Checked = false;
-  files.fake.fail_deletes = true;
+  files.fake.fail_step = kReplaceStep;
+  files.fake.steps = 0;
   EXPECT_FALSE(form->SaveOptions());
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_NE(messages.shown[0].find(kFile), std::string::npos);
+  EXPECT_NE(messages.shown[0].find(kFile + " could not be replaced"), std::string::npos) << messages.shown[0];
+  EXPECT_NE(messages.shown[0].find(kTmp), std::string::npos) << messages.shown[0];
+  // The old options in the file and in the backup, the new ones in the temporary file.
   EXPECT_EQ(files.fake.files[kFile], kDefaultFile);
+  EXPECT_EQ(files.fake.files[kBak], kDefaultFile);
   EXPECT_NE(files.fake.files[kTmp].find("CheckBoxTriggerSpellingResearch=0"), std::string::npos);
 
-  files.fake.fail_deletes = false;
-  files.fake.fail_renames = true;
-  EXPECT_FALSE(form->SaveOptions());
-  EXPECT_EQ(messages.shown.size(), 2u);
-  // The new options are in the temporary file, the old ones in the backup.
-  EXPECT_NE(files.fake.files[kTmp].find("CheckBoxTriggerSpellingResearch=0"), std::string::npos);
-  EXPECT_EQ(files.fake.files[kBak], kDefaultFile);
+  // A temporary file that cannot be removed holds what the file holds: the save is done.
+  files.fake.fail_step = 0;
+  files.fake.fail_deletes = true;
+  EXPECT_TRUE(form->SaveOptions());
+  EXPECT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(files.fake.files[kFile].find("CheckBoxTriggerSpellingResearch=0"), std::string::npos);
+  EXPECT_EQ(files.fake.files[kTmp], files.fake.files[kFile]);
 }
 
 TEST_F(OptionsFileTest, OkWhileAnotherLauncherSavesKeepsTheWindowOpen) {
@@ -213,11 +221,12 @@ TEST_F(OptionsFileTest, MessagesAreShownWithTheLockLetGo) {
   platform::SetMessageBoxes(&boxes);
   form->StartUp();
   ASSERT_TRUE(form->SaveOptions());
-  files.fake.fail_deletes = true;
-  EXPECT_FALSE(form->SaveOptions());
-  files.fake.fail_deletes = false;
-  files.fake.fail_renames = true;
-  EXPECT_FALSE(form->SaveOptions());
+  for (int i = 0; i < 2; ++i) {
+    files.fake.fail_step = kReplaceStep;
+    files.fake.steps = 0;
+    EXPECT_FALSE(form->SaveOptions());
+  }
+  files.fake.fail_step = 0;
   files.fake.files[kFile] = "[Information]\r\nFile Identification=other\r\n";
   EXPECT_FALSE(form->LoadOptions());
   files.fake.unreadable.insert(kFile);

@@ -134,7 +134,10 @@ bool TAdvConfigForm::LoadOptions() {
     ~Remember() { form.saved_boxes_ = form.OptionBoxes(); }
   } remember{*this};
   // The file was replaced whole at every step of every save, so it is read as it is.
-  if (!waited.empty()) ShowMessage(waited.substr(0, waited.find("; it was not changed")) + "; it was read as it is.");
+  if (!waited.empty()) {
+    const std::size_t from = waited.rfind("Error: ", 0) == 0 ? 7 : 0;
+    ShowMessage(waited.substr(from, waited.find("; it was not changed") - from) + "; it was read as it is.");
+  }
   if (!read && !FileExists(n)) return false;
   bool done = false;
   try {

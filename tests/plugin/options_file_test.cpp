@@ -209,7 +209,7 @@ TEST_F(OptionsFileTest, OkWhileAnotherLauncherSavesKeepsTheWindowOpen) {
     EXPECT_TRUE(form->LoadOptions());
     if (fault == platform::LockStatus::TimedOut) {
       ASSERT_EQ(messages.shown.size(), 1u);
-      EXPECT_EQ(messages.shown[0], "Error: " + kFile + " is in use by another program (its lock " + kFile +
+      EXPECT_EQ(messages.shown[0], kFile + " is in use by another program (its lock " + kFile +
                                        ".lock was not released within 0.0 seconds); it was read as it is.");
     }
   }

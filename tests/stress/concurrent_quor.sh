@@ -5,8 +5,9 @@
 #              HKCU.reg holds every key that one process alone writes, and "happy" is
 #              still CORRECT.
 #   options:   two processes open the options window and press OK at the same moment
-#              (one of them toggles a box first); then the options file is there, whole,
-#              with no .tmp left, nobody reported an error, and the next start reads it.
+#              (each toggles another box first); then the options file is there, whole,
+#              with both changes and no .tmp left, nobody reported an error, and the next
+#              start reads it.
 #   launchers: launcher A answers a query while launcher B ticks "Ignore HTML and XML tags"
 #              in the spelling options dialog and presses OK; A quits last (order ab), or
 #              B opens the dialog first and presses OK after A quit (order ba); then
@@ -101,7 +102,7 @@ options_round() {
       while [[ ! -s $go ]]; do sleep 0.005; done
       local keys
       read -r -a keys <"$go"
-      ((i == 0)) && echo "${keys[1]}"  # one of them changes a box before pressing OK
+      echo "${keys[$((i + 1))]}"  # each changes another box before pressing OK
       echo "${keys[0]}"
       echo ":quit"
     } | script -qec "$quor" /dev/null >"$home/window.$i" 2>&1 &
@@ -109,11 +110,18 @@ options_round() {
   done
   for i in 0 1; do wait_for "$home/window.$i" "When copying word" || fail "window $i never opened"; done
   # The keys that press OK and toggle the paste box, as the window lists them.
-  local ok box
+  local ok box thesaurus
   ok=$(sed -nE 's/^ *([0-9a-z]+)\) *<?Ok>?.*/\1/p' "$home/window.0" | head -1)
   box=$(sed -nE 's/^ *([0-9]+)[) ] *\[.\] When copying.*/\1/p' "$home/window.0" | head -1)
-  [[ -n $ok && -n $box ]] || fail "no OK button or paste box in the window: $(tr -d '\r' <"$home/window.0")"
-  echo "${ok:-x} ${box:-x}" >"$go.new" && mv "$go.new" "$go"
+  thesaurus=$(sed -nE 's/^ *([0-9]+)[) ] *\[.\] Triggering thesaurus.*/\1/p' "$home/window.0" | head -1)
+  [[ -n $ok && -n $box && -n $thesaurus ]] || fail "no OK button or boxes in the window: $(tr -d '\r' <"$home/window.0")"
+  # What the file holds before: the paste box and the thesaurus box as the rounds left them.
+  local paste_before=0 thesaurus_before=1
+  if [[ -f $file ]]; then
+    paste_before=$(sed -nE 's/^CheckBoxTriggerPasteIntoActiveWindow=([01]).*/\1/p' "$file")
+    thesaurus_before=$(sed -nE 's/^CheckBoxTriggerThesaurusResearch=([01]).*/\1/p' "$file")
+  fi
+  echo "${ok:-x} ${box:-x} ${thesaurus:-x}" >"$go.new" && mv "$go.new" "$go"
   for i in "${!pids[@]}"; do wait "${pids[$i]}" || fail "quor $i exited $?"; done
   rm -f "$go"
   for i in 0 1; do
@@ -129,6 +137,9 @@ options_round() {
       CheckBoxTriggerThesaurusResearch= CheckBoxTriggerPasteIntoActiveWindow=; do
       grep -q "^$key" "$file" || fail "the options file lacks $key"
     done
+    # Both windows' changes are there: each toggled its own box.
+    grep -q "^CheckBoxTriggerPasteIntoActiveWindow=$((1 - paste_before))" "$file" || fail "window 0's change is lost"
+    grep -q "^CheckBoxTriggerThesaurusResearch=$((1 - thesaurus_before))" "$file" || fail "window 1's change is lost"
   fi
   "$quor" qspell happy >"$home/next" 2>&1 || fail "the next start exited $?"
   if grep -q '\[message\]' "$home/next"; then fail "the next start: $(grep '\[message\]' "$home/next" | head -1)"; fi

@@ -124,12 +124,25 @@ FileLock LockHive(const AnsiString& file) {
   return lock;
 }
 
-// A change that could not be stored is said, naming the file; the caller keeps it pending.
-bool NotWritten(const AnsiString& file) {
-  ShowMessage("Error: " + file +
-              " could not be written (the disk may be full, or the folder read-only); the settings "
-              "changed were not saved.");
+// A change that could not be stored is said, naming the file (the caller keeps it
+// pending); a file that cannot be read is said once until it can be again.
+bool g_unreadable_said = false;
+
+bool Refused(const AnsiString& message) {
+  ShowMessage(message);
   return false;
+}
+
+bool NotWritten(const AnsiString& file) {
+  return Refused("Error: " + file +
+                 " could not be written (the disk may be full, or the folder read-only); the settings "
+                 "changed were not saved.");
+}
+
+bool NotRead(const AnsiString& file) {
+  if (g_unreadable_said) return false;
+  g_unreadable_said = true;
+  return Refused("Error: " + file + " cannot be read; it was not changed, and the settings changed were not saved.");
 }
 
 // Applies a change to the root key file: read, change and write back are one critical
@@ -137,24 +150,38 @@ bool NotWritten(const AnsiString& file) {
 // is written; a file that cannot be read is left alone; a change that leaves the file's
 // text as it was writes nothing (most writes store what is there already, and are
 // answered without taking the lock). `change` may be called twice, so it must only set.
+// Messages wait until the lock is let go: a box left open must hold up no other process.
 template <class Change>
 bool ChangeHive(HKEY root, Change change) {
   const AnsiString file = root == HKEY_CURRENT_USER ? HiveFile(root) : AnsiString();
   if (file.empty()) return false;
   HivePtr hive = ReadHive(file);
   TIniData data = hive->data;
-  if (hive->result == FileReadResult::Unreadable || !change(data)) return false;
+  if (hive->result == FileReadResult::Unreadable) return NotRead(file);
+  g_unreadable_said = false;
+  if (!change(data)) return false;
   if (hive->result == FileReadResult::Ok && HiveText(data) == hive->text) return true;
   if (!ForceDir(ExtractFileDir(file))) return NotWritten(file);
-  const FileLock lock = LockHive(file);
-  if (!lock.IsHeld()) return false;
-  hive = ReadHive(file);
-  data = hive->data;
-  if (hive->result == FileReadResult::Unreadable || !change(data)) return false;
-  const std::string text = HiveText(data);
-  if (hive->result == FileReadResult::Ok && text == hive->text) return true;
-  if (!Files().WriteFileAtomic(file, text)) return NotWritten(file);
-  return true;
+  enum { kDone, kUnchanged, kNoLock, kUnreadable, kUnwritten } outcome;
+  {
+    const FileLock lock = LockHive(file);
+    outcome = [&] {
+      if (!lock.IsHeld()) return kNoLock;
+      hive = ReadHive(file);
+      data = hive->data;
+      if (hive->result == FileReadResult::Unreadable) return kUnreadable;
+      if (!change(data)) return kUnchanged;
+      const std::string text = HiveText(data);
+      if (hive->result == FileReadResult::Ok && text == hive->text) return kDone;
+      return Files().WriteFileAtomic(file, text) ? kDone : kUnwritten;
+    }();
+  }
+  switch (outcome) {
+    case kDone: return true;
+    case kUnreadable: return NotRead(file);
+    case kUnwritten: return NotWritten(file);
+    default: return false;
+  }
 }
 
 // The string values of one key as a batch change sees and sets them.

@@ -317,6 +317,38 @@ TEST_F(FakeRegistryTest, ASectionUpdateIsOneWrite) {
   EXPECT_EQ(ini.ReadString("New", "a", ""), "1");
 }
 
+// A message box left open must hold up no other process: every message comes with the
+// lock let go. A file that cannot be read is said once, not at every change.
+TEST_F(FakeRegistryTest, FailuresAreSaidWithTheLockLetGo) {
+  struct LocksAtEachMessage final : IMessageBoxes {
+    explicit LocksAtEachMessage(FakeFileServices& f) : fake(f) {}
+    void ShowMessage(const AnsiString& text) override {
+      shown.push_back(text);
+      held.push_back(fake.held_locks.size());
+    }
+    int MessageDlg(const AnsiString&, const AnsiString&, TMsgDlgType, TMsgDlgButtons) override {
+      return ClosedBoxAnswer(mbOK);
+    }
+    FakeFileServices& fake;
+    std::vector<AnsiString> shown;
+    std::vector<std::size_t> held;
+  } boxes(files.fake);
+  SetMessageBoxes(&boxes);
+  files.fake.fail_writes = true;
+  EXPECT_FALSE(reg.WriteString("v", "new"));
+  files.fake.fail_writes = false;
+  files.fake.unreadable.insert("reg\\HKCU.reg");
+  EXPECT_FALSE(reg.WriteString("v", "new"));
+  EXPECT_FALSE(reg.WriteString("w", "new"));
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_NE(boxes.shown[0].find("reg\\HKCU.reg could not be written"), std::string::npos) << boxes.shown[0];
+  EXPECT_NE(boxes.shown[1].find("reg\\HKCU.reg cannot be read"), std::string::npos) << boxes.shown[1];
+  EXPECT_EQ(boxes.held, (std::vector<std::size_t>{0, 0}));
+  files.fake.unreadable.clear();
+  EXPECT_TRUE(reg.WriteString("v", "new"));
+  SetMessageBoxes(&messages);
+}
+
 TEST_F(FakeRegistryTest, StoringWhatIsThereWritesNothing) {
   ASSERT_TRUE(reg.WriteString("s", "text"));
   ASSERT_TRUE(reg.WriteInteger("n", 7));

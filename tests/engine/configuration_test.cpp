@@ -520,11 +520,14 @@ TEST_F(ConfigStorageTest, IniFileFirstRunAndSave) {
 // Two launchers are two stores over the same HKCU.reg; what one saved, the other's later
 // save must not undo.
 TEST_F(ConfigStorageTest, NoSaveUndoesAnotherStoresChange) {
-  if (testing_support::kWindows) GTEST_SKIP() << "reads the Linux registry stand-in's file";
-  auto registry_owner = [](FakeOwner& o) { o.storage = csRegistry; };
   for (const bool configured : {true, false}) {
     SCOPED_TRACE(configured ? "stored configuration" : "both start on an empty store");
-    fs::remove_all(dir_ / "registry");
+    // A section of its own for each case: the real registry of Windows outlives folders.
+    const AnsiString id = configured ? "alice" : "bob";
+    auto registry_owner = [&](FakeOwner& o) {
+      o.storage = csRegistry;
+      o.config_id = id;
+    };
     if (configured) {
       FakeOwner first;
       registry_owner(first);
@@ -544,7 +547,7 @@ TEST_F(ConfigStorageTest, NoSaveUndoesAnotherStoresChange) {
     FakeOwner c;
     registry_owner(c);
     EXPECT_TRUE(HasSpellOption(c.store.GetOptions(), soHTML));
-    EXPECT_EQ(c.store.GetCustomList()->CommaText(), "Autocorrect.adu,alice.adu,Work.adu");
+    EXPECT_EQ(c.store.GetCustomList()->CommaText(), "Autocorrect.adu," + id + ".adu,Work.adu");
     EXPECT_EQ(c.store.GetDialogX(), 40);
     // A reset is the user's own change of every value.
     a.store.GetOptions();

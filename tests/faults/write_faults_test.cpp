@@ -303,7 +303,9 @@ TEST_F(OptionsFaults, EachStepOfASaveKeepsACompleteOptionsFileAndSaysSo) {
       // Only the backup's refresh or the temporary file's removal failed: the options are
       // saved all the same, and a .tmp left holds what the file holds.
       EXPECT_TRUE(complete(files.fake.files[file], "1"));
-      if (files.fake.FileExists(tmp)) EXPECT_EQ(files.fake.files[tmp], files.fake.files[file]);
+      if (files.fake.FileExists(tmp)) {
+        EXPECT_EQ(files.fake.files[tmp], files.fake.files[file]);
+      }
       return true;
     }
     EXPECT_TRUE(threw || !messages.shown.empty()) << "a failed save is reported";

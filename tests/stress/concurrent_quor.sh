@@ -12,9 +12,9 @@
 #              in the spelling options dialog and presses OK; A quits last (order ab), or
 #              B opens the dialog first and presses OK after A quit (order ba); then
 #              HKCU.reg still holds B's change.
-#   dialogs:   two launchers each tick another option in the spelling options dialog and
-#              press OK at the same moment, A's keys sent first (ab) or B's (ba); then
-#              HKCU.reg holds both changes.
+#   dialogs:   two launchers each tick another option in the spelling options dialog (B
+#              also creates a custom dictionary) and press OK at the same moment, A's keys
+#              sent first (ab) or B's (ba); then HKCU.reg holds every change.
 #   crash:     a launcher presses OK in the options window after ticking a box and is
 #              killed at one exact step of the save (each rename, flush and unlink in
 #              turn, strace's fault injection); then the next start reads the options
@@ -253,6 +253,12 @@ dialogs_round() {
   start_launcher b
   open_dialog_and_tick a "Ignore words in UPPERCASE"
   open_dialog_and_tick b "Ignore HTML and XML tags"
+  # B also creates a custom dictionary, while A's dialog stays open. It is made beside
+  # quor, in the build folder, so it has a name of this run's own and goes afterwards.
+  local dictionary=Stress$$-$round
+  press b "Custom Dictionaries..." && seen b "== Custom Dictionaries ==" &&
+    send b "$(key_of b "Dictionary name:") $dictionary" && press b "New>" && seen b "$dictionary.adu (in use)" &&
+    press b "Close>" && seen b "Ignore HTML and XML tags" 2
   local first=a second=b
   [[ $(order) == ab ]] || { first=b; second=a; }
   # Both OKs at once: the keys go out back to back.
@@ -262,6 +268,8 @@ dialogs_round() {
   finish a
   finish b
   hive_holds "_soUpcase=sz:+" "_soHTML=sz:+"
+  grep -qE "^_Custom_[0-9]+=sz:$dictionary.adu" "$QUOR_REGISTRY_DIR/HKCU.reg" || fail "HKCU.reg lost B's custom dictionary"
+  rm -f "$build/$dictionary.adu" "$build/$dictionary.adu.lock"
   rm -rf "$home"
 }
 

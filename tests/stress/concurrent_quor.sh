@@ -283,7 +283,7 @@ crash_round() {
   # The options saved before: spelling research off, which no default gives.
   printf '[Information]\r\nFile Identification=QuorSpell\r\nVersion=1.04.01\r\n\r\n[Settings]\r\nFirstUse=0\r\nCheckBoxTriggerSpellingResearch=0\r\nCheckBoxTriggerThesaurusResearch=1\r\nCheckBoxTriggerPasteIntoActiveWindow=0\r\n\r\n' >"$file"
   local step=${crash_steps[$(((round - 1) % ${#crash_steps[@]}))]}
-  start_launcher a strace -f -qq -o /dev/null -e "inject=${step%:*}:signal=KILL:when=${step#*:}"
+  start_launcher a strace -f --seccomp-bpf -qq -o /dev/null -e "inject=${step%:*}:signal=KILL:when=${step#*:}"
   send a ":options"
   seen a "When copying word" && press a "When copying word" && press a "Ok>"
   send a ":quit"

@@ -273,8 +273,9 @@ dialogs_round() {
   rm -rf "$home"
 }
 
-# The kill points of an options save: each rename, flush, unlink and link it makes.
-crash_steps=(rename:1 rename:2 rename:3 fsync:1 fsync:2 fsync:3 unlink:1 unlink:2 link:1 link:2)
+# The kill points of an options save: each rename, flush, unlink and link it makes, those
+# around the file's own replacement first (the few rounds of ctest take those).
+crash_steps=(rename:3 unlink:1 link:1 rename:2 rename:1 fsync:3 fsync:2 fsync:1 unlink:2 link:2)
 crash_round() {
   home=$scratch/crash.$round
   use_home "$home"

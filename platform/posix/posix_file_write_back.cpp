@@ -85,6 +85,10 @@ bool ResolveLinks(const std::string& path, std::string& resolved, std::string& w
     why = errno == ENOENT ? "no such file" : Reason();
     return false;
   }
+  if (!S_ISLNK(st.st_mode)) {
+    resolved = path;  // as given: the folders on the way lead to the same file
+    return true;
+  }
   char* real = ::realpath(path.c_str(), nullptr);
   if (!real) {
     why = S_ISLNK(st.st_mode) && errno == ENOENT ? "it is a link to a file that does not exist" : Reason();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -61,23 +62,35 @@ TEST(QcheckText, KeepsLineBreaksAndTheByteOrderMarkAndRefusesWhatTheCodePageLack
   EXPECT_EQ(EncodeText(text + "\r\nd", form), "a\r\nb\r\nc\n\r\nd");  // a new break: CR LF as most
 }
 
-// qcheck copied with the dictionary into a folder of the test, run there.
+// qcheck copied with the dictionary into a folder of the test, run there (on Windows
+// through the command interpreter, under wine in the build's own prefix).
 class QcheckRun : public ::testing::Test {
  protected:
+  static constexpr const char* kProgram = testing_support::kWindows ? "qcheck.exe" : "qcheck";
+
   QcheckRun() : root(dir.Native()) {
     fs::create_directories(root + "/bin/dict");
-    fs::copy_file(QS_QCHECK_PATH, root + "/bin/qcheck");
+    fs::copy_file(QS_QCHECK_PATH, root + "/bin/" + kProgram);
     fs::copy_file(std::string(QS_DICT_DIR) + "/American.adm", root + "/bin/dict/American.adm");
-    env = "env HOME=" + root + " XDG_DATA_HOME=" + root + "/data XDG_CONFIG_HOME=" + root +
-          "/config QUOR_REGISTRY_DIR=" + root + "/registry ";
+    if (!testing_support::kWindows)
+      env = "env HOME=" + root + " XDG_DATA_HOME=" + root + "/data XDG_CONFIG_HOME=" + root +
+            "/config QUOR_REGISTRY_DIR=" + root + "/registry ";
   }
-  void SetUp() override {
-    if (testing_support::kWindows) GTEST_SKIP() << "runs qcheck through the POSIX shell, with its answers from a file";
+  // A path for the command line: the Windows interpreter takes no "/" in a program's name
+  // or a redirection.
+  static std::string Quoted(std::string path) {
+    if (testing_support::kWindows) std::replace(path.begin(), path.end(), '/', '\\');
+    return "\"" + path + "\"";
   }
   testing_support::CommandResult Qcheck(const std::string& args, const std::string& answers) {
-    std::ofstream(root + "/answers") << answers;
-    return testing_support::RunCommand(env + root + "/bin/qcheck " + args + " <" + root +
-                                       "/answers 2>&1");
+    std::ofstream(root + "/answers", std::ios::binary) << answers;
+    std::string command = env + Quoted(root + "/bin/" + kProgram) + " " + args + " <" +
+                          Quoted(root + "/answers") + " 2>&1";
+    // cmd /c takes the outer quotes away.
+    if (testing_support::kWindows) command = "\"" + command + "\"";
+    testing_support::CommandResult r = testing_support::RunCommand(command);
+    if (testing_support::kWindows) std::erase(r.out, '\r');
+    return r;
   }
   // A shell script run beside a qcheck started in the background ($Q, its input the pipe
   // $IN, its output $OUT): `answer TEXT` sends a line, `stops N` waits until the dialog

@@ -19,7 +19,12 @@ bool ReadBytes(const std::string& native, std::string& bytes, std::string& why) 
 }  // namespace
 
 std::string CheckedName(const std::string& real, int attempt) {
-  return real + ".qcheck-checked" + (attempt == 0 ? "" : "-" + std::to_string(attempt + 1));
+  std::string name = real + ".qcheck-checked";
+  if (attempt > 0) {
+    name += '-';
+    name += std::to_string(attempt + 1);
+  }
+  return name;
 }
 
 bool TextFile::Open(const std::string& path, std::string& why) {

@@ -15,6 +15,7 @@
 #include "platform/component.h"
 #include "platform/file_services.h"
 #include "platform/forms.h"
+#include "platform/message_box.h"
 #include "platform/message_loop.h"
 #include "platform/paths.h"
 #include "platform/system_services.h"
@@ -41,15 +42,21 @@ int Fail(const std::string& where, const std::string& message) {
   return 1;
 }
 
-// The spelling component as the plug-in sets it up, beside the plug-in's folder (the
-// folder of this program, where the build puts the library and its dict folder).
+// The plug-in's folder: the folder of this program, where the build puts the library and
+// its dict folder, or in an installed copy (beside quor) its plugins\QuorSpell.
+AnsiString PluginFolder() {
+  const AnsiString folder = platform::ExtractFilePath(platform::System().ProgramFileName());
+  const AnsiString installed = folder + "plugins\\QuorSpell\\";
+  return platform::DirectoryExists(installed + "dict") ? installed : folder;
+}
+
+// The spelling component as the plug-in sets it up, in the plug-in's folder.
 lexium::TLexiumSpell* NewPluginSpell() {
   auto* spell = new lexium::TLexiumSpell(nullptr);
   quorspell::ReadSpellResource(*spell);
   spell->ChangeConfigRegistryKey(kLauncherRegistryKey);
   spell->Loaded();
-  const AnsiString folder = platform::ExtractFilePath(platform::System().ProgramFileName());
-  quorspell::SetSpellEnginePaths(*spell, folder);
+  quorspell::SetSpellEnginePaths(*spell, PluginFolder());
   return spell;
 }
 
@@ -143,9 +150,10 @@ int main(int argc, char** argv) {
     if (!dialog_in || (piped && !dialog_out))
       return Fail(shown_name, "checking standard input needs a terminal for the dialog: " + why);
     platform::SetTerminalStreams(dialog_in.get(), dialog_out.get());
-    // The dialog is the terminal's, whatever the platform's own windows are.
+    // The dialog and its messages are the terminal's, whatever the platform's own windows are.
     platform::SetFormBackend(&platform::TerminalFormBackend());
     platform::SetMessageLoop(&platform::TerminalMessageLoop());
+    platform::SetMessageBoxes(&platform::TerminalMessageBoxes());
   }
   std::ostream& report = piped ? static_cast<std::ostream&>(std::cerr) : platform::TerminalOutput();
   if (!note.empty()) report << "qcheck: " << path << ": " << note << "\n";

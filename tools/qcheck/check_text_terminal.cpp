@@ -112,7 +112,7 @@ std::string SignalName(int signal) {
 std::unique_ptr<std::istream> OpenDialogInput(bool own_device, std::string& why) {
   if (!own_device) return std::make_unique<InputStream>(0, false);
 #ifdef _WIN32
-  const int fd = ::_open(kInputDevice, _O_RDONLY | _O_BINARY);
+  const int fd = ::_open(kInputDevice, _O_RDONLY);
 #else
   const int fd = ::open(kInputDevice, O_RDONLY | O_CLOEXEC);
 #endif

@@ -20,6 +20,7 @@ struct FileState {
   std::uint32_t mode = 0;        // permission bits
   std::uint32_t owner = 0, group = 0;
   bool read_only = false;        // its mode (or the system) says it is not to be written
+  bool owner_settable = true;    // a new file of this process can be given the file's owner
 };
 
 // Symbolic links followed to the file they name; false with a reason when a link is

@@ -114,6 +114,7 @@ bool GetFileState(const std::string& path, FileState& state, bool& folder) {
   state.group = st.st_gid;
   // A mode without write permission is kept even by root, who may write anyway.
   state.read_only = (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+  state.owner_settable = ::geteuid() == 0 || ::geteuid() == st.st_uid;
   return true;
 }
 

@@ -311,26 +311,48 @@ TEST_F(QcheckRun, WhatCannotBeWrittenIsSaidBeforeTheFirstStop) {
   EXPECT_EQ(Read("text.txt"), "teh cat\n");
 }
 
-TEST_F(QcheckRun, AReadOnlyFolderIsFoundBeforeTheWork) {
-  // Root writes anywhere: the folder is tried as another user would.
-  std::string as_user;
-  if (::geteuid() == 0) {
+// Root writes anywhere and may give files away: what only another user meets is tried as
+// that user (nobody), in folders of the test that user may use.
+class QcheckAsUser : public QcheckRun {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) return;
     if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs setpriv to run as another user";
     as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
     fs::permissions(root, fs::perms::all);
     fs::permissions(root + "/bin", fs::perms::all);
   }
+  testing_support::CommandResult QcheckAsThem(const std::string& args, const std::string& answers) {
+    std::ofstream(root + "/answers") << answers;
+    return testing_support::RunCommand(as_user + env + root + "/bin/qcheck " + args + " <" + root +
+                                       "/answers 2>&1");
+  }
+  std::string as_user;
+};
+
+TEST_F(QcheckAsUser, AReadOnlyFolderIsFoundBeforeTheWork) {
   fs::create_directory(root + "/ro");
   Write("ro/text.txt", "teh cat\n");
   fs::permissions(root + "/ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  std::ofstream(root + "/answers") << "7\n";
-  const auto r = testing_support::RunCommand(as_user + env + root + "/bin/qcheck " + root +
-                                             "/ro/text.txt <" + root + "/answers 2>&1");
+  const auto r = QcheckAsThem(root + "/ro/text.txt", "7\n");
   EXPECT_EQ(r.code, 1) << r.out;
   EXPECT_NE(r.out.find("its folder cannot be written"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Not in Dictionary"), std::string::npos);
   EXPECT_EQ(Read("ro/text.txt"), "teh cat\n");
+}
+
+TEST_F(QcheckAsUser, AFileOfAnotherOwnerThatMayBeWrittenKeepsItsOwner) {
+  if (as_user.empty()) GTEST_SKIP() << "needs root, to have a file of another owner";
+  fs::create_directory(root + "/shared");
+  fs::permissions(root + "/shared", fs::perms::all);
+  Write("shared/text.txt", "teh cat\n");
+  ::chmod((root + "/shared/text.txt").c_str(), 0666);
+  const auto r = QcheckAsThem(root + "/shared/text.txt", "7\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(Read("shared/text.txt"), "the cat\n");
+  EXPECT_EQ(StatOf(root + "/shared/text.txt").st_uid, 0u);
+  EXPECT_EQ(Read("shared/text.txt.bak"), "teh cat\n");
 }
 
 TEST_F(QcheckRun, AStopSignalEndsTheCheckAsCancelAndKeepsTheWordsAdded) {

@@ -64,7 +64,8 @@ bool TextFile::CanKeepResult(std::string& why, std::string& note) {
           "checks it into another file)";
     return false;
   }
-  in_place_ = state_.links > 1;
+  // In place, as editors do, where a new file would lose a link or the file's owner.
+  in_place_ = state_.links > 1 || !state_.owner_settable;
   if (state_.read_only || (in_place_ && !platform::CanWriteInPlace(real_, reason))) {
     beside_ = true;
     note = "the file is read-only: it stays as it is, and a checked text that differs goes to " +

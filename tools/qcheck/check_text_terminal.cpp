@@ -86,9 +86,11 @@ void CatchStopSignals() {
   std::signal(SIGTERM, OnStopSignal);
   std::signal(SIGBREAK, OnStopSignal);
 #else
-  // No SA_RESTART: a read in progress returns at once.
+  // No SA_RESTART: a read in progress returns at once. A second signal acts as it would
+  // without qcheck (one waiting for a lock need not be waited for).
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
+  action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
 #endif

@@ -87,8 +87,13 @@ bool SaveDictionaries(lexium::TLexiumSpell& spell) {
     const std::string file = dictionary->FilePath().empty()
                                  ? std::string("the user dictionary")
                                  : platform::ToNativePath(dictionary->FilePath());
-    std::cerr << "qcheck: " << file << ": cannot be saved (its lock is held by another program, "
-              << "or it or its folder cannot be written)"
+    std::string why = "it or its folder cannot be written";
+    if (!dictionary->FilePath().empty()) {
+      const platform::LockStatus lock = platform::LockSharedFile(dictionary->FilePath(), 0).Status();
+      if (lock == platform::LockStatus::TimedOut) why = "another program holds its lock, " + file + ".lock";
+      if (lock == platform::LockStatus::Failed) why = "its lock file " + file + ".lock cannot be made";
+    }
+    std::cerr << "qcheck: " << file << ": cannot be saved (" << why << ")"
               << (words.empty() ? std::string() : "; the words added are not in it: " + words) << "\n";
     dictionary->SetHasChanges(false);
   }

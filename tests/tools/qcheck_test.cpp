@@ -172,7 +172,7 @@ TEST_F(QcheckRun, RefusesTextOutsideTheCodePageAndCountsWords) {
   const auto folder = Qcheck(root + "/folder", "");
   EXPECT_EQ(folder.code, 1);
   EXPECT_NE(folder.out.find("it is a folder, not a file"), std::string::npos) << folder.out;
-  EXPECT_EQ(Qcheck("", "").code, 2);
+  EXPECT_EQ(Qcheck("", "").code, 1);  // 2 is a cancelled check
 }
 
 TEST_F(QcheckRun, CancelKeepsTheChangesMadeBefore) {

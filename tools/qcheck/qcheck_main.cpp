@@ -35,7 +35,8 @@ constexpr char kUsage[] =
     "usage: qcheck [--count] FILE\n"
     "       qcheck [--count] -      (standard input to standard output)\n"
     "Checks the spelling of a UTF-8 text file through the spelling dialog, with the\n"
-    "QuorSpell plug-in's dictionaries. --count prints the number of words only.\n";
+    "QuorSpell plug-in's dictionaries. --count prints the number of words only.\n"
+    "Exit status: 0 the check ended, 1 an error, 2 the check was cancelled.\n";
 
 int Fail(const std::string& where, const std::string& message) {
   std::cerr << "qcheck: " << where << ": " << message << "\n";
@@ -117,12 +118,12 @@ int main(int argc, char** argv) {
       path = arg;
     } else {
       std::cerr << kUsage;
-      return 2;
+      return 1;
     }
   }
   if (path.empty()) {
     std::cerr << kUsage;
-    return 2;
+    return 1;
   }
   const bool piped = path == "-";
   const std::string shown_name = piped ? "standard input" : path;
@@ -206,9 +207,8 @@ int main(int argc, char** argv) {
   status = !saved ? 1 : completed ? 0 : kCancelled;
 
   if (const int signal = qcheck::StopSignal()) {
-    report << "qcheck: " << shown_name << ": " << qcheck::SignalName(signal)
-           << " ended the check as Cancel; " << (piped ? "the text goes out as it came in" : "the file is left as it was")
-           << "\n";
+    report << "qcheck: " << shown_name << ": " << qcheck::SignalName(signal) << " ended the check as Cancel; "
+           << (piped ? "the text goes out as it came in" : "the file is left as it was") << "\n";
     if (piped) std::cout << bytes << std::flush;
     return saved ? kCancelled : 1;
   }

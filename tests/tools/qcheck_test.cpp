@@ -1,6 +1,7 @@
 // qcheck, the whole-text check of a file: its text codec, and the program run end to end
 // from a folder of its own (so its user dictionary and configuration are the test's),
-// answering the terminal spelling dialog from standard input.
+// answering the terminal spelling dialog from standard input (on Linux also from a script
+// beside it that changes the file or sends signals, and through a terminal of `script`).
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -92,6 +93,12 @@ class QcheckRun : public ::testing::Test {
     if (testing_support::kWindows) std::erase(r.out, '\r');
     return r;
   }
+  // The shell function `stops N`: waits (at most 30 s) until the dialog's output in `log`
+  // shows its Nth prompt.
+  static std::string StopsFunction(const std::string& log) {
+    return "stops() { i=0; while [ \"$(grep -c '^> ' " + log + " 2>/dev/null)\" -lt \"$1\" ] && "
+           "[ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; }\n";
+  }
   // A shell script run beside a qcheck started in the background ($Q, its input the pipe
   // $IN, its output $OUT): `answer TEXT` sends a line, `stops N` waits until the dialog
   // made N stops, `finish` closes the input and waits for qcheck. The exit code is
@@ -104,7 +111,7 @@ class QcheckRun : public ::testing::Test {
         << "Q=$!\n"
         << "exec 3>$IN\n"
         << "answer() { printf '%s\\n' \"$1\" >&3; }\n"
-        << "stops() { i=0; while [ \"$(grep -c '^> ' $OUT)\" -lt \"$1\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; }\n"
+        << StopsFunction("$OUT")
         << "finish() { exec 3>&-; wait $Q; status=$?; cat $OUT; exit $status; }\n"
         << script << "\nfinish\n";
     return testing_support::RunCommand("sh " + root + "/drive.sh");
@@ -309,6 +316,34 @@ TEST_F(QcheckRun, WhatCannotBeWrittenIsSaidBeforeTheFirstStop) {
             std::string::npos) << no_backup.out;
   EXPECT_EQ(no_backup.out.find("Not in Dictionary"), std::string::npos);
   EXPECT_EQ(Read("text.txt"), "teh cat\n");
+}
+
+TEST_F(QcheckRun, WithItsTextPipedTheDialogIsOnTheTerminalWhereCtrlCCancels) {
+  if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "needs script (bsdutils) for a terminal";
+  Write("in.txt", "A zqxe and zqxf.\n");
+  // The answers reach qcheck through the terminal that script makes; Ctrl-C there is SIGINT.
+  // `shows TEXT` waits until the terminal's log shows the text.
+  const auto terminal = [&](const std::string& keys) {
+    const std::string log = root + "/terminal.log";
+    std::ofstream(root + "/keys.sh") << "shows() { i=0; while ! grep -qF \"$1\" " << log
+                                     << " 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; }\n"
+                                     << keys << "\nsleep 1\n";
+    fs::remove(log);
+    return testing_support::RunCommand("sh " + root + "/keys.sh | script -qfec \"" + env + root +
+                                       "/bin/qcheck - <" + root + "/in.txt >" + root +
+                                       "/out.txt; echo status \\$?\" " + log);
+  };
+  const auto checked = terminal("shows '[zqxe]'; printf '3 axe\\n7\\n'; shows '[zqxf]'; printf '4\\n'");
+  EXPECT_NE(checked.out.find("status 0"), std::string::npos) << checked.out;
+  EXPECT_EQ(Read("out.txt"), "A axe and zqxf.\n");
+  const auto interrupted = terminal("shows '[zqxe]'; printf '6\\n'; shows '[zqxf]'; printf '\\003'");
+  EXPECT_NE(interrupted.out.find("SIGINT ended the check as Cancel; the text goes out as it came in"),
+            std::string::npos) << interrupted.out;
+  EXPECT_NE(interrupted.out.find("status 2"), std::string::npos);
+  EXPECT_EQ(Read("out.txt"), "A zqxe and zqxf.\n");
+  lexium::TCustomDictionary dictionary;
+  dictionary.OpenCustomFile(platform::FromNativePath(root + "/bin/" + platform::System().UserName() + ".adu"));
+  EXPECT_TRUE(dictionary.HasIgnoreWord("zqxe"));
 }
 
 // Root writes anywhere and may give files away: what only another user meets is tried as

@@ -28,8 +28,9 @@ void Collect(const TComponent& root, std::vector<TControl*>& out) {
   }
 }
 
-// A line longer than this is shown as a window around the selection, so that a text of one
-// paragraph per line does not fill the screen at every stop.
+// A one-line text longer than this with a marked part (the spelling dialog's line at a stop)
+// is shown as a window around the mark, so that a text of one paragraph per line does not
+// fill the screen at every stop. Other texts are shown whole, and typing replaces them.
 constexpr std::size_t kShownLineChars = 200;
 
 struct Window {
@@ -77,6 +78,11 @@ Selection SelectionOf(const TCustomEdit& edit) {
   return {begin, end, edit.SelLength() > 0};
 }
 
+bool Windowed(const TCustomEdit& edit) {
+  const AnsiString& text = edit.Text();
+  return edit.SelLength() > 0 && text.size() > kShownLineChars && text.find("\r\n") == std::string::npos;
+}
+
 // The edit's text with its selection in brackets, one output line per text line, control
 // characters written visibly; a long line as a window of it, its cut ends marked.
 void PrintEdit(std::ostream& out, const TCustomEdit& edit, const char* indent) {
@@ -87,7 +93,8 @@ void PrintEdit(std::ostream& out, const TCustomEdit& edit, const char* indent) {
   for (;;) {
     const std::size_t found = text.find("\r\n", line_begin);
     const std::size_t line_end = found == std::string::npos ? text.size() : found;
-    const Window w = LineWindow(text, line_begin, line_end, sel.begin, sel.end);
+    const Window w = Windowed(edit) ? LineWindow(text, line_begin, line_end, sel.begin, sel.end)
+                                    : Window{line_begin, line_end};
     const std::size_t s = std::clamp(sel.begin, w.begin, w.end);
     const std::size_t e = std::clamp(sel.end, w.begin, w.end);
     const bool open = sel.marked && sel.begin >= w.begin && sel.begin <= w.end;
@@ -100,18 +107,18 @@ void PrintEdit(std::ostream& out, const TCustomEdit& edit, const char* indent) {
   }
 }
 
-// Typing into an edit replaces the part shown of a one-line text cut to a window (and the
-// next window is shown where the typed text went), otherwise the whole text.
+// Typing into an edit replaces what is shown: the window of a windowed text (what was
+// typed is marked then, so the next window shows it), otherwise the whole text.
 void TypeInto(TCustomEdit& edit, const AnsiString& typed) {
-  const AnsiString text = edit.Text();
-  if (text.size() <= kShownLineChars || text.find("\r\n") != std::string::npos) {
+  if (!Windowed(edit)) {
     edit.SetText(typed);
     return;
   }
+  const AnsiString text = edit.Text();
   const Selection sel = SelectionOf(edit);
   const Window w = LineWindow(text, 0, text.size(), sel.begin, sel.end);
   edit.SetText(text.substr(0, w.begin) + typed + text.substr(w.end));
-  edit.SetSel(static_cast<int>(w.begin + typed.size() / 2), 0);
+  edit.SetSel(static_cast<int>(w.begin), static_cast<int>(typed.size()));
 }
 
 void Print(std::ostream& out, TForm& form, const std::vector<TControl*>& controls) {

@@ -263,9 +263,9 @@ TEST_F(QcheckRun, LinksAreFollowedAndKept) {
   Write("one.txt", "teh dog\n");
   fs::create_hard_link(root + "/one.txt", root + "/two.txt");
   const ino_t inode = StatOf(root + "/one.txt").st_ino;
-  const auto hard = Qcheck(root + "/one.txt", "7\n");
+  const auto hard = Qcheck(root + "/one.txt", "3 a\n7\n");  // shorter: the rest is cut off
   EXPECT_EQ(hard.code, 0) << hard.out;
-  EXPECT_EQ(Read("two.txt"), "the dog\n");
+  EXPECT_EQ(Read("two.txt"), "a dog\n");
   EXPECT_EQ(StatOf(root + "/one.txt").st_ino, inode);
   EXPECT_EQ(StatOf(root + "/one.txt").st_nlink, 2u);
   EXPECT_EQ(Read("one.txt.bak"), "teh dog\n");

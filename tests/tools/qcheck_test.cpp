@@ -392,13 +392,14 @@ TEST_F(QcheckAsUser, AFileOfAnotherOwnerThatMayBeWrittenKeepsItsOwner) {
 
 TEST_F(QcheckRun, AStopSignalEndsTheCheckAsCancelAndKeepsTheWordsAdded) {
   const std::string original = "qzxa qzxb qzxc qzxd qzxe teh\n";
+  const std::string user_dictionary = root + "/bin/" + platform::System().UserName() + ".adu";
   struct Case {
     const char* signal;
     const char* name;
   };
   for (const Case c : {Case{"TERM", "SIGTERM"}, Case{"HUP", "SIGHUP"}, Case{"INT", "SIGINT"}}) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(root + "/bin/" + platform::System().UserName() + ".adu");
+    fs::remove_all(user_dictionary);
     Write("text.txt", original);
     const auto r = Drive(root + "/text.txt", "stops 1\nanswer 6; answer 6; answer 6; answer 6; answer 6\n"
                                              "stops 6\nkill -" + std::string(c.signal) + " $Q");
@@ -407,8 +408,9 @@ TEST_F(QcheckRun, AStopSignalEndsTheCheckAsCancelAndKeepsTheWordsAdded) {
               std::string::npos) << r.out;
     EXPECT_EQ(Read("text.txt"), original);
     lexium::TCustomDictionary dictionary;
-    dictionary.OpenCustomFile(platform::FromNativePath(root + "/bin/" + platform::System().UserName() + ".adu"));
-    for (const char* word : {"qzxa", "qzxb", "qzxc", "qzxd", "qzxe"}) EXPECT_TRUE(dictionary.HasIgnoreWord(word)) << word;
+    dictionary.OpenCustomFile(platform::FromNativePath(user_dictionary));
+    for (const char* word : {"qzxa", "qzxb", "qzxc", "qzxd", "qzxe"})
+      EXPECT_TRUE(dictionary.HasIgnoreWord(word)) << word;
   }
 }
 

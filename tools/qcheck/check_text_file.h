@@ -1,8 +1,9 @@
 // The file qcheck checks, from its reading to its writing back, so that nothing is lost:
 // a link is followed to the file it names, the original is kept as FILE.bak (mode, owner
 // and group kept) before the new text goes in, a file with several hard links (or one whose
-// owner a new file could not keep) is rewritten in place, and a file another program changed during the check, or one that is
-// read-only, is left alone while the checked text goes beside it.
+// owner a new file could not keep) is rewritten in place, and a file another program
+// changed during the check, or one that is read-only, is left alone while the checked text
+// goes beside it.
 #pragma once
 
 #include <string>

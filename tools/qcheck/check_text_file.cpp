@@ -7,9 +7,25 @@ namespace qcheck {
 namespace {
 
 bool ReadBytes(const std::string& native, std::string& bytes, std::string& why) {
-  std::ifstream in(native, std::ios::binary);
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in || in.bad()) {
+  std::ifstream in(native, std::ios::binary | std::ios::ate);
+  if (!in) {
+    why = "the file cannot be read";
+    return false;
+  }
+  // At once into room for the file as it is, with some to spare for its text's line breaks
+  // (decoded in place, the text grows into it); what a file grown meanwhile holds follows.
+  bytes.clear();
+  const std::streamoff size = in.tellg();
+  in.seekg(0);
+  if (size > 0 && in) {
+    bytes.reserve(static_cast<std::size_t>(size + size / 16 + 16));
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  in.clear(in.rdstate() & std::ios::badbit);
+  if (!in.bad()) bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
     why = "the file cannot be read";
     return false;
   }

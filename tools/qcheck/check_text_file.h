@@ -17,6 +17,9 @@ class TextFile {
   // Reads the file the name leads to; false with a message for people.
   bool Open(const std::string& path, std::string& why);
   const std::string& Bytes() const { return bytes_; }
+  // The bytes handed over without a copy, for a check that writes nothing back (the file
+  // can then be neither compared nor written).
+  std::string TakeBytes() { return std::move(bytes_); }
 
   // What is known before the work: false with the reason when no result could be kept
   // (nothing should be checked then); `note` tells of a result that will not go into the

@@ -139,7 +139,12 @@ int main(int argc, char** argv) {
     bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     if (std::cin.bad()) return Fail(shown_name, "standard input cannot be read");
   } else if (file.Open(path, why)) {
-    bytes = file.Bytes();
+    // Without a write-back the file's bytes are not kept: one copy of a large file.
+    if (count || list) {
+      bytes = file.TakeBytes();
+    } else {
+      bytes = file.Bytes();
+    }
   } else {
     return Fail(shown_name, why);
   }

@@ -153,8 +153,7 @@ void TLexiumSpellBase::CheckNextWords() {
     Tokenizer->NextWord(CurrentParser, CheckedWord);
     if (ended()) return;
     if (CheckedWord.empty()) {
-      hourglass.Restore();
-      CompleteCheck();
+      CompleteCheck();  // the hourglass stays up through the completion
       return;
     }
     ++CheckedWordCount;
@@ -268,6 +267,19 @@ void TLexiumSpellBase::CompleteCheck() {
   ReleaseDictionaries();
 }
 
+void TLexiumSpellBase::AbandonCheckOn(const TControlParser* Parser) noexcept {
+  if (!CheckRunning || CurrentParser != Parser) return;
+  try {
+    StopCheck(true);
+  } catch (...) {  // a handler of the completion failed: the check ends all the same
+  }
+  if (CurrentParser != Parser) return;
+  CurrentParser = nullptr;
+  UndoRecords.Clear();
+  CheckRunning = false;
+  CheckCompleting = false;
+}
+
 void TLexiumSpellBase::StopCheck(bool Cancel) {
   if (!CheckRunning || CheckCompleting) return;
   CheckCancelled = Cancel;
@@ -308,7 +320,15 @@ void TLexiumSpellBase::CheckWithWrapAround(TControlParser* Parser) {
     bool synchronous, owns;
     bool sequence_open = false;
     ~Passes() {
-      if (sequence_open) spell.EndCheckSequence();
+      // Only an exception leaves the sequence open; the pass it left may still run on the
+      // parser, which goes below, so that check ends first.
+      if (sequence_open) {
+        spell.AbandonCheckOn(parser);
+        try {
+          spell.EndCheckSequence();
+        } catch (...) {  // the exception already on its way is the one reported
+        }
+      }
       spell.OwnsParser = owns;
       spell.FSynchronousCheck = synchronous;
       if (spell.OwnsParser) delete parser;

@@ -23,8 +23,14 @@ struct FormHook {
   TLexiumSpellBase* spell;
   platform::TNotifyEvent own;
   void operator()(platform::TObject* Sender) const {
-    if (own) own(Sender);
-    (spell->*Handler)(Sender);
+    // Either call may take this hook off the form, which frees it: nothing of it is read
+    // after the first call.
+    TLexiumSpellBase* const target = spell;
+    if (own) {
+      platform::TNotifyEvent first = own;
+      first(Sender);
+    }
+    (target->*Handler)(Sender);
   }
 };
 using ShowHook = FormHook<&TLexiumSpellBase::SpellDialogShow>;

@@ -3,6 +3,7 @@
 // and the wrap-around check. The commands that answer a stop are in check_commands.cpp,
 // undo in check_undo.cpp, the changes through the parser in parser_wrappers.cpp and the
 // dialog side in spell_dialog_side.cpp.
+#include <exception>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -118,9 +119,13 @@ void TLexiumSpellBase::CheckParser(TControlParser* Parser, std::uint8_t Mode) {
     CheckedWordCount = 0;
     PromoteAfterWords = 100;
   }
+  // Only a modal dialog that really opened has run the check in its show handler; without
+  // one (no dialog, no form) the loop runs here.
+  const std::uint32_t modal_shows = ModalDialogShows;
   if (FDialogShowImmediate) ShowSpellDialog();
   PromoteBusiestDictionary();
-  if (!(FDialogShowImmediate && FDialogShowModal)) CheckNextWords();
+  if (!(FDialogShowImmediate && FDialogShowModal && ModalDialogShows != modal_shows))
+    CheckNextWords();
   TBusyScope busy(*this);
   while (FSynchronousCheck && CheckRunning) {
     // Nobody could ever answer this stop: no dialog shows and nobody listens for prompts.
@@ -304,10 +309,21 @@ void TLexiumSpellBase::EndCheckSequence() {
   if (CheckSequenceDepth == 0) return;
   if (--CheckSequenceDepth > 0) return;
   CloseDialogAtEnd = true;
-  ShowEndMessage();
-  HideDialog();
+  // The dialog goes and the saved settings come back also when the end message fails.
+  std::exception_ptr failure;
+  try {
+    ShowEndMessage();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  try {
+    HideDialog();
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
   CloseDialogAtEnd = SavedCloseDialogAtEnd;
   ChangeKeepDictionariesActive(SavedKeepDictionariesActive);
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TLexiumSpellBase::CheckWithWrapAround(TControlParser* Parser) {

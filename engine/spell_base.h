@@ -530,6 +530,9 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
   // Counts the stops and completions, so that a prompt answered at once by its first
   // listener is not announced again to the second.
   std::uint32_t StopSerial = 0;
+  // Counts the modal showings of the spelling dialog, so that a check started with the
+  // dialog shown at once knows whether the dialog ran it.
+  std::uint32_t ModalDialogShows = 0;
 
   static constexpr std::uint32_t kNeverApplied = 0x10000;
 

@@ -155,7 +155,8 @@ class Run {
     } catch (const lexium::EAssertionFailed&) {
       // An edited line equal to the line: refused before anything changed.
     }
-    Trace("ends with [" + Text() + "]");
+    Trace("ends with [" + Text() + "]" + (spell_->CheckRunning ? " running" : "") +
+          (spell_->SpellDialogShowing ? " showing" : ""));
     while (p_.loop.Pending() > 0) DropAction();
     // Nobody answers any more: whatever still runs is cancelled.
     if (spell_->CheckRunning) spell_->StopCheck(true);
@@ -340,6 +341,10 @@ class Run {
     const std::string label = name;
     p_.loop.Push([this, label, action] {
       if (!label.empty()) Trace(label);
+      Trace(std::string("  at [") + spell_->CheckedWord + "]" + (spell_->CheckRunning ? " running" : "") +
+            (spell_->CheckCompleting ? " completing" : "") +
+            (spell_->SpellDialogShowing ? " showing" : "") + " depth " +
+            std::to_string(spell_->CheckSequenceDepth));
       action();
       Trace("  -> [" + Text() + "]" + (spell_->CheckRunning ? " at " + spell_->CheckedWord : ""));
     });

@@ -101,6 +101,7 @@ void TLexiumSpellBase::ShowSpellDialog() {
     SetHook<ShowHook>(form->OnShow, this);
     SetHook<ActivateHook>(form->OnActivate, this);
     if (FDialogShowModal) {
+      ++ModalDialogShows;
       TBusyScope busy(*this);
       try {
         form->ShowModal();  // returns once HideSpellDialog has ended it

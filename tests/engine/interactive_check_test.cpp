@@ -549,6 +549,39 @@ TEST_F(InteractiveCheck, WrapAroundLeftByAnExceptionLeavesNoFreedParser) {
   spell->CommandCancel();
 }
 
+// Asked to show a modal dialog at once but with none to show, the check still reads.
+TEST_F(InteractiveCheck, ShowImmediateModalWithoutADialogStillChecks) {
+  spell->SetDialogShowImmediate(true);
+  spell->SetDialogShowModal(true);
+  for (TSpellUI ui : {suiSilent, suiDialog}) {
+    SCOPED_TRACE(ui);
+    spell->SetUIType(ui);
+    // With a dialog, the application gives none.
+    spell->OnCreateSpellDialog = [](platform::TObject*, platform::TObject*& form, bool) {
+      form = nullptr;
+    };
+    stops.clear();
+    Check("the teh cat");
+    EXPECT_EQ(stops, (std::vector<std::string>{"teh"}));
+    EXPECT_EQ(Cursor(), 5);
+    spell->CommandCancel();
+  }
+}
+
+// An end message that fails still lets the dialog go and gives the sequence's settings back.
+TEST_F(InteractiveCheck, ASequenceWhoseEndMessageFailsRestoresItsSettings) {
+  spell->SetUIType(suiDialog);
+  spell->SetEndMessage(emAlways);
+  spell->CloseDialogAtEnd = false;
+  spell->ChangeKeepDictionariesActive(false);
+  spell->OnShowEndMessage = [](platform::TObject*) { throw std::runtime_error("no screen"); };
+  spell->BeginCheckSequence();
+  EXPECT_THROW(spell->EndCheckSequence(), std::runtime_error);
+  EXPECT_FALSE(spell->CloseDialogAtEnd);
+  EXPECT_FALSE(spell->KeepDictionariesActive());
+  EXPECT_EQ(spell->CheckSequenceDepth, 0);
+}
+
 TEST_F(InteractiveCheck, NestedSequencesRestoreTheirSettingsAndShowOneEndMessage) {
   spell->SetUIType(suiDialog);
   spell->SetEndMessage(emAlways);

@@ -134,7 +134,13 @@ class Run {
     const AnsiString error = op();
     if (!error.empty()) {
       Trace("  refused: " + error);
-      Check(FileNames(e_.files) == before, "a refused name changes no file", what);
+      const std::set<AnsiString> after = FileNames(e_.files);
+      std::string change;
+      for (const AnsiString& f : after)
+        if (!before.count(f)) change += " +" + f;
+      for (const AnsiString& f : before)
+        if (!after.count(f)) change += " -" + f;
+      Check(change.empty(), "a refused name changes no file", what + ":" + change);
     }
   }
 

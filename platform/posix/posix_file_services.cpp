@@ -3,6 +3,7 @@
 // is also found by its case-ignoring match (case_ignoring_names.h).
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +12,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "platform/file_services.h"
 #include "platform/paths.h"
@@ -34,6 +37,82 @@ bool WriteAll(int fd, const std::string& data) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Where a chain of symbolic links ends: the path itself when it is no link, or the last
+// name of the chain when its target does not exist yet. A loop ends at its bound.
+std::string FollowLinks(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 256, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return path;
+    target.resize(static_cast<std::size_t>(n));
+    if (target.empty()) return path;
+    if (target[0] != '/') {
+      const std::size_t slash = path.rfind('/');
+      target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+    }
+    path = std::move(target);
+  }
+  return path;
+}
+
+// A save's temporary file: "<file>.~<pid>-<n>.tmp", so that a later save can tell one whose
+// writer is gone.
+std::string TemporaryName(const std::string& native, unsigned n) {
+  return native + ".~" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+}
+
+// The writer of a temporary file of the name beside `base`, when the name has the form
+// TemporaryName gives: its pid, or 0 for the form without one that older saves used.
+bool ParseTemporaryName(const std::string& name, const std::string& base, long& pid) {
+  const std::string prefix = base + ".~", suffix = ".tmp";
+  if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
+  const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  const std::size_t dash = middle.find('-');
+  const std::string number = dash == std::string::npos ? middle : middle.substr(dash + 1);
+  const std::string writer = dash == std::string::npos ? std::string() : middle.substr(0, dash);
+  auto digits = [](const std::string& t) {
+    return !t.empty() && t.size() <= 10 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(number) || (dash != std::string::npos && !digits(writer))) return false;
+  pid = writer.empty() ? 0 : std::stol(writer);
+  return true;
+}
+
+// Temporary files older saves of this file left when they were killed: removed when their
+// writer is gone and nobody holds them. One without a writer's pid (an older form) must
+// also have been left alone for a while.
+void RemoveStaleTemporaries(const std::string& native) {
+  const std::size_t slash = native.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : native.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? native : native.substr(slash + 1);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(dir)) {
+    long pid = 0;
+    if (!ParseTemporaryName(e->d_name, base, pid) || pid == ::getpid()) continue;
+    if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+    stale.push_back((slash == std::string::npos ? std::string() : folder) + e->d_name);
+  }
+  ::closedir(dir);
+  constexpr std::time_t kOldFormAge = 600;
+  for (const std::string& tmp : stale) {
+    const int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st;
+    long pid = 0;
+    ParseTemporaryName(tmp.substr(slash == std::string::npos ? 0 : folder.size()), base, pid);
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        (pid > 0 || std::time(nullptr) - st.st_mtime > kOldFormAge))
+      ::unlink(tmp.c_str());
+    ::close(fd);
+  }
 }
 
 // flock belongs to the open file description, so two lock objects of one process exclude
@@ -88,8 +167,15 @@ class PosixFileServices final : public IFileServices {
     const std::string native = ResolveNativePath(path);
     struct stat st;
     if (path.empty() || !StatPath(native, st) || S_ISDIR(st.st_mode)) return FileReadResult::Missing;
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only regular files hold data with an end: a device reads forever, a FIFO blocks.
+    if (!S_ISREG(st.st_mode)) return FileReadResult::Unreadable;
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return FileReadResult::Unreadable;
+    // The name may have been swapped for something else since the stat.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return FileReadResult::Unreadable;
+    }
     std::string out;
     char buf[65536];
     for (;;) {
@@ -108,25 +194,33 @@ class PosixFileServices final : public IFileServices {
   }
 
   bool WriteFileAtomic(const AnsiString& path, const std::string& data) override {
-    const std::string native = ResolveNativePath(path);
+    if (path.empty()) return false;
+    // A link stays a link: the file it names is the one replaced.
+    const std::string native = FollowLinks(ResolveNativePath(path));
     struct stat st;
-    if (path.empty() || (StatPath(native, st) && S_ISDIR(st.st_mode))) return false;
+    const bool exists = StatPath(native, st);
+    if (exists && !S_ISREG(st.st_mode)) return false;
+    RemoveStaleTemporaries(native);
     static std::mt19937 rng{std::random_device{}()};
     std::string tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-      tmp = native + ".~" + std::to_string(rng() % 1000000) + ".tmp";
+      tmp = TemporaryName(native, rng() % 1000000);
       fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
       if (fd < 0 && errno != EEXIST) return false;
     }
     if (fd < 0) return false;
+    // Held until the rename: a later save never takes it for one a killed save left.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     // Keep the old file's permissions where there is one.
-    if (StatPath(native, st)) ::fchmod(fd, st.st_mode & 07777);
+    if (exists) ::fchmod(fd, st.st_mode & 07777);
     const bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok || ::rename(tmp.c_str(), native.c_str()) != 0) {
+    if (!ok || ::rename(tmp.c_str(), native.c_str()) != 0) {
       ::unlink(tmp.c_str());
+      ::close(fd);
       return false;
     }
+    ::close(fd);  // after the rename: its data is on the disk already
     return true;
   }
 
@@ -167,6 +261,12 @@ class PosixFileServices final : public IFileServices {
     return !path.empty() && ::rmdir(ResolveNativePath(ExcludeTrailingBackslash(path)).c_str()) == 0;
   }
 
+  bool IsSpecialFile(const AnsiString& path) override {
+    struct stat st;
+    return !path.empty() && StatPath(ResolveNativePath(path), st) && !S_ISREG(st.st_mode) &&
+           !S_ISDIR(st.st_mode);
+  }
+
   bool CanOpenForWriting(const AnsiString& path) override {
     if (path.empty()) return false;
     // No O_CREAT, no O_TRUNC: the file is left exactly as it was. O_NONBLOCK keeps a FIFO
@@ -183,7 +283,9 @@ class PosixFileServices final : public IFileServices {
     struct stat st;
     if (path.empty() || !StatPath(ResolveNativePath(path), st) || !S_ISREG(st.st_mode)) return false;
     info.size = st.st_size;
-    info.last_write = st.st_mtime;
+    info.last_write = st.st_mtim.tv_sec;
+    info.last_write_ns = st.st_mtim.tv_nsec;
+    info.identity = (static_cast<std::uint64_t>(st.st_dev) << 40) ^ static_cast<std::uint64_t>(st.st_ino);
     return true;
   }
 

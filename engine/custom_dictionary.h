@@ -165,6 +165,20 @@ class TCustomDictionary : public platform::TObject {
  private:
   // Set on the copy a merged save works on: its save runs under the original's lock.
   bool file_lock_held_ = false;
+  // A file as its last refused load found it: until it changes, look-ups do not read it
+  // again (a damaged 12 MB file read at every look-up costs seconds a query).
+  struct FileStamp {
+    bool known = false;
+    std::int64_t size = 0, time = 0, time_ns = 0;
+    std::uint64_t identity = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  FileStamp refused_stamp_;
+  // Why the last CheckHeader refused an existing file (0 when it did not): a FileProblem.
+  int header_problem_ = 0;
+  static FileStamp StampOf(const AnsiString& path);
+  // Tells people why the file is not used, once per state of the file.
+  void ReportRefusal(const AnsiString& path, int problem) const;
   void ResetBody();
   void ClearChangeLists();
   bool EnsureLoaded();

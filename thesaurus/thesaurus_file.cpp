@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/file_problems.h"
 #include "platform/file_services.h"
 
 namespace lexium {
@@ -176,7 +177,11 @@ void TThesaurusFile::LoadData() {
     const platform::FileReadResult read = platform::Files().ReadFile(source_file_, data);
     if (read == platform::FileReadResult::Missing) return;
     UnloadData();  // a failed load leaves the data unloaded, never half replaced
-    if (read != platform::FileReadResult::Ok) return;
+    if (read != platform::FileReadResult::Ok) {
+      lexium::ReportFileProblem("thesaurus file", source_file_, lexium::ReadProblem(source_file_),
+                                "no synonyms can be looked up");
+      return;
+    }
     FileCursor in(data);
     if (!in.Skip(kThesaurusHeaderSize)) return;
     kind_titles_.Clear();

@@ -9,6 +9,8 @@
 namespace lexium {
 namespace {
 
+const char* const kNoSynonyms = "no synonyms can be looked up";
+
 // Node decodes one look-up may spend. A sound file needs a few per letter of each result
 // word; a crafted file could otherwise make one look-up rebuild millions of long words.
 constexpr std::uint64_t kLookupDecodeBudget = std::uint64_t{1} << 22;
@@ -178,8 +180,7 @@ void TThesaurusFile::LoadData() {
     if (read == platform::FileReadResult::Missing) return;
     UnloadData();  // a failed load leaves the data unloaded, never half replaced
     if (read != platform::FileReadResult::Ok) {
-      lexium::ReportFileProblem("thesaurus file", source_file_, lexium::ReadProblem(source_file_),
-                                "no synonyms can be looked up");
+      ReportFileProblem("thesaurus file", source_file_, ReadProblem(source_file_), kNoSynonyms);
       return;
     }
     FileCursor in(data);
@@ -226,7 +227,12 @@ void TThesaurusFile::SetDataLoaded(bool value) {
 }
 
 void TThesaurusFile::SetSourceFile(const AnsiString& name) {
-  if (name == source_file_ || !platform::FileExists(name)) return;
+  if (name == source_file_) return;
+  if (!platform::FileExists(name)) {
+    if (platform::Files().IsSpecialFile(name))
+      ReportFileProblem("thesaurus file", name, FileProblem::NotAFile, kNoSynonyms);
+    return;
+  }
   source_file_ = name;
   if (data_loaded_) {
     UnloadData();

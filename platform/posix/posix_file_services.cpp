@@ -20,6 +20,7 @@
 #include "platform/file_services.h"
 #include "platform/paths.h"
 #include "platform/posix/case_ignoring_names.h"
+#include "platform/temporary_names.h"
 
 namespace platform {
 namespace {
@@ -59,31 +60,6 @@ std::string FollowLinks(std::string path) {
   return path;
 }
 
-// A save's temporary file: "<file>.~<pid>-<n>.tmp", so that a later save can tell one whose
-// writer is gone.
-std::string TemporaryName(const std::string& native, unsigned n) {
-  return native + ".~" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
-}
-
-// The writer of a temporary file of the name beside `base`, when the name has the form
-// TemporaryName gives: its pid, or 0 for the form without one that older saves used.
-bool ParseTemporaryName(const std::string& name, const std::string& base, long& pid) {
-  const std::string prefix = base + ".~", suffix = ".tmp";
-  if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-    return false;
-  const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-  const std::size_t dash = middle.find('-');
-  const std::string number = dash == std::string::npos ? middle : middle.substr(dash + 1);
-  const std::string writer = dash == std::string::npos ? std::string() : middle.substr(0, dash);
-  auto digits = [](const std::string& t) {
-    return !t.empty() && t.size() <= 10 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-  };
-  if (!digits(number) || (dash != std::string::npos && !digits(writer))) return false;
-  pid = writer.empty() ? 0 : std::stol(writer);
-  return true;
-}
-
 // Temporary files older saves of this file left when they were killed: removed when their
 // writer is gone and nobody holds them. One without a writer's pid (an older form) must
 // also have been left alone for a while.
@@ -95,21 +71,20 @@ void RemoveStaleTemporaries(const std::string& native) {
   if (!dir) return;
   std::vector<std::string> stale;
   while (const dirent* e = ::readdir(dir)) {
-    long pid = 0;
-    if (!ParseTemporaryName(e->d_name, base, pid) || pid == ::getpid()) continue;
+    unsigned long pid = 0;
+    if (!ParseTemporaryName(e->d_name, base, pid) || pid == static_cast<unsigned long>(::getpid())) continue;
     if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
     stale.push_back((slash == std::string::npos ? std::string() : folder) + e->d_name);
   }
   ::closedir(dir);
-  constexpr std::time_t kOldFormAge = 600;
   for (const std::string& tmp : stale) {
     const int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) continue;
     struct stat st;
-    long pid = 0;
+    unsigned long pid = 0;
     ParseTemporaryName(tmp.substr(slash == std::string::npos ? 0 : folder.size()), base, pid);
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        (pid > 0 || std::time(nullptr) - st.st_mtime > kOldFormAge))
+        (pid > 0 || std::time(nullptr) - st.st_mtime > kOldTemporaryAgeSeconds))
       ::unlink(tmp.c_str());
     ::close(fd);
   }
@@ -205,7 +180,7 @@ class PosixFileServices final : public IFileServices {
     std::string tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-      tmp = TemporaryName(native, rng() % 1000000);
+      tmp = TemporaryName(native, static_cast<unsigned long>(::getpid()), rng() % 1000000);
       fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
       if (fd < 0 && errno != EEXIST) return false;
     }

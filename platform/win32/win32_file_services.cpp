@@ -9,6 +9,7 @@
 
 #include "platform/file_services.h"
 #include "platform/paths.h"
+#include "platform/temporary_names.h"
 
 namespace platform {
 namespace {
@@ -73,6 +74,36 @@ class LockHolder final : public FileLock::Holder {
   HANDLE h_;
 };
 
+bool ProcessRuns(unsigned long pid) {
+  HANDLE h = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+  if (!h) return ::GetLastError() != ERROR_INVALID_PARAMETER;  // denied: it is there
+  const bool runs = ::WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+  ::CloseHandle(h);
+  return runs;
+}
+
+// Temporary files that killed saves of `path` left beside it: removed when their writer is
+// gone (or, for the older form without a pid, after a while). A save still writing holds
+// its file open without sharing, so the delete cannot take it from under it.
+void RemoveStaleTemporaries(const AnsiString& path) {
+  const AnsiString folder = ExtractFilePath(path), base = ExtractFileName(path);
+  WIN32_FIND_DATAA found;
+  HANDLE find = ::FindFirstFileA((path + ".~*.tmp").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  FILETIME now_ft;
+  ::GetSystemTimeAsFileTime(&now_ft);
+  const std::int64_t now = UnixSeconds(now_ft);
+  do {
+    unsigned long pid = 0;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !ParseTemporaryName(found.cFileName, base, pid) ||
+        pid == ::GetCurrentProcessId())
+      continue;
+    if (pid ? ProcessRuns(pid) : now - UnixSeconds(found.ftLastWriteTime) <= kOldTemporaryAgeSeconds) continue;
+    ::DeleteFileA((folder + found.cFileName).c_str());
+  } while (::FindNextFileA(find, &found));
+  ::FindClose(find);
+}
+
 class Win32FileServices final : public IFileServices {
  public:
   bool FileExists(const AnsiString& path) override { return IsFileAttr(Attributes(path)); }
@@ -104,11 +135,12 @@ class Win32FileServices final : public IFileServices {
 
   bool WriteFileAtomic(const AnsiString& path, const std::string& data) override {
     if (path.empty() || IsDirAttr(Attributes(path))) return false;
+    RemoveStaleTemporaries(path);
     static std::mt19937 rng{std::random_device{}()};
     AnsiString tmp;
     HANDLE raw = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 16 && raw == INVALID_HANDLE_VALUE; ++attempt) {
-      tmp = path + ".~" + std::to_string(rng() % 1000000) + ".tmp";
+      tmp = TemporaryName(path, ::GetCurrentProcessId(), rng() % 1000000);
       raw = ::CreateFileA(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
       if (raw == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) return false;

@@ -13,6 +13,7 @@
 #include "platform/fake_file_services.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "platform/user_path.h"
 #include "tests/support/scoped_temp_dir.h"
 #include "tests/support/child_processes.h"
 #include "tests/support/spell_fixture.h"
@@ -921,7 +922,7 @@ TEST(CustomDictionaryRefusal, ARefusedFileIsReadOnceUntilItChanges) {
       EXPECT_EQ(files.reads[path], 1);
       ASSERT_EQ(boxes.shown.size(), 1u);
       EXPECT_NE(boxes.shown[0].find(c.told), AnsiString::npos) << boxes.shown[0];
-      EXPECT_NE(boxes.shown[0].find("refused/case"), AnsiString::npos) << boxes.shown[0];
+      EXPECT_NE(boxes.shown[0].find(platform::UserPath(path)), AnsiString::npos) << boxes.shown[0];
       // Mended (by another program, say): the next look-up reads it again and finds its words.
       files.fake.unreadable.erase(path);
       ASSERT_TRUE(files.fake.WriteFileAtomic(path, repaired));

@@ -28,9 +28,10 @@ AnsiString FileProblemText(const AnsiString& what, const AnsiString& path, FileP
 
 void ReportFileProblem(const AnsiString& what, const AnsiString& path, FileProblem problem,
                        const AnsiString& consequence) {
-  // The last problem told per file, for the life of the process.
-  static std::map<AnsiString, FileProblem> told;
-  FileProblem& last = told[path];
+  // The last problem told per file, for the life of the process: never destroyed, since
+  // dictionaries are still saved (and may meet a problem) while statics are torn down.
+  static auto* const told = new std::map<AnsiString, FileProblem>;
+  FileProblem& last = (*told)[path];
   if (last == problem) return;
   last = problem;
   if (problem != FileProblem::None) platform::ShowMessage(FileProblemText(what, path, problem, consequence));

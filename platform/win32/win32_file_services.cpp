@@ -53,11 +53,10 @@ bool WriteAll(HANDLE h, const std::string& data) {
 }
 
 // FILETIME counts 100 ns from 1601; FileInfo wants seconds from 1970.
-std::int64_t UnixSeconds(const FILETIME& t) {
-  const std::int64_t ticks =
-      (static_cast<std::int64_t>(t.dwHighDateTime) << 32) | static_cast<std::int64_t>(t.dwLowDateTime);
-  return ticks / 10000000 - 11644473600LL;
+std::int64_t Ticks(const FILETIME& t) {
+  return (static_cast<std::int64_t>(t.dwHighDateTime) << 32) | static_cast<std::int64_t>(t.dwLowDateTime);
 }
+std::int64_t UnixSeconds(const FILETIME& t) { return Ticks(t) / 10000000 - 11644473600LL; }
 
 // A byte range lock of the lock file's handle: LockFileEx keeps out every other handle,
 // of this process or another, and the system lets go when the handle closes.
@@ -203,6 +202,7 @@ class Win32FileServices final : public IFileServices {
       return false;
     info.size = (static_cast<std::int64_t>(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
     info.last_write = UnixSeconds(a.ftLastWriteTime);
+    info.last_write_ns = Ticks(a.ftLastWriteTime) % 10000000 * 100;
     return true;
   }
 

@@ -99,21 +99,24 @@ TCustomDictionary::FileStamp TCustomDictionary::StampOf(const AnsiString& path) 
   return stamp;
 }
 
-void TCustomDictionary::ReportRefusal(const AnsiString& path, int problem) const {
+void TCustomDictionary::ReportRefusal(const AnsiString& path, FileProblem problem) {
   const AnsiString ext = platform::AnsiLowerCase(platform::ExtractFileExt(path));
-  ReportFileProblem(ext == ".adl" ? "learning dictionary" : "user dictionary", path,
-                    static_cast<FileProblem>(problem), "its words are not used, and it is not changed");
+  ReportFileProblem(ext == ".adl" ? "learning dictionary" : "user dictionary", path, problem,
+                    "its words are not used, and it is not changed", told_problem_);
 }
 
 void TCustomDictionary::OpenCustomFile(const AnsiString& name) {
   TDictFile handle;
   if (!CheckHeader(name, false, handle)) {
-    if (header_problem_) ReportRefusal(name, header_problem_);
+    if (header_problem_ != FileProblem::None) ReportRefusal(name, header_problem_);
     return;
   }
   const bool was_loaded = body_loaded_;
   SetDictLoaded(false);
-  if (name != file_path_) refused_stamp_ = FileStamp();
+  if (name != file_path_) {
+    refused_stamp_ = FileStamp();
+    told_problem_ = FileProblem::None;
+  }
   file_path_ = name;
   track_changes_ = !name.empty();
   SetDictLoaded(was_loaded);
@@ -122,7 +125,7 @@ void TCustomDictionary::OpenCustomFile(const AnsiString& name) {
 bool TCustomDictionary::CheckHeader(const AnsiString& name, bool keep_open, TDictFile& handle) {
   handle.Close();
   handle.CodePage = kCodePageUtf8;
-  header_problem_ = 0;
+  header_problem_ = FileProblem::None;
   if (name.empty()) return true;
   platform::IFileServices& files = platform::Files();
   platform::FileInfo info;
@@ -133,7 +136,7 @@ bool TCustomDictionary::CheckHeader(const AnsiString& name, bool keep_open, TDic
       return CanCreateFile(name, true);
     case platform::FileReadResult::Unreadable:
       // Deliberately refused even when it could be created: it holds the user's words.
-      header_problem_ = static_cast<int>(ReadProblem(name));
+      header_problem_ = ReadProblem(name);
       return false;
     case platform::FileReadResult::Ok:
       break;
@@ -144,7 +147,7 @@ bool TCustomDictionary::CheckHeader(const AnsiString& name, bool keep_open, TDic
   } else if (data.compare(0, kBanner41.size(), kBanner41) == 0) {
     code_page = kCodePageUtf8;
   } else {
-    header_problem_ = static_cast<int>(FileProblem::Damaged);
+    header_problem_ = FileProblem::Damaged;
     return false;
   }
   if (!keep_open) return true;
@@ -173,10 +176,10 @@ void TCustomDictionary::SetDictLoaded(bool flag) {
       accepted = CheckHeader(file_path_, true, handle);
     } catch (const std::bad_alloc&) {
       accepted = false;  // a file too big to hold is treated as one that cannot be read
-      header_problem_ = static_cast<int>(FileProblem::Unreadable);
+      header_problem_ = FileProblem::Unreadable;
     }
     if (!accepted) {
-      if (header_problem_) {
+      if (header_problem_ != FileProblem::None) {
         refused_stamp_ = stamp;
         ReportRefusal(file_path_, header_problem_);
       }
@@ -198,10 +201,10 @@ void TCustomDictionary::SetDictLoaded(bool flag) {
       file_date_ = 0;
       file_fingerprint_ = 0;
       refused_stamp_ = stamp;
-      ReportRefusal(file_path_, static_cast<int>(FileProblem::Damaged));
+      ReportRefusal(file_path_, FileProblem::Damaged);
       return;
     }
-    ReportRefusal(file_path_, static_cast<int>(FileProblem::None));
+    ReportRefusal(file_path_, FileProblem::None);
     return;
   }
   if (has_changes_ && !SaveChanges()) {

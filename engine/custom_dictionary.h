@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/code_page_conversion.h"
+#include "engine/file_problems.h"
 #include "platform/object.h"
 #include "platform/string_list.h"
 
@@ -174,11 +175,12 @@ class TCustomDictionary : public platform::TObject {
     bool operator==(const FileStamp&) const = default;
   };
   FileStamp refused_stamp_;
-  // Why the last CheckHeader refused an existing file (0 when it did not): a FileProblem.
-  int header_problem_ = 0;
+  // Why the last CheckHeader refused an existing file (None when it did not).
+  FileProblem header_problem_ = FileProblem::None;
   static FileStamp StampOf(const AnsiString& path);
-  // Tells people why the file is not used, once per state of the file.
-  void ReportRefusal(const AnsiString& path, int problem) const;
+  // Tells people why the file is not used, once until the problem changes.
+  void ReportRefusal(const AnsiString& path, FileProblem problem);
+  FileProblem told_problem_ = FileProblem::None;
   void ResetBody();
   void ClearChangeLists();
   bool EnsureLoaded();

@@ -1,7 +1,5 @@
 #include "engine/file_problems.h"
 
-#include <map>
-
 #include "platform/file_services.h"
 #include "platform/message_box.h"
 #include "platform/user_path.h"
@@ -27,13 +25,9 @@ AnsiString FileProblemText(const AnsiString& what, const AnsiString& path, FileP
 }
 
 void ReportFileProblem(const AnsiString& what, const AnsiString& path, FileProblem problem,
-                       const AnsiString& consequence) {
-  // The last problem told per file, for the life of the process: never destroyed, since
-  // dictionaries are still saved (and may meet a problem) while statics are torn down.
-  static auto* const told = new std::map<AnsiString, FileProblem>;
-  FileProblem& last = (*told)[path];
-  if (last == problem) return;
-  last = problem;
+                       const AnsiString& consequence, FileProblem& told) {
+  if (told == problem) return;
+  told = problem;
   if (problem != FileProblem::None) platform::ShowMessage(FileProblemText(what, path, problem, consequence));
 }
 

@@ -1,6 +1,6 @@
 // Dictionary and thesaurus files that exist but cannot be used (no regular file, unreadable,
-// damaged), told to people in a message that names the file. Each problem is told once:
-// a look-up that meets the same file in the same state again says nothing, so a damaged
+// damaged), told to people in a message that names the file. Each reader keeps the problem
+// it told last, so a look-up that meets the same problem again says nothing: a damaged
 // dictionary asked a thousand times gives one message. custom_dictionary.h and
 // thesaurus_file.h report through here.
 #pragma once
@@ -20,9 +20,10 @@ enum class FileProblem {
 FileProblem ReadProblem(const platform::AnsiString& path);
 
 // `what` names the kind of file ("user dictionary"); `consequence` says what follows for
-// the user ("its words are not used and it is not changed").
+// the user ("its words are not used and it is not changed"). Shown unless `told` (the
+// reader's last problem, updated here) is the same.
 void ReportFileProblem(const platform::AnsiString& what, const platform::AnsiString& path,
-                       FileProblem problem, const platform::AnsiString& consequence);
+                       FileProblem problem, const platform::AnsiString& consequence, FileProblem& told);
 
 // The message ReportFileProblem shows (empty for None).
 platform::AnsiString FileProblemText(const platform::AnsiString& what, const platform::AnsiString& path,

@@ -9,8 +9,6 @@
 namespace lexium {
 namespace {
 
-const char* const kNoSynonyms = "no synonyms can be looked up";
-
 // Node decodes one look-up may spend. A sound file needs a few per letter of each result
 // word; a crafted file could otherwise make one look-up rebuild millions of long words.
 constexpr std::uint64_t kLookupDecodeBudget = std::uint64_t{1} << 22;
@@ -180,7 +178,7 @@ void TThesaurusFile::LoadData() {
     if (read == platform::FileReadResult::Missing) return;
     UnloadData();  // a failed load leaves the data unloaded, never half replaced
     if (read != platform::FileReadResult::Ok) {
-      ReportFileProblem("thesaurus file", source_file_, ReadProblem(source_file_), kNoSynonyms);
+      ReportProblem(source_file_, ReadProblem(source_file_));
       return;
     }
     FileCursor in(data);
@@ -226,11 +224,15 @@ void TThesaurusFile::SetDataLoaded(bool value) {
     UnloadData();
 }
 
+void TThesaurusFile::ReportProblem(const AnsiString& path, FileProblem problem) {
+  ReportFileProblem("thesaurus file", path, problem, "no synonyms can be looked up", told_problem_);
+}
+
 void TThesaurusFile::SetSourceFile(const AnsiString& name) {
   if (name == source_file_) return;
   if (!platform::FileExists(name)) {
     if (platform::Files().IsSpecialFile(name))
-      ReportFileProblem("thesaurus file", name, FileProblem::NotAFile, kNoSynonyms);
+      ReportProblem(name, FileProblem::NotAFile);
     return;
   }
   source_file_ = name;

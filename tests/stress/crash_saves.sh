@@ -14,6 +14,11 @@
 # a kill leaves it. Then a clean run saves all three again: no temporary file of theirs may
 # be left, and root.adu holds every word ever added.
 #
+# Then the first run of a new user ("quor qspell happy" on no configuration), which saves
+# HKCU.reg some thirty times and creates the user dictionaries, is killed at its n-th
+# rename (n cycling over all of them); the next run must leave no temporary file beside
+# any of them, answer without a message, and leave every key a whole first run writes.
+#
 # Usage: crash_saves.sh [--build DIR] [--rounds N]
 # Needs strace. Everything lives in a temporary folder: HOME, the XDG folders and
 # QUOR_REGISTRY_DIR point there, and the plug-in runs from a copy of its own.
@@ -155,4 +160,44 @@ for mode in write rename delay; do
   done
 done
 echo "step 1: root.adu, 2: the text's .bak, 3: the text; $failures failed checks"
+
+# ---- the first run of a new user ----
+# The names in a root key file: "[section]" and "[section] key" lines, sorted.
+hive_names() {
+  awk '/^\[/ { s = $0; print s; next } /=/ { sub(/=.*/, ""); print s " " $0 }' "$1" | tr -d '\r' | sort
+}
+fresh_user() {
+  rm -rf "$QUOR_REGISTRY_DIR" "$inst"/*.adu "$inst"/*.lock "$inst"/dict/*.adl "$inst"/dict/*.lock
+}
+first_temporaries() {
+  find "$QUOR_REGISTRY_DIR" "$inst" "$inst/dict" -maxdepth 1 -name '*.~*.tmp' 2>/dev/null | wc -l
+}
+fresh_user
+"$inst/quor" qspell happy >/dev/null 2>&1
+hive_names "$QUOR_REGISTRY_DIR/HKCU.reg" >"$scratch/reference.names"
+renames=$(fresh_user; strace -f -qq -o "$scratch/renames" -e trace=rename "$inst/quor" qspell happy >/dev/null 2>&1
+  grep -c 'rename(' "$scratch/renames")
+first_failures=$failures first_killed=0 first_left=0 first_cleaned=0 first_lost=0
+mode=first-run
+for ((round = 1; round <= rounds; round++)); do
+  step=$(((round - 1) % renames + 1))
+  fresh_user
+  status=0
+  { strace -f -qq -o /dev/null -e trace=rename -e inject=rename:signal=KILL:when=$step "$inst/quor" qspell happy \
+      >"$scratch/quor.out" 2>&1; } 2>/dev/null || status=$?
+  ((status == 137 || status == 9)) && first_killed=$((first_killed + 1))
+  (($(first_temporaries) > 0)) && first_left=$((first_left + 1))
+  loss=0
+  "$inst/quor" qspell happy >"$scratch/quor.out" 2>&1 || fail "the next run exited $?"
+  grep -q "CORRECT: happy" "$scratch/quor.out" || { fail "happy is not correct: $(head -3 "$scratch/quor.out")"; loss=1; }
+  if grep -q '\[message\]' "$scratch/quor.out"; then fail "$(grep '\[message\]' "$scratch/quor.out" | head -1)"; loss=1; fi
+  missing=$(comm -23 "$scratch/reference.names" <(hive_names "$QUOR_REGISTRY_DIR/HKCU.reg")) || true
+  [[ -z $missing ]] || { fail "HKCU.reg lacks $(echo $missing | head -c 200)"; loss=1; }
+  n=$(first_temporaries)
+  ((n == 0)) && first_cleaned=$((first_cleaned + 1)) || fail "$n temporary files are left after the next run"
+  first_lost=$((first_lost + loss))
+done
+printf '%-9s %5s %6s %17s %18s %4s\n' scenario runs killed "temporaries left" "cleaned next run" lost
+printf '%-9s %5d %6d %17d %18d %4d\n' first-run "$rounds" "$first_killed" "$first_left" "$first_cleaned" "$first_lost"
+echo "first run: killed at each of its $renames renames in turn; $((failures - first_failures)) failed checks"
 ((failures == 0))

@@ -1,6 +1,8 @@
 // Whether the main dictionaries the spelling configuration names can be used. Without one,
 // every word is answered "NOT FOUND", so the plug-in says so at every start and whenever the
 // options window opens, for as long as it lasts.
+#include <exception>
+
 #include "engine/configuration.h"
 #include "engine/main_dictionary.h"
 #include "engine/spell.h"
@@ -90,7 +92,12 @@ AnsiString TAdvConfigForm::MainDictionaryWarning() {
 }
 
 void TAdvConfigForm::WarnWhenMainDictionaryUnusable() {
-  const AnsiString text = MainDictionaryWarning();
+  AnsiString text;
+  try {
+    text = MainDictionaryWarning();
+  } catch (const std::exception&) {
+    return;  // a warning that cannot be worked out must not end the start
+  }
   if (!text.empty()) ShowMessage(text);
 }
 

@@ -3,7 +3,6 @@
 // is also found by its case-ignoring match (case_ignoring_names.h).
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,15 +11,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <random>
 #include <thread>
 #include <vector>
 
 #include "platform/file_services.h"
 #include "platform/paths.h"
 #include "platform/posix/case_ignoring_names.h"
-#include "platform/temporary_names.h"
+#include "platform/posix/temporary_files.h"
 
 namespace platform {
 namespace {
@@ -58,36 +55,6 @@ std::string FollowLinks(std::string path) {
     path = std::move(target);
   }
   return path;
-}
-
-// Temporary files older saves of this file left when they were killed: removed when their
-// writer is gone and nobody holds them. One without a writer's pid (an older form) must
-// also have been left alone for a while.
-void RemoveStaleTemporaries(const std::string& native) {
-  const std::size_t slash = native.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : native.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? native : native.substr(slash + 1);
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  std::vector<std::string> stale;
-  while (const dirent* e = ::readdir(dir)) {
-    unsigned long pid = 0;
-    if (!ParseTemporaryName(e->d_name, base, pid) || pid == static_cast<unsigned long>(::getpid())) continue;
-    if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
-    stale.push_back((slash == std::string::npos ? std::string() : folder) + e->d_name);
-  }
-  ::closedir(dir);
-  for (const std::string& tmp : stale) {
-    const int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) continue;
-    struct stat st;
-    unsigned long pid = 0;
-    ParseTemporaryName(tmp.substr(slash == std::string::npos ? 0 : folder.size()), base, pid);
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        (pid > 0 || std::time(nullptr) - st.st_mtime > kOldTemporaryAgeSeconds))
-      ::unlink(tmp.c_str());
-    ::close(fd);
-  }
 }
 
 // flock belongs to the open file description, so two lock objects of one process exclude
@@ -176,17 +143,9 @@ class PosixFileServices final : public IFileServices {
     const bool exists = StatPath(native, st);
     if (exists && !S_ISREG(st.st_mode)) return false;
     RemoveStaleTemporaries(native);
-    static std::mt19937 rng{std::random_device{}()};
     std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-      tmp = TemporaryName(native, static_cast<unsigned long>(::getpid()), rng() % 1000000);
-      fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (fd < 0 && errno != EEXIST) return false;
-    }
+    const int fd = CreateTemporaryBeside(native, 0644, tmp);
     if (fd < 0) return false;
-    // Held until the rename: a later save never takes it for one a killed save left.
-    ::flock(fd, LOCK_EX | LOCK_NB);
     // Keep the old file's permissions where there is one.
     if (exists) ::fchmod(fd, st.st_mode & 07777);
     const bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;

@@ -83,7 +83,11 @@ cp "$dict" "$scratch/old.adu"
 old_text='Plain recieve teh text.'
 printf '%s\n' "$old_text" >"$text"
 old_adu=$(sum "$dict") old_txt=$(sum "$text")
-check
+strace -f -qq -o "$scratch/reference.trace" -e trace=fsync,rename "$inst/qcheck" "$text" <"$scratch/commands" \
+  >"$scratch/qcheck.out" 2>&1
+# Which flush comes last before each save's rename (folders may be flushed too).
+read -r -a flush_before < <(awk '/fsync\(/ { f++ } /rename\(/ { printf "%d ", f } END { print "" }' "$scratch/reference.trace")
+((${#flush_before[@]} == 3)) || { echo "the reference run renamed ${#flush_before[@]} files, not 3" >&2; exit 1; }
 new_adu=$(sum "$dict") new_txt=$(sum "$text") new_bak=$(sum "$text.bak")
 [[ $new_adu != "$old_adu" && $new_txt != "$old_txt" && $new_bak == "$old_txt" ]] ||
   { echo "the reference run did not save all three files" >&2; exit 1; }
@@ -104,7 +108,7 @@ for ((round = 1; round <= rounds; round++)); do
   printf '%s\n' "$old_text" >"$text"
   rm -f "$text.bak"
   case $mode in
-    write) inject="-e inject=fsync:signal=KILL:when=$step" ;;
+    write) inject="-e inject=fsync:signal=KILL:when=${flush_before[$((step - 1))]}" ;;
     rename) inject="-e inject=rename:signal=KILL:when=$step" ;;
     delay) inject="-e inject=rename:delay_enter=100000:when=$step" ;;
   esac

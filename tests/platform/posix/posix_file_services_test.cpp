@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/file_services.h"
+#include "platform/file_write_back.h"
 #include "platform/paths.h"
 #include "platform/user_path.h"
 #include "tests/support/scoped_temp_dir.h"
@@ -141,6 +142,22 @@ TEST_F(PosixFilesTest, ASaveRemovesTheTemporaryFilesKilledSavesOfItsFileLeft) {
   ::close(held);
   EXPECT_EQ(Read("f"), "new");
   for (const Case& c : cases) EXPECT_EQ(fs::exists(dir.Native(c.name)), c.stays) << c.name;
+}
+
+// The write-back of an edited text (qcheck's) names its temporary files alike and removes
+// the ones a killed write-back left.
+TEST_F(PosixFilesTest, AWriteBackRemovesTheTemporaryFilesAKilledOneLeft) {
+  const std::string stale = "t.txt.~" + std::to_string(GonePid()) + "-7.tmp";
+  Write("t.txt", "old");
+  Write(stale, "partial");
+  FileState like;
+  bool folder = false;
+  ASSERT_TRUE(GetFileState(dir.Native("t.txt"), like, folder));
+  std::string why;
+  ASSERT_TRUE(ReplaceFileLike(dir.Native("t.txt"), "new", like, why)) << why;
+  EXPECT_EQ(Read("t.txt"), "new");
+  EXPECT_FALSE(fs::exists(dir.Native(stale)));
+  EXPECT_EQ(files.ListFiles(dir.Path(), "*").size(), 1u);
 }
 
 TEST_F(PosixFilesTest, AFileRewrittenIsAnotherFile) {

@@ -4,11 +4,10 @@
 #include <limits>
 #include <new>
 
-#include "engine/file_problems.h"
 #include "engine/util.h"
-#include "platform/paths.h"
 #include "engine/word_hash.h"
 #include "platform/file_services.h"
+#include "platform/paths.h"
 
 namespace lexium {
 namespace {

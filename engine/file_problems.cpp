@@ -8,9 +8,7 @@ namespace lexium {
 
 using platform::AnsiString;
 
-FileProblem ReadProblem(const AnsiString& path) {
-  return platform::Files().IsSpecialFile(path) ? FileProblem::NotAFile : FileProblem::Unreadable;
-}
+namespace {
 
 AnsiString FileProblemText(const AnsiString& what, const AnsiString& path, FileProblem problem,
                            const AnsiString& consequence) {
@@ -22,6 +20,12 @@ AnsiString FileProblemText(const AnsiString& what, const AnsiString& path, FileP
     case FileProblem::Damaged: why = " is damaged"; break;
   }
   return "Error: the " + what + " " + platform::UserPath(path) + why + "; " + consequence + ".";
+}
+
+}  // namespace
+
+FileProblem ReadProblem(const AnsiString& path) {
+  return platform::Files().IsSpecialFile(path) ? FileProblem::NotAFile : FileProblem::Unreadable;
 }
 
 void ReportFileProblem(const AnsiString& what, const AnsiString& path, FileProblem problem,

@@ -25,8 +25,4 @@ FileProblem ReadProblem(const platform::AnsiString& path);
 void ReportFileProblem(const platform::AnsiString& what, const platform::AnsiString& path,
                        FileProblem problem, const platform::AnsiString& consequence, FileProblem& told);
 
-// The message ReportFileProblem shows (empty for None).
-platform::AnsiString FileProblemText(const platform::AnsiString& what, const platform::AnsiString& path,
-                                     FileProblem problem, const platform::AnsiString& consequence);
-
 }  // namespace lexium

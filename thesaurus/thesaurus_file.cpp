@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/file_problems.h"
 #include "platform/file_services.h"
 
 namespace lexium {

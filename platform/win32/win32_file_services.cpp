@@ -11,6 +11,7 @@
 #include "platform/file_services.h"
 #include "platform/paths.h"
 #include "platform/temporary_names.h"
+#include "platform/win32/temporary_files.h"
 
 namespace platform {
 namespace {
@@ -62,36 +63,6 @@ class LockHolder final : public FileLock::Holder {
  private:
   HANDLE h_;
 };
-
-bool ProcessRuns(unsigned long pid) {
-  HANDLE h = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
-  if (!h) return ::GetLastError() != ERROR_INVALID_PARAMETER;  // denied: it is there
-  const bool runs = ::WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
-  ::CloseHandle(h);
-  return runs;
-}
-
-// Temporary files that killed saves of `path` left beside it: removed when their writer is
-// gone (or, for the older form without a pid, after a while). A save still writing holds
-// its file open without sharing, so the delete cannot take it from under it.
-void RemoveStaleTemporaries(const AnsiString& path) {
-  const AnsiString folder = ExtractFilePath(path), base = ExtractFileName(path);
-  WIN32_FIND_DATAA found;
-  HANDLE find = ::FindFirstFileA((path + ".~*.tmp").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return;
-  FILETIME now_ft;
-  ::GetSystemTimeAsFileTime(&now_ft);
-  const std::int64_t now = UnixSeconds(now_ft);
-  do {
-    unsigned long pid = 0;
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !ParseTemporaryName(found.cFileName, base, pid) ||
-        pid == ::GetCurrentProcessId())
-      continue;
-    if (pid ? ProcessRuns(pid) : now - UnixSeconds(found.ftLastWriteTime) <= kOldTemporaryAgeSeconds) continue;
-    ::DeleteFileA((folder + found.cFileName).c_str());
-  } while (::FindNextFileA(find, &found));
-  ::FindClose(find);
-}
 
 class Win32FileServices final : public IFileServices {
  public:

@@ -1,11 +1,12 @@
-// Windows file services: a save removes the temporary files killed saves of its file left,
-// and never one a save still writes.
+// Windows file services and write-back: a save removes the temporary files killed saves of
+// its file left, and never one a save still writes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/file_services.h"
+#include "platform/file_write_back.h"
 #include "platform/temporary_names.h"
 #include "platform/win32/windows_api.h"
 #include "tests/support/scoped_temp_dir.h"
@@ -28,6 +29,18 @@ TEST(Win32Files, ASaveRemovesTheTemporaryFilesKilledSavesOfItsFileLeft) {
   EXPECT_FALSE(std::filesystem::exists(dir.Native(dead)));
   EXPECT_TRUE(std::filesystem::exists(dir.Native(held)));
   EXPECT_TRUE(std::filesystem::exists(dir.Native(other)));
+}
+
+TEST(Win32Files, AWriteBackRemovesTheTemporaryFilesAKilledOneLeft) {
+  testing_support::ScopedTempDir dir;
+  const std::string stale = TemporaryName("t.txt", 0xFFFFFFF0, 7);
+  for (const std::string& name : {std::string("t.txt"), stale}) std::ofstream(dir.Native(name)) << "old";
+  FileState like;
+  bool folder = false;
+  ASSERT_TRUE(GetFileState(dir.Native("t.txt"), like, folder));
+  std::string why;
+  ASSERT_TRUE(ReplaceFileLike(dir.Native("t.txt"), "new", like, why)) << why;
+  EXPECT_FALSE(std::filesystem::exists(dir.Native(stale)));
 }
 
 }  // namespace

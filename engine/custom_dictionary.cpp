@@ -93,8 +93,9 @@ TCustomDictionary::FileStamp TCustomDictionary::StampOf(const AnsiString& path) 
   stamp.known = true;
   stamp.size = info.size;
   stamp.time = info.last_write;
-  stamp.time_ns = info.last_write_ns;
-  stamp.identity = info.identity;
+  stamp.change_ns = info.change_ns;
+  stamp.device = info.device;
+  stamp.inode = info.inode;
   return stamp;
 }
 

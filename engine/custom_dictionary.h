@@ -170,8 +170,8 @@ class TCustomDictionary : public platform::TObject {
   // again (a damaged 12 MB file read at every look-up costs seconds a query).
   struct FileStamp {
     bool known = false;
-    std::int64_t size = 0, time = 0, time_ns = 0;
-    std::uint64_t identity = 0;
+    std::int64_t size = 0, time = 0, change_ns = 0;
+    std::uint64_t device = 0, inode = 0;
     bool operator==(const FileStamp&) const = default;
   };
   FileStamp refused_stamp_;

@@ -217,9 +217,11 @@ class PosixFileServices final : public IFileServices {
     struct stat st;
     if (path.empty() || !StatPath(ResolveNativePath(path), st) || !S_ISREG(st.st_mode)) return false;
     info.size = st.st_size;
-    info.last_write = st.st_mtim.tv_sec;
-    info.last_write_ns = st.st_mtim.tv_nsec;
-    info.identity = (static_cast<std::uint64_t>(st.st_dev) << 40) ^ static_cast<std::uint64_t>(st.st_ino);
+    info.last_write = st.st_mtime;
+    info.device = st.st_dev;
+    info.inode = st.st_ino;
+    info.change_ns = std::max(st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                              st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec);
     return true;
   }
 

@@ -163,7 +163,7 @@ class Win32FileServices final : public IFileServices {
       return false;
     info.size = (static_cast<std::int64_t>(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
     info.last_write = UnixSeconds(a.ftLastWriteTime);
-    info.last_write_ns = Ticks(a.ftLastWriteTime) % 10000000 * 100;
+    info.change_ns = (Ticks(a.ftLastWriteTime) - 116444736000000000LL) * 100;
     return true;
   }
 

@@ -167,7 +167,7 @@ TEST_F(PosixFilesTest, AFileRewrittenIsAnotherFile) {
   ASSERT_TRUE(files.WriteFileAtomic(dir.Path("f"), "same"));
   ASSERT_TRUE(files.GetFileInfo(dir.Path("f"), after));
   EXPECT_EQ(before.size, after.size);
-  EXPECT_NE(before.identity, after.identity);
+  EXPECT_NE(before.inode, after.inode);
 }
 
 TEST(UserPath, LinuxPathsInMessagesHaveSlashes) {

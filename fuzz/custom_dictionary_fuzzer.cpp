@@ -9,6 +9,7 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_spell.h"
 #include "platform/fake_file_services.h"
+#include "platform/message_box.h"
 #include "tools/writers/custom_dictionary_writer.h"
 
 namespace {
@@ -234,6 +235,12 @@ class Run {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   fuzzing::FuzzInput in(bytes, size);
   platform::ScopedFakeFiles files;
+  // A damaged file is told in a message: recorded here, not printed at every input.
+  struct QuietBoxes {
+    QuietBoxes() { platform::SetMessageBoxes(&boxes); }
+    ~QuietBoxes() { platform::SetMessageBoxes(nullptr); }
+    platform::RecordingMessageBoxes boxes;
+  } quiet;
   files.fake.folders.insert("C:\\dict");
   const std::uint8_t mode = in.Byte();
   const AnsiString path = mode & 1 ? "C:\\dict\\tester_sp.adl" : "C:\\dict\\tester.adu";

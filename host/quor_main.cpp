@@ -354,11 +354,12 @@ int main(int argc, char** argv) {
     if (!o.json) ShowCommand(c, o.verbose);
   };
   const std::string library = o.library.empty() ? DefaultLibrary() : o.library;
+  // Before the start, where the plug-in says what it found in that folder.
+  if (::access(library.c_str(), F_OK) == 0) WarnWhenFolderIsNotWritable(library);
   if (!l.Start(library)) {
     std::cerr << "quor: " << l.error() << "\n";
     return 1;
   }
-  WarnWhenFolderIsNotWritable(library);
   int code = 0;
   if (o.info) {
     for (const char* key : {"displayname", "versionstring", "releasedatestring", "author", "updateurl",

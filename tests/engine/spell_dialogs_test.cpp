@@ -23,6 +23,7 @@
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
 #include "platform/paths.h"
+#include "platform/user_path.h"
 #include "tests/support/spell_fixture.h"
 
 namespace lexium {
@@ -484,8 +485,10 @@ TEST_F(SpellDialogsTest, AnAddedFolderIsSearchedAtOnce) {
   Type("EditFolder", "C:\\more\\");
   Click("ButtonOk");
   spell->ShowAddDictionaryDir();
-  EXPECT_EQ(boxes.shown, (std::vector<AnsiString>{"The folder \"C:\\missing\" does not exist.",
-                                                  "The folder \"C:\\dict\" is searched already."}));
+  // Paths in messages have the operating system's form.
+  EXPECT_EQ(boxes.shown,
+            (std::vector<AnsiString>{"The folder \"" + platform::UserPath("C:\\missing") + "\" does not exist.",
+                                     "The folder \"" + platform::UserPath("C:\\dict") + "\" is searched already."}));
   EXPECT_EQ(Entries(spell->DictionarySearchFolders),
             (std::vector<AnsiString>{"C:\\dict", "C:\\more"}));
   EXPECT_EQ(Entries(spell->ConfigStore->AddedFolders), (std::vector<AnsiString>{"C:\\more"}));

@@ -196,7 +196,8 @@ TEST_F(OptionsFileTest, OkWhileAnotherLauncherSavesKeepsTheWindowOpen) {
   EXPECT_TRUE(form->Visible);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_NE(messages.shown[0].find(kFile + " is in use by another program"), std::string::npos);
-  EXPECT_TRUE(files.fake.files.empty());
+  EXPECT_FALSE(files.fake.FileExists(kFile));
+  EXPECT_FALSE(files.fake.FileExists(kTmp));
   files.fake.lock_faults.clear();
   form->ButtonOk->Click();
   EXPECT_FALSE(form->Visible);

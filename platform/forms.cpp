@@ -117,6 +117,7 @@ void TListBox::Select(int index) {
 }
 
 TForm::~TForm() {
+  FormBackend().FormDestroyed(*this);
   Forget(g_shown, this);
   Forget(g_released, this);
 }

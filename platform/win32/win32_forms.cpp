@@ -780,8 +780,8 @@ class WindowLoop final : public IMessageLoop {
       if (top->Modal() && top->ModalResult == mrNone) throw MessageLoopEnded("no display");
       return;
     }
-    // A form shown while nobody ran a loop, whose window was never made.
-    if (!WindowOf(top)) Create(*top);
+    // What the code changed since the last message (a check's next stop) shows first.
+    SyncAll();
     MSG msg;
     const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
     if (got == 0) {

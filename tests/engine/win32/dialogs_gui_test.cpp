@@ -183,12 +183,12 @@ TEST_F(DialogWindowsTest, SpellingDialogRunsAWholeCheckWithChangeIgnoreAddAndUnd
         at("xxx");
         d.Click(dialog, "ButtonIgnoreOnce");
         at("zzz");
-        d.Type(dialog, "EditChangeTo", "zap");
+        d.Type(dialog, "EditChangeTo", "mat");
         d.Click(dialog, "ButtonChange");
         d.WaitGone(dialog);
       },
       [&] { spell->CheckString(text); });
-  EXPECT_EQ(text, "I saw the cat qqq xxx zap");
+  EXPECT_EQ(text, "I saw the cat qqq xxx mat");
   ASSERT_NE(spell->ActiveUserDictionary, nullptr);
   EXPECT_TRUE(spell->ActiveUserDictionary->HasIgnoreWord("qqq"));
   EXPECT_FALSE(spell->ActiveUserDictionary->HasIgnoreWord("xxx"));

@@ -73,12 +73,21 @@ struct FormWindow {
   TFormStyle style = fsNormal;
 };
 
-std::vector<std::unique_ptr<FormWindow>> g_windows;
+// Never freed: forms may still be freed after this file's static data at unload.
+std::vector<std::unique_ptr<FormWindow>>& g_windows = *new std::vector<std::unique_ptr<FormWindow>>;
 int g_in_proc = 0;          // window procedures of ours under way
 int g_loop_dispatch = 0;    // messages our own loop is dispatching
 bool g_syncing = false;     // writes to the windows, whose notices are not the user's
 std::exception_ptr g_pending;  // an error out of a handler, raised again by the loop
 HHOOK g_hook = nullptr;
+
+// The module this code is in: the DLL inside the launcher, so that the class goes with it.
+HINSTANCE OwnModule() {
+  HMODULE self = nullptr;
+  ::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&OwnModule), &self);
+  return self;
+}
 
 FormWindow* WindowOf(const TForm* form) {
   for (auto& w : g_windows)
@@ -212,12 +221,12 @@ HWND MakeControl(FormWindow& w, ControlWindow& c) {
   int free_id = id;
   while (::GetDlgItem(w.hwnd, free_id)) ++free_id;  // two names of one hash: the next id
   HWND h = ::CreateWindowExA(ex, cls, "", style, 0, 0, 0, 0, w.hwnd,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(free_id)), ::GetModuleHandleA(nullptr),
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(free_id)), OwnModule(),
                              nullptr);
   if (h) ::SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(w.font), FALSE);
   if (h && w.automatic && (c.kind == Kind::kEdit || c.kind == Kind::kMemo || c.kind == Kind::kListBox)) {
     c.caption_label = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | SS_LEFTNOWORDWRAP, 0, 0, 0, 0, w.hwnd,
-                                        nullptr, ::GetModuleHandleA(nullptr), nullptr);
+                                        nullptr, OwnModule(), nullptr);
     ::SendMessageA(c.caption_label, WM_SETFONT, reinterpret_cast<WPARAM>(w.font), FALSE);
   }
   return h;
@@ -665,7 +674,7 @@ bool RegisterFormClass() {
     ::InitCommonControlsEx(&controls);
     WNDCLASSA cls{};
     cls.lpfnWndProc = FormProc;
-    cls.hInstance = ::GetModuleHandleA(nullptr);
+    cls.hInstance = OwnModule();
     cls.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
     cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     cls.lpszClassName = kFormWindowClass;
@@ -674,6 +683,19 @@ bool RegisterFormClass() {
   }();
   return registered;
 }
+
+// When the library unloads, nothing of it may stay behind in the process: its windows, its
+// hook and its window class, whose procedure would be gone.
+struct Unload {
+  ~Unload() {
+    for (auto& w : g_windows)
+      if (!w->dead) Destroy(*w);
+    g_windows.clear();
+    if (g_hook) ::UnhookWindowsHookEx(g_hook);
+    g_hook = nullptr;
+    ::UnregisterClassA(kFormWindowClass, OwnModule());
+  }
+} g_unload;
 
 HFONT MakeFont(const TFont& font) {
   const AnsiString name = font.Name.empty() ? AnsiString("Tahoma") : font.Name;
@@ -709,7 +731,7 @@ void Create(TForm& form) {
                    (form.FormStyle == fsStayOnTop ? WS_EX_TOPMOST : 0);
   w.style = form.FormStyle;
   w.hwnd = ::CreateWindowExA(ex, kFormWindowClass, form.Caption.c_str(), style, 0, 0, 100, 100, nullptr,
-                             nullptr, ::GetModuleHandleA(nullptr), nullptr);
+                             nullptr, OwnModule(), nullptr);
   if (!w.hwnd) return;
   ::SetWindowLongPtrA(w.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&w));
   g_windows.push_back(std::move(owned));
@@ -813,7 +835,7 @@ bool DisplayAvailable() {
         !(flags.dwFlags & WSF_VISIBLE))
       return false;
     HWND probe = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                   ::GetModuleHandleA(nullptr), nullptr);
+                                   OwnModule(), nullptr);
     if (!probe) return false;
     ::DestroyWindow(probe);
     return true;

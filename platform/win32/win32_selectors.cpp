@@ -19,14 +19,20 @@ namespace {
 class Win32MessageBoxes final : public IMessageBoxes {
  public:
   void ShowMessage(const AnsiString& text) override {
-    if (!win32::DisplayAvailable()) return;  // nobody could close it
+    if (!win32::DisplayAvailable()) {  // nobody could close it: the text goes to the log
+      std::fprintf(stderr, "[message] %s\n", text.c_str());
+      return;
+    }
     const AnsiString title = ProgramTitle();
     ::MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_TASKMODAL);
   }
 
   int MessageDlg(const AnsiString& caption, const AnsiString& text, TMsgDlgType type,
                  TMsgDlgButtons buttons) override {
-    if (!win32::DisplayAvailable()) return ClosedBoxAnswer(buttons);
+    if (!win32::DisplayAvailable()) {
+      std::fprintf(stderr, "[message] %s: %s\n", caption.c_str(), text.c_str());
+      return ClosedBoxAnswer(buttons);
+    }
     UINT style = MB_TASKMODAL;
     switch (type) {
       case mtWarning: style |= MB_ICONWARNING; break;

@@ -68,6 +68,8 @@ struct FormWindow {
   std::vector<ControlWindow> controls;
   std::vector<HWND> disabled;  // windows a modal show disabled
   AnsiString caption;
+  HBRUSH page_brush = nullptr;  // the face of its page control, made when first needed
+  COLORREF page_colour = 0;
   bool creating = true;
   bool dead = false;
   TFormStyle style = fsNormal;
@@ -118,6 +120,8 @@ void Destroy(FormWindow& w) {
   w.hwnd = nullptr;
   if (w.font) ::DeleteObject(w.font);
   w.font = nullptr;
+  if (w.page_brush) ::DeleteObject(w.page_brush);
+  w.page_brush = nullptr;
   w.dead = true;
   w.form = nullptr;
 }
@@ -566,6 +570,34 @@ void FocusFirst(FormWindow& w) {
   if (first) ::SetFocus(first);
 }
 
+// The colour the page control paints its display area in (it differs between systems and
+// themes): the control paints itself into a bitmap once, and the middle of its area is read.
+HBRUSH PageBrush(FormWindow& w) {
+  if (w.page_brush) return w.page_brush;
+  HWND tabs = nullptr;
+  for (ControlWindow& c : w.controls)
+    if (c.kind == Kind::kPageControl && c.hwnd) tabs = c.hwnd;
+  COLORREF colour = ::GetSysColor(COLOR_BTNFACE);
+  RECT r{};
+  if (tabs && ::GetClientRect(tabs, &r) && r.right > 0 && r.bottom > 0) {
+    HDC screen = ::GetDC(tabs);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, r.right, r.bottom);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ::SendMessageA(tabs, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    RECT area = PageArea(tabs, r.right, r.bottom);
+    const COLORREF seen = ::GetPixel(dc, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    if (seen != CLR_INVALID) colour = seen;
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(tabs, screen);
+  }
+  w.page_colour = colour;
+  w.page_brush = ::CreateSolidBrush(colour);
+  return w.page_brush;
+}
+
 LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   FormWindow* w = reinterpret_cast<FormWindow*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   if (!w || w->dead || !w->form || w->creating) return ::DefWindowProcA(hwnd, msg, wp, lp);
@@ -606,11 +638,12 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       case WM_CTLCOLORSTATIC:
       case WM_CTLCOLORBTN: {
-        // On a page the page control's own face shows through labels and boxes.
+        // On a page the page control's own face goes behind labels and boxes.
         ControlWindow* c = ControlOf(*w, reinterpret_cast<HWND>(lp));
-        if (c && c->on_page && c->kind != Kind::kButton) {
-          ::SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
-          result = reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
+        HBRUSH page = c && c->on_page && c->kind != Kind::kButton ? PageBrush(*w) : nullptr;
+        if (page) {
+          ::SetBkColor(reinterpret_cast<HDC>(wp), w->page_colour);
+          result = reinterpret_cast<LRESULT>(page);
         } else {
           handled = false;
         }

@@ -173,6 +173,7 @@ TEST_F(DialogWindowsTest, SpellingDialogRunsAWholeCheckWithChangeIgnoreAddAndUnd
         };
         at("teh");
         d.Choose(dialog, "ListSuggestions", "the");
+        d.Shot(dialog, "spelling-dialog");
         d.Click(dialog, "ButtonChange");
         at("qqq");
         d.Click(dialog, "ButtonAdd");

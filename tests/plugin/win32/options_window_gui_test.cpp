@@ -163,15 +163,18 @@ TEST_F(OptionsWindowGuiTest, EachDialogFromTheWindowConfirmedHoldsAfterARestartC
 
   Drive([&](Driver& d) {
     HWND window = d.WaitForWindow(kWindow);
+    d.Shot(window, "options-window");
     HWND options = open_options(d, window);
     d.Click(options, "CheckBoxNumbers");
     d.WaitUntil("the tick", [&] { return d.Checked(options, "CheckBoxNumbers"); });
+    d.Shot(options, "spelling-options");
     // A new custom dictionary.
     d.Click(options, "ButtonCustomDictionaries");
     HWND dictionaries = nested(d, options);
     d.Type(dictionaries, "EditName", "letters");
     d.Click(dictionaries, "ButtonNew");
     d.Choose(dictionaries, "ListBoxDictionaries", "letters.adu", false);
+    d.Shot(dictionaries, "custom-dictionaries");
     d.Click(dictionaries, "ButtonClose");
     d.WaitGone(dictionaries);
     // A word in it.
@@ -181,12 +184,14 @@ TEST_F(OptionsWindowGuiTest, EachDialogFromTheWindowConfirmedHoldsAfterARestartC
     d.Type(editor, "EditWord", "qwertz");
     d.Click(editor, "ButtonAdd");
     d.Choose(editor, "ListBoxEntries", "qwertz");
+    d.Shot(editor, "dictionary-editor");
     d.Click(editor, "ButtonClose");
     d.WaitGone(editor);
     // A folder of dictionaries.
     d.Click(options, "ButtonAddFolder");
     HWND browse = d.WaitForWindow("Select a folder", "#32770");
     ::SendMessageA(browse, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(more.c_str()));
+    d.Shot(browse, "folder-dialog");
     d.ClickId(browse, IDOK);
     d.WaitGone(browse);
     d.Click(options, "ButtonOk");

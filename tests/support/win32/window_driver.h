@@ -108,6 +108,28 @@ class WindowDriver {
     return ::SendMessageA(Control(form, name), BM_GETCHECK, 0, 0) == BST_CHECKED;
   }
 
+  // For tests/platform/win32/screenshots.sh: with QUORSPELL_SHOTS naming a folder, the
+  // window's place goes to NAME.ready there and the script, which takes the picture off
+  // the display, answers with NAME.done.
+  void Shot(HWND window, const std::string& name) {
+    char folder[MAX_PATH] = {};
+    if (!::GetEnvironmentVariableA("QUORSPELL_SHOTS", folder, MAX_PATH)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // painted by now
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    const std::string base = std::string(folder) + "\\" + name;
+    const std::string place = std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top) + " " +
+                              std::to_string(r.left) + " " + std::to_string(r.top) + "\n";
+    HANDLE file = ::CreateFileA((base + ".ready").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot write " + base + ".ready");
+    DWORD written = 0;
+    ::WriteFile(file, place.data(), static_cast<DWORD>(place.size()), &written, nullptr);
+    ::CloseHandle(file);
+    WaitUntil("the picture " + name, [&] {
+      return ::GetFileAttributesA((base + ".done").c_str()) != INVALID_FILE_ATTRIBUTES;
+    });
+  }
+
   void WaitUntil(const std::string& what, const std::function<bool()>& done) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!done()) {

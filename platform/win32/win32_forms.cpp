@@ -78,10 +78,12 @@ struct FormWindow {
 // Never freed: forms may still be freed after this file's static data at unload.
 std::vector<std::unique_ptr<FormWindow>>& g_windows = *new std::vector<std::unique_ptr<FormWindow>>;
 int g_in_proc = 0;          // window procedures of ours under way
-int g_loop_dispatch = 0;    // messages our own loop is dispatching
 bool g_syncing = false;     // writes to the windows, whose notices are not the user's
 std::exception_ptr g_pending;  // an error out of a handler, raised again by the loop
 HHOOK g_hook = nullptr;
+int g_own_get = 0;                // our loop is in GetMessage: it handles the keys itself
+std::vector<MSG> g_deferred_keys;  // keys the hook took from the host's loop
+constexpr UINT kDeferredKey = WM_APP + 0x51;
 
 // The module this code is in: the DLL inside the launcher, so that the class goes with it.
 HINSTANCE OwnModule() {
@@ -650,6 +652,16 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         sync = false;
         break;
       }
+      case kDeferredKey:
+        if (!g_deferred_keys.empty()) {
+          MSG key = g_deferred_keys.front();
+          g_deferred_keys.erase(g_deferred_keys.begin());
+          if (!::IsDialogMessageA(hwnd, &key)) {
+            ::TranslateMessage(&key);
+            ::DispatchMessageA(&key);
+          }
+        }
+        break;
       case WM_CLOSE: form.Close(); break;
       case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) form.Activate();
@@ -689,13 +701,23 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return result;
 }
 
-// Tab, Enter and Esc for our windows, also when the host's own loop runs them.
+bool KeyForOurWindow(const MSG& msg, HWND& root) {
+  if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
+  root = ::GetAncestor(msg.hwnd, GA_ROOT);
+  return root && WindowOf(root);
+}
+
+// Tab, Enter and Esc for our windows also when the host's own loop runs them: the key is
+// taken out of the host's hands and handed to the window by a message of its own, since
+// what Enter starts (a modal dialog) must not run inside the hook.
 LRESULT CALLBACK KeyboardHook(int code, WPARAM wp, LPARAM lp) {
-  if (code == HC_ACTION && wp == PM_REMOVE) {
+  if (code == HC_ACTION && wp == PM_REMOVE && g_own_get == 0) {
     auto* msg = reinterpret_cast<MSG*>(lp);
-    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) {
-      HWND root = ::GetAncestor(msg->hwnd, GA_ROOT);
-      if (root && WindowOf(root) && ::IsDialogMessageA(root, msg)) msg->message = WM_NULL;
+    HWND root = nullptr;
+    if (KeyForOurWindow(*msg, root)) {
+      g_deferred_keys.push_back(*msg);
+      ::PostMessageA(root, kDeferredKey, 0, 0);
+      msg->message = WM_NULL;
     }
   }
   return ::CallNextHookEx(g_hook, code, wp, lp);
@@ -838,16 +860,19 @@ class WindowLoop final : public IMessageLoop {
     // What the code changed since the last message (a check's next stop) shows first.
     SyncAll();
     MSG msg;
+    ++g_own_get;
     const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+    --g_own_get;
     if (got == 0) {
       ::PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop that waits outside ours
       throw MessageLoopEnded("the program is quitting");
     }
     if (got < 0) throw MessageLoopEnded("the message queue failed");
-    ++g_loop_dispatch;
-    ::TranslateMessage(&msg);
-    ::DispatchMessageA(&msg);
-    --g_loop_dispatch;
+    HWND root = nullptr;
+    if (!KeyForOurWindow(msg, root) || !::IsDialogMessageA(root, &msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
     Sweep();
     if (g_pending) {
       std::exception_ptr error = g_pending;

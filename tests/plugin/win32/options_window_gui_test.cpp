@@ -148,14 +148,19 @@ TEST_F(OptionsWindowGuiTest, EachDialogFromTheWindowConfirmedHoldsAfterARestartC
     d.WaitUntil("a dialog over it", [&] { return (dialog = d.WaitForWindow()) != under; });
     return dialog;
   };
-  // Cancelled: an option ticked and the dialog cancelled.
+  auto on_top = [](HWND window) { return (::GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+  // Cancelled: an option ticked and the dialog cancelled. The window stays on top, but
+  // not while the dialog is open.
   Drive([&](Driver& d) {
     HWND window = d.WaitForWindow(kWindow);
+    if (!on_top(window)) throw std::runtime_error("the options window is not on top");
     HWND options = open_options(d, window);
+    d.WaitUntil("the window no longer on top", [&] { return !on_top(window); });
     d.Click(options, "CheckBoxNumbers");
     d.WaitUntil("the tick", [&] { return d.Checked(options, "CheckBoxNumbers"); });
     d.Click(options, "ButtonCancel");
     d.WaitGone(options);
+    d.WaitUntil("the window on top again", [&] { return on_top(window); });
     ::PostMessageA(window, WM_CLOSE, 0, 0);
     d.WaitGone(window);
   });

@@ -69,6 +69,7 @@ struct FormWindow {
   std::vector<HWND> disabled;  // windows a modal show disabled
   AnsiString caption;
   HBRUSH page_brush = nullptr;  // the face of its page control, made when first needed
+  HWND last_focus = nullptr;    // the control that had the keyboard when the form was left
   COLORREF page_colour = 0;
   bool creating = true;
   bool dead = false;
@@ -82,6 +83,7 @@ bool g_syncing = false;     // writes to the windows, whose notices are not the 
 std::exception_ptr g_pending;  // an error out of a handler, raised again by the loop
 HHOOK g_hook = nullptr;
 int g_own_get = 0;                // our loop is in GetMessage: it handles the keys itself
+int g_own_loops = 0;              // messages our loop is handling (nested ones count)
 std::vector<MSG> g_deferred_keys;  // keys the hook took from the host's loop
 constexpr UINT kDeferredKey = WM_APP + 0x51;
 
@@ -664,11 +666,21 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         break;
       case WM_CLOSE: form.Close(); break;
       case WM_ACTIVATE:
-        if (LOWORD(wp) != WA_INACTIVE) form.Activate();
+        if (LOWORD(wp) == WA_INACTIVE) {
+          HWND focus = ::GetFocus();
+          if (focus && ::IsChild(hwnd, focus)) w->last_focus = focus;
+        } else {
+          form.Activate();
+        }
         handled = false;
         break;
       case WM_SETFOCUS:
-        FocusFirst(*w);
+        // Back where the person left it.
+        if (w->last_focus && ::IsChild(hwnd, w->last_focus) && ::IsWindowVisible(w->last_focus) &&
+            ::IsWindowEnabled(w->last_focus))
+          ::SetFocus(w->last_focus);
+        else
+          FocusFirst(*w);
         sync = false;
         break;
       case WM_MOVE: {
@@ -694,8 +706,9 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (sync && !w->dead) SyncAll();
   } catch (...) {
-    // Nothing may unwind through the system's code: our loop raises it again.
-    if (!g_pending) g_pending = std::current_exception();
+    // Nothing may unwind through the system's code: our loop raises it again. In the
+    // host's loop only a loop that ended can come here, and nobody is left to tell.
+    if (!g_pending && g_own_loops > 0) g_pending = std::current_exception();
   }
   if (!handled) result = ::DefWindowProcA(hwnd, msg, wp, lp);
   return result;
@@ -859,6 +872,10 @@ class WindowLoop final : public IMessageLoop {
     }
     // What the code changed since the last message (a check's next stop) shows first.
     SyncAll();
+    struct Depth {
+      Depth() { ++g_own_loops; }
+      ~Depth() { --g_own_loops; }
+    } depth;
     MSG msg;
     ++g_own_get;
     const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
@@ -900,42 +917,6 @@ bool DisplayAvailable() {
   }();
   return available;
 }
-
-namespace {
-
-int CALLBACK FolderDialogEvent(HWND hwnd, UINT msg, LPARAM, LPARAM data) {
-  // The title goes on the title bar too, where a person and a test look for it.
-  if (msg == BFFM_INITIALIZED) ::SetWindowTextA(hwnd, reinterpret_cast<const char*>(data));
-  return 0;
-}
-
-}  // namespace
-
-}  // namespace platform::win32
-
-namespace platform {
-
-bool SystemFolderDialog(const AnsiString& title, AnsiString& chosen) {
-  chosen.clear();
-  if (&FormBackend() != &win32::WindowFormBackend()) return false;
-  if (!win32::DisplayAvailable()) return true;
-  BROWSEINFOA info{};
-  info.hwndOwner = ::GetActiveWindow();
-  info.lpszTitle = title.c_str();
-  info.ulFlags = BIF_RETURNONLYFSDIRS;
-  info.lpfn = win32::FolderDialogEvent;
-  info.lParam = reinterpret_cast<LPARAM>(title.c_str());
-  LPITEMIDLIST item = ::SHBrowseForFolderA(&info);
-  if (!item) return true;
-  char path[MAX_PATH + 1] = {};
-  if (::SHGetPathFromIDListA(item, path)) chosen = path;
-  ::CoTaskMemFree(item);
-  return true;
-}
-
-}  // namespace platform
-
-namespace platform::win32 {
 
 IFormBackend& WindowFormBackend() {
   static WindowBackend backend;

@@ -127,7 +127,12 @@ TEST_F(OptionsWindowGuiTest, OkSavesTheOptionsTheTitleBarNothingAndTheyHoldAfter
         d.Checked(window, "CheckBoxTriggerSpellingResearch") ||
         !d.Checked(window, "CheckBoxTriggerThesaurusResearch"))
       throw std::runtime_error("the options read again differ from those saved");
-    ::PostMessageA(window, WM_CLOSE, 0, 0);
+    // The keyboard in the launcher's loop: Tab from OK to the next control, Esc closes.
+    d.WaitUntil("OK with the keyboard", [&] { return d.Focused(window) == d.Control(window, "ButtonOk"); });
+    d.Key(window, "ButtonOk", VK_TAB);
+    d.WaitUntil("the next control with the keyboard",
+                [&] { return d.Focused(window) == d.Control(window, "ButtonConfigSpellCheckerOptions"); });
+    d.Key(window, "ButtonConfigSpellCheckerOptions", VK_ESCAPE);
     d.WaitGone(window);
   });
 }

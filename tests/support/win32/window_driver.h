@@ -104,6 +104,13 @@ class WindowDriver {
     ::SendMessageA(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return Text(control).substr(start, end - start);
   }
+  // The control that has the keyboard in the form's thread.
+  HWND Focused(HWND form) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(form, nullptr), &info);
+    return info.hwndFocus;
+  }
   bool Checked(HWND form, const std::string& name) {
     return ::SendMessageA(Control(form, name), BM_GETCHECK, 0, 0) == BST_CHECKED;
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,6 +57,12 @@ class Store {
   platform::TRegistry registry_;
   std::string key_;
 };
+
+std::atomic<int> g_launcher_heard{0};
+LRESULT CALLBACK LauncherWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_APP) ++g_launcher_heard;
+  return ::DefWindowProcA(hwnd, msg, wp, lp);
+}
 
 class OptionsWindowGuiTest : public ::testing::Test {
  protected:
@@ -137,6 +144,48 @@ TEST_F(OptionsWindowGuiTest, OkSavesTheOptionsTheTitleBarNothingAndTheyHoldAfter
   });
 }
 
+// Where the form puts them, in the form's font, and after a resize where their anchors
+// take them: OK keeps its distance from the lower right corner, the pages grow.
+TEST_F(OptionsWindowGuiTest, ControlsSitWhereTheFormPutsThemAndFollowTheirAnchors) {
+  Drive([](Driver& d) {
+    HWND window = d.WaitForWindow(kWindow);
+    auto place = [&](const char* name) {
+      RECT r{};
+      HWND control = d.Control(window, name);
+      ::GetWindowRect(control, &r);
+      ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+      return r;
+    };
+    auto expect = [](const RECT& r, int left, int top, int width, int height, const char* what) {
+      if (r.left != left || r.top != top || r.right - r.left != width || r.bottom - r.top != height)
+        throw std::runtime_error(std::string(what) + " is at " + std::to_string(r.left) + ", " +
+                                 std::to_string(r.top) + ", " + std::to_string(r.right - r.left) + " x " +
+                                 std::to_string(r.bottom - r.top));
+    };
+    RECT client{};
+    ::GetClientRect(window, &client);
+    expect(client, 0, 0, 446, 404, "the client area");
+    expect(place("ButtonOk"), 363, 371, 75, 25, "OK");
+    expect(place("PageControlOptions"), 0, 0, 446, 358, "the pages");
+    LOGFONTA font{};
+    ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(d.Control(window, "ButtonOk"), WM_GETFONT, 0, 0)),
+                 sizeof font, &font);
+    if (std::string(font.lfFaceName) != "MS Sans Serif" || font.lfHeight != -11)
+      throw std::runtime_error(std::string("the font is ") + font.lfFaceName);
+    if (::IsWindowVisible(d.Control(window, "CheckBoxFirstUse")))
+      throw std::runtime_error("the first-use box shows");
+    RECT frame{};
+    ::GetWindowRect(window, &frame);
+    ::SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top + 60,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    d.WaitUntil("OK moved", [&] { return place("ButtonOk").left == 463; });
+    expect(place("ButtonOk"), 463, 431, 75, 25, "OK after the resize");
+    expect(place("PageControlOptions"), 0, 0, 546, 418, "the pages after the resize");
+    ::PostMessageA(window, WM_CLOSE, 0, 0);
+    d.WaitGone(window);
+  });
+}
+
 // The spelling options dialog over the options window, and from it the custom
 // dictionaries dialog, the dictionary editor and the system's folder dialog.
 TEST_F(OptionsWindowGuiTest, EachDialogFromTheWindowConfirmedHoldsAfterARestartCancelledLeavesNothing) {
@@ -154,6 +203,15 @@ TEST_F(OptionsWindowGuiTest, EachDialogFromTheWindowConfirmedHoldsAfterARestartC
     return dialog;
   };
   auto on_top = [](HWND window) { return (::GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+  // A window of the launcher's own, which must go on working while the dialog is modal.
+  WNDCLASSA cls{};
+  cls.lpfnWndProc = LauncherWindowProc;
+  cls.hInstance = ::GetModuleHandleA(nullptr);
+  cls.lpszClassName = "LauncherStandIn";
+  ::RegisterClassA(&cls);
+  HWND launcher_window = ::CreateWindowExA(0, "LauncherStandIn", "Quor", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                           nullptr, nullptr, cls.hInstance, nullptr);
+  ::ShowWindow(launcher_window, SW_SHOWNA);
   // Cancelled: an option ticked and the dialog cancelled. The window stays on top, but
   // not while the dialog is open.
   Drive([&](Driver& d) {
@@ -161,6 +219,8 @@ TEST_F(OptionsWindowGuiTest, EachDialogFromTheWindowConfirmedHoldsAfterARestartC
     if (!on_top(window)) throw std::runtime_error("the options window is not on top");
     HWND options = open_options(d, window);
     d.WaitUntil("the window no longer on top", [&] { return !on_top(window); });
+    ::PostMessageA(launcher_window, WM_APP, 0, 0);
+    d.WaitUntil("the launcher's window at work", [&] { return g_launcher_heard > 0; });
     d.Click(options, "CheckBoxNumbers");
     d.WaitUntil("the tick", [&] { return d.Checked(options, "CheckBoxNumbers"); });
     d.Click(options, "ButtonCancel");
@@ -170,6 +230,7 @@ TEST_F(OptionsWindowGuiTest, EachDialogFromTheWindowConfirmedHoldsAfterARestartC
     d.WaitGone(window);
   });
   EXPECT_NE(store.Value("_soNumbers"), "+");
+  ::DestroyWindow(launcher_window);
 
   Drive([&](Driver& d) {
     HWND window = d.WaitForWindow(kWindow);

@@ -167,6 +167,8 @@ class IFormBackend {
   // The form has been shown, modeless or modal (it is visible when this is called).
   virtual void FormShown(TForm& form) = 0;
   virtual void FormHidden(TForm& form) = 0;
+  // A shown form was shown again: it comes to the front.
+  virtual void FormBroughtForward(TForm&) {}
   // The form is being freed (it may still be shown).
   virtual void FormDestroyed(TForm&) {}
 };

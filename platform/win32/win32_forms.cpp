@@ -838,13 +838,15 @@ class WindowBackend final : public IFormBackend {
  public:
   void FormShown(TForm& form) override {
     if (!DisplayAvailable()) return;  // the loop answers it as closed
-    if (FormWindow* w = WindowOf(&form)) {
-      ::ShowWindow(w->hwnd, SW_SHOW);
-      ::SetForegroundWindow(w->hwnd);
-      return;
-    }
+    if (WindowOf(&form)) return FormBroughtForward(form);
     Create(form);
     // A modeless form lives on in the host's message loop; a modal one runs ours.
+  }
+  void FormBroughtForward(TForm& form) override {
+    FormWindow* w = WindowOf(&form);
+    if (!w) return;
+    if (::IsIconic(w->hwnd)) ::ShowWindow(w->hwnd, SW_RESTORE);
+    ::SetForegroundWindow(w->hwnd);
   }
   void FormHidden(TForm& form) override { Forget(form); }
   void FormDestroyed(TForm& form) override { Forget(form); }

@@ -116,8 +116,15 @@ TEST_F(OptionsWindowGuiTest, OkSavesTheOptionsTheTitleBarNothingAndTheyHoldAfter
     d.WaitGone(window);
   });
   EXPECT_EQ(Options(), "");  // never written
-  Drive([](Driver& d) {
+  // Asked for again while it is open (and minimised), the one window comes back to the front.
+  Drive([this](Driver& d) {
     HWND window = d.WaitForWindow(kWindow);
+    ::ShowWindow(window, SW_MINIMIZE);
+    d.WaitUntil("the window minimised", [&] { return ::IsIconic(window) != FALSE; });
+    ::SetForegroundWindow(::GetDesktopWindow());
+    d.AsHost([this] { launcher->exports().DoAdvConfig(); });
+    d.WaitUntil("the window at the front", [&] { return !::IsIconic(window) && ::GetForegroundWindow() == window; });
+    if (d.WaitForWindow(kWindow) != window) throw std::runtime_error("a second options window");
     d.Click(window, "CheckBoxTriggerPasteIntoActiveWindow");
     d.WaitUntil("the box ticked", [&] { return d.Checked(window, "CheckBoxTriggerPasteIntoActiveWindow"); });
     d.Click(window, "ButtonOk");

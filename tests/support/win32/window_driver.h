@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -104,6 +105,19 @@ class WindowDriver {
     ::SendMessageA(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return Text(control).substr(start, end - start);
   }
+  // Runs the call on the test's own thread between the messages its loop runs, as the
+  // launcher calls the plug-in, and waits for it (only while Pump runs that loop).
+  void AsHost(std::function<void()> call) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      calls_.push_back(std::move(call));
+    }
+    WaitUntil("the launcher's call", [this] {
+      std::lock_guard<std::mutex> lock(mutex_);
+      return calls_.empty() && !calling_;
+    });
+  }
+
   // The control that has the keyboard in the form's thread.
   HWND Focused(HWND form) {
     GUITHREADINFO info{};
@@ -185,6 +199,20 @@ class WindowDriver {
   // The host's message loop, until the script is over.
   void Pump() {
     while (!done_) {
+      std::function<void()> call;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!calls_.empty()) {
+          call = std::move(calls_.front());
+          calls_.erase(calls_.begin());
+          calling_ = true;
+        }
+      }
+      if (call) {
+        call();
+        std::lock_guard<std::mutex> lock(mutex_);
+        calling_ = false;
+      }
       ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
       MSG msg;
       while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -196,6 +224,9 @@ class WindowDriver {
 
   std::atomic<bool> done_{false};
   std::string failure_;
+  std::mutex mutex_;
+  std::vector<std::function<void()>> calls_;
+  bool calling_ = false;
 };
 
 }  // namespace testing_support

@@ -86,6 +86,12 @@ int g_own_get = 0;                // our loop is in GetMessage: it handles the k
 int g_own_loops = 0;              // messages our loop is handling (nested ones count)
 std::vector<MSG> g_deferred_keys;  // keys the hook took from the host's loop
 constexpr UINT kDeferredKey = WM_APP + 0x51;
+// Code that runs outside any message of ours (a check started by the host, which returns
+// at once) changes the controls while the host's loop runs: a message of our own, and a
+// timer as the net below it, bring the windows in line.
+constexpr UINT kSync = WM_APP + 0x52;
+constexpr UINT_PTR kSyncTimer = 0x5153;
+constexpr UINT kSyncEveryMs = 250;
 
 // The module this code is in: the DLL inside the launcher, so that the class goes with it.
 HINSTANCE OwnModule() {
@@ -654,6 +660,9 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         sync = false;
         break;
       }
+      case kSync:
+      case WM_TIMER:
+        break;  // only the sync below
       case kDeferredKey:
         if (!g_deferred_keys.empty()) {
           MSG key = g_deferred_keys.front();
@@ -711,6 +720,13 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!g_pending && g_own_loops > 0) g_pending = std::current_exception();
   }
   if (!handled) result = ::DefWindowProcA(hwnd, msg, wp, lp);
+  // In the host's loop nobody else frees the forms that handlers gave up.
+  if (g_in_proc == 1 && MessageDepth() == 0) {
+    try {
+      FreeReleasedForms();
+    } catch (...) {
+    }
+  }
   return result;
 }
 
@@ -832,6 +848,8 @@ void Create(TForm& form) {
   ::SetForegroundWindow(w.hwnd);
   FocusFirst(w);
   w.creating = false;
+  ::PostMessageA(w.hwnd, kSync, 0, 0);
+  ::SetTimer(w.hwnd, kSyncTimer, kSyncEveryMs, nullptr);
 }
 
 class WindowBackend final : public IFormBackend {
@@ -847,6 +865,7 @@ class WindowBackend final : public IFormBackend {
     if (!w) return;
     if (::IsIconic(w->hwnd)) ::ShowWindow(w->hwnd, SW_RESTORE);
     ::SetForegroundWindow(w->hwnd);
+    ::PostMessageA(w->hwnd, kSync, 0, 0);
   }
   void FormHidden(TForm& form) override { Forget(form); }
   void FormDestroyed(TForm& form) override { Forget(form); }

@@ -8,6 +8,7 @@
 
 #include "engine/configuration.h"
 #include "engine/custom_dictionary.h"
+#include "engine/dialogs/spell_dialog.h"
 #include "engine/spell.h"
 #include "platform/message_box.h"
 #include "tests/support/spell_fixture.h"
@@ -194,6 +195,32 @@ TEST_F(DialogWindowsTest, SpellingDialogRunsAWholeCheckWithChangeIgnoreAddAndUnd
   EXPECT_TRUE(spell->ActiveUserDictionary->HasIgnoreWord("qqq"));
   EXPECT_FALSE(spell->ActiveUserDictionary->HasIgnoreWord("xxx"));
   EXPECT_FALSE(spell->CheckRunning);
+}
+
+// A check that does not wait: the dialog lives in the host's own loop, and once the check
+// is over the form it gave up is freed there too.
+TEST_F(DialogWindowsTest, ACheckThatDoesNotWaitRunsInTheHostsLoopAndItsDialogIsFreed) {
+  AnsiString text = "I saw teh cat qqq";
+  spell->SetSynchronousCheck(false);
+  auto dialogs = [this] {
+    int n = 0;
+    for (int i = 0; i < spell->ComponentCount(); ++i) n += dynamic_cast<TSpellDialog*>(spell->Components(i)) != nullptr;
+    return n;
+  };
+  Drive(
+      [](Driver& d) {
+        HWND dialog = d.WaitForWindow("Spelling");
+        d.WaitUntil("the stop at teh", [&] { return d.Selected(dialog, "EditLine") == "teh"; });
+        d.Choose(dialog, "ListSuggestions", "the");
+        d.Click(dialog, "ButtonChange");
+        d.WaitUntil("the stop at qqq", [&] { return d.Selected(dialog, "EditLine") == "qqq"; });
+        d.Click(dialog, "ButtonIgnoreOnce");
+        d.WaitGone(dialog);
+      },
+      [&] { spell->CheckString(text); });
+  EXPECT_FALSE(spell->CheckRunning);
+  EXPECT_EQ(text, "I saw the cat qqq");
+  EXPECT_EQ(dialogs(), 0);
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ TEST_F(DialogWindowsTest, OptionsDialogOkStoresTheChangesAndEscLeavesTheStoreAsI
   Drive(
       [](Driver& d) {
         HWND dialog = d.WaitForWindow("Spelling Options");
+        d.ExpectNoOverlap(dialog);
         d.Choose(dialog, "ListBoxMain", "two.adm", false);
         d.Click(dialog, "ButtonMainUse");
         d.Click(dialog, "CheckBoxNumbers");
@@ -98,6 +99,7 @@ TEST_F(DialogWindowsTest, CustomDictionariesDialogMakesADictionaryAndClosingMake
   Drive(
       [](Driver& d) {
         HWND dialog = d.WaitForWindow("Custom Dictionaries");
+        d.ExpectNoOverlap(dialog);
         d.Type(dialog, "EditName", "letters");
         d.Click(dialog, "ButtonNew");
         d.WaitUntil("the new dictionary listed", [&] {
@@ -123,6 +125,7 @@ TEST_F(DialogWindowsTest, DictionaryEditorFromTheOptionsDialogWritesTheWordItAdd
         editor = d.WaitForWindow();
         return editor != options;
       });
+      d.ExpectNoOverlap(editor);
       d.Type(editor, "EditWord", word);
       if (add) {
         d.Click(editor, "ButtonAdd");
@@ -173,6 +176,7 @@ TEST_F(DialogWindowsTest, SpellingDialogRunsAWholeCheckWithChangeIgnoreAddAndUnd
           d.WaitUntil("the stop at " + word, [&] { return d.Selected(dialog, "EditLine") == word; });
         };
         at("teh");
+        d.ExpectNoOverlap(dialog);
         d.Choose(dialog, "ListSuggestions", "the");
         d.Shot(dialog, "spelling-dialog");
         d.Click(dialog, "ButtonChange");

@@ -118,6 +118,44 @@ class WindowDriver {
     });
   }
 
+  // Fails the script when two shown controls of the form overlap (frames and pages hold
+  // others and do not count).
+  void ExpectNoOverlap(HWND form) {
+    const std::string overlap = Overlapping(form);
+    if (!overlap.empty()) throw std::runtime_error("controls overlap: " + overlap);
+  }
+  // As "A over B"; empty when no two overlap.
+  std::string Overlapping(HWND form) {
+    struct Child {
+      HWND hwnd;
+      RECT rect;
+    };
+    std::vector<Child> children;
+    struct Collect {
+      static BOOL CALLBACK Visit(HWND hwnd, LPARAM lp) {
+        char cls[64] = {};
+        ::GetClassNameA(hwnd, cls, sizeof cls);
+        const bool frame = std::string(cls) == "SysTabControl32" ||
+                           (std::string(cls) == "Button" &&
+                            (::GetWindowLongA(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX);
+        RECT r{};
+        ::GetWindowRect(hwnd, &r);
+        if (::IsWindowVisible(hwnd) && !frame && r.right > r.left && r.bottom > r.top)
+          reinterpret_cast<std::vector<Child>*>(lp)->push_back({hwnd, r});
+        return TRUE;
+      }
+    };
+    ::EnumChildWindows(form, Collect::Visit, reinterpret_cast<LPARAM>(&children));
+    for (std::size_t i = 0; i < children.size(); ++i)
+      for (std::size_t j = i + 1; j < children.size(); ++j) {
+        RECT both{};
+        if (::GetParent(children[i].hwnd) == form && ::GetParent(children[j].hwnd) == form &&
+            ::IntersectRect(&both, &children[i].rect, &children[j].rect))
+          return Text(children[i].hwnd) + " over " + Text(children[j].hwnd);
+      }
+    return "";
+  }
+
   // The control that has the keyboard in the form's thread.
   HWND Focused(HWND form) {
     GUITHREADINFO info{};

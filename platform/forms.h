@@ -192,6 +192,8 @@ class TForm : public TControl {
   TFormStyle FormStyle = fsNormal;
   TPosition Position = poDesigned;
   TFont Font;
+  // The window's icon, an .ico file; empty: the system's.
+  AnsiString IconFile;
   int ClientWidth = 0, ClientHeight = 0;
   int MinWidth = 0, MinHeight = 0;
   TCloseEvent OnClose;

@@ -70,6 +70,7 @@ struct FormWindow {
   AnsiString caption;
   HBRUSH page_brush = nullptr;  // the face of its page control, made when first needed
   HWND last_focus = nullptr;    // the control that had the keyboard when the form was left
+  HICON icons[2] = {};          // big and small, from the form's icon file
   COLORREF page_colour = 0;
   bool creating = true;
   bool dead = false;
@@ -132,6 +133,10 @@ void Destroy(FormWindow& w) {
   w.font = nullptr;
   if (w.page_brush) ::DeleteObject(w.page_brush);
   w.page_brush = nullptr;
+  for (HICON& icon : w.icons) {
+    if (icon) ::DestroyIcon(icon);
+    icon = nullptr;
+  }
   w.dead = true;
   w.form = nullptr;
 }
@@ -819,6 +824,16 @@ void Create(TForm& form) {
   if (!w.hwnd) return;
   ::SetWindowLongPtrA(w.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&w));
   g_windows.push_back(std::move(owned));
+  if (!form.IconFile.empty()) {
+    const int sizes[2][2] = {{::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)},
+                             {::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON)}};
+    for (int i = 0; i < 2; ++i) {
+      w.icons[i] = static_cast<HICON>(
+          ::LoadImageA(nullptr, form.IconFile.c_str(), IMAGE_ICON, sizes[i][0], sizes[i][1], LR_LOADFROMFILE));
+      if (w.icons[i])
+        ::SendMessageA(w.hwnd, WM_SETICON, i == 0 ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(w.icons[i]));
+    }
+  }
   if (w.automatic) {
     w.layout = LayOut(&form, w.hwnd, w.font);
     form.ClientWidth = w.layout.width;

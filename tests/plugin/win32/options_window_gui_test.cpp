@@ -72,6 +72,7 @@ class OptionsWindowGuiTest : public ::testing::Test {
     const std::filesystem::path built = std::filesystem::path(QS_PLUGIN_PATH).parent_path();
     std::filesystem::create_directories(folder.Native("plugin/dict"));
     std::filesystem::copy_file(QS_PLUGIN_PATH, folder.Native("plugin/QuorSpell.dll"));
+    std::filesystem::copy_file(built / "QuorSpell.ico", folder.Native("plugin/QuorSpell.ico"));
     for (const char* file : {"American.adm", "Kadom.adt"})
       std::filesystem::copy_file(built / "dict" / file, folder.Native("plugin/dict/") + file);
     std::filesystem::create_directories(folder.Native("more"));
@@ -181,6 +182,8 @@ TEST_F(OptionsWindowGuiTest, ControlsSitWhereTheFormPutsThemAndFollowTheirAnchor
       throw std::runtime_error(std::string("the font is ") + font.lfFaceName);
     if (::IsWindowVisible(d.Control(window, "CheckBoxFirstUse")))
       throw std::runtime_error("the first-use box shows");
+    if (!::SendMessageA(window, WM_GETICON, ICON_BIG, 0) || !::SendMessageA(window, WM_GETICON, ICON_SMALL, 0))
+      throw std::runtime_error("the window has no icon of its own");
     RECT frame{};
     ::GetWindowRect(window, &frame);
     ::SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top + 60,

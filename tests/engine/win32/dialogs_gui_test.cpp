@@ -201,6 +201,27 @@ TEST_F(DialogWindowsTest, SpellingDialogRunsAWholeCheckWithChangeIgnoreAddAndUnd
   EXPECT_FALSE(spell->CheckRunning);
 }
 
+// The stops of "I saw teh cat qqq": teh changed to the, qqq ignored, and the dialog gone.
+void ChangeTehIgnoreQqq(Driver& d) {
+  HWND dialog = d.WaitForWindow("Spelling");
+  d.WaitUntil("the stop at teh", [&] { return d.Selected(dialog, "EditLine") == "teh"; });
+  d.Choose(dialog, "ListSuggestions", "the");
+  d.Click(dialog, "ButtonChange");
+  d.WaitUntil("the stop at qqq", [&] { return d.Selected(dialog, "EditLine") == "qqq"; });
+  d.Click(dialog, "ButtonIgnoreOnce");
+  d.WaitGone(dialog);
+}
+
+// A modal dialog runs the check inside its own loop.
+TEST_F(DialogWindowsTest, AModalSpellingDialogRunsTheCheckInItsOwnLoop) {
+  AnsiString text = "I saw teh cat qqq";
+  spell->SetDialogShowModal(true);
+  Drive(ChangeTehIgnoreQqq, [&] { spell->CheckString(text); });
+  EXPECT_EQ(text, "I saw the cat qqq");
+  EXPECT_FALSE(spell->CheckRunning);
+  EXPECT_EQ(spell->SpellDialogForm, nullptr);
+}
+
 // A check that does not wait: the dialog lives in the host's own loop, and once the check
 // is over the form it gave up is freed there too.
 TEST_F(DialogWindowsTest, ACheckThatDoesNotWaitRunsInTheHostsLoopAndItsDialogIsFreed) {
@@ -212,16 +233,7 @@ TEST_F(DialogWindowsTest, ACheckThatDoesNotWaitRunsInTheHostsLoopAndItsDialogIsF
     return n;
   };
   Drive(
-      [](Driver& d) {
-        HWND dialog = d.WaitForWindow("Spelling");
-        d.WaitUntil("the stop at teh", [&] { return d.Selected(dialog, "EditLine") == "teh"; });
-        d.Choose(dialog, "ListSuggestions", "the");
-        d.Click(dialog, "ButtonChange");
-        d.WaitUntil("the stop at qqq", [&] { return d.Selected(dialog, "EditLine") == "qqq"; });
-        d.Click(dialog, "ButtonIgnoreOnce");
-        d.WaitGone(dialog);
-      },
-      [&] { spell->CheckString(text); });
+      ChangeTehIgnoreQqq, [&] { spell->CheckString(text); });
   EXPECT_FALSE(spell->CheckRunning);
   EXPECT_EQ(text, "I saw the cat qqq");
   EXPECT_EQ(dialogs(), 0);

@@ -120,6 +120,7 @@ void TAdvConfigForm::StartUp() {
   LoadOptions();
   if (CheckBoxFirstUse->Checked) CheckBoxFirstUse->Checked = false;
   SetEnginePaths();
+  IconFile = IconFilename;  // the window's icon of its own, beside the library
   SuggestionList = std::make_unique<TStringList>();
   ThesaurusList = std::make_unique<TStringList>();
   Initialized = true;

@@ -118,14 +118,16 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
     if (LearningDictionary) {
       AnsiString learned;
       if (LearningDictionary->GetAutoCorrect(Word, learned)) {
+        // The entry that is the correction byte for byte, wherever it stands: one that
+        // differs only in case may come first, and a second copy must not be inserted.
         Entry* same = nullptr;
         for (Entry& e : entries) {
-          if (platform::AnsiSameText(e.text, learned)) {
+          if (e.text == learned) {
             same = &e;
             break;
           }
         }
-        if (same && same->text == learned)
+        if (same)
           same->rank = 0;
         else if (AcceptsWord(learned))
           entries.insert(entries.begin(), Entry{learned, 0});

@@ -33,23 +33,27 @@ enum TEditKind : std::uint8_t {
 
 // A case-ignoring index of a candidate list, kept beside it so that "is this text in the
 // list yet" needs no walk through the list. It answers what the list's IndexOf answers: the
-// first entry equal ignoring case (platform::AnsiCompareText), or -1. Entries appended to the
-// list since the last look-up are taken in first; a shorter list is indexed afresh. Sorted
-// and case-sensitive lists are asked directly. Shared by the generator and the phonetic walk.
+// first entry equal ignoring case (platform::AnsiCompareText), or -1; and whether any entry
+// equals a text byte for byte. Entries appended to the list since the last look-up are taken
+// in first; a shorter list is indexed afresh. Sorted and case-sensitive lists are asked
+// directly. Shared by the generator and the phonetic walk.
 class TCandidateIndex {
  public:
   // Starts over for list; keeps the table's room.
   void Bind(const TStringList* list);
   // list.IndexOf(text); a list other than the bound one is bound first.
   int IndexOf(const TStringList& list, std::string_view text);
+  // Whether an entry of list is text, byte for byte, wherever it stands.
+  bool Holds(const TStringList& list, std::string_view text);
 
  private:
   void Catch();
   void Insert(int index);
 
   const TStringList* list_ = nullptr;
-  int indexed_ = 0;          // entries of list_ in the table
-  std::vector<int> slots_;   // list indices by hash, -1 free; the size is a power of 2
+  int indexed_ = 0;          // entries of list_ in the tables
+  std::vector<int> slots_;   // list indices by folded hash, -1 free; the size is a power of 2
+  std::vector<int> exact_;   // list indices by exact hash, one per distinct text, same size
 };
 
 class TSuggestionsGenerator : public platform::TObject {
@@ -66,8 +70,8 @@ class TSuggestionsGenerator : public platform::TObject {
   virtual void SetDefaultEditKinds(bool UseDefaults);
   // Explicit kinds: later language changes keep them.
   virtual void SetEditKinds(std::uint8_t Kinds);
-  // False when the list already holds Text byte for byte (as its first entry equal
-  // ignoring case).
+  // False when the list already holds Text byte for byte, wherever it stands: a word
+  // appears once in a list, also when an entry differing only in case came first.
   virtual bool AddSuggestion(std::string_view Text);
   // Each answers true as soon as the limit was exceeded.
   virtual bool TryCandidate(const char* Candidate);

@@ -143,6 +143,10 @@ TEST_F(SuggestionTest, LearningBoost) {
 
   UseFixed({"Receive"});  // found only in another case: inserted in front
   EXPECT_EQ(Suggest("recieve"), (std::vector<AnsiString>{"receive", "Receive"}));
+  UseFixed({"Receive", "receive"});  // found byte for byte behind another case: not again
+  spell->BuildSuggestionList("recieve", -1, list);
+  EXPECT_EQ(Texts(list), (std::vector<AnsiString>{"receive", "Receive"}));
+  EXPECT_EQ(list.Objects(0), -1);
 
   spell->LearningDictionary->AddAutoCorrect("blah", "notaword");  // not acceptable
   UseFixed({"blab"});

@@ -150,15 +150,40 @@ bool TMainDictionary::Bind(std::string data) {
   NodeLimit_ = nodes;
   NodeChars_.resize(static_cast<std::size_t>(nodes));
   std::array<bool, 256> held{};  // the bytes of nodes and their chains
+  // The bytes that follow a lead byte of UTF-8 in some node, chain or child: a character of
+  // several bytes is held only where its first two bytes follow one another.
+  TLeadFollowers followers{};
+  auto follow = [&followers](std::uint8_t lead, std::uint8_t next) {
+    if (lead >= 0xC0 && next >= 0x80 && next < 0xC0) followers[lead - 0xC0] |= std::uint64_t{1} << (next - 0x80);
+  };
+  std::vector<std::uint32_t> lead_ends;  // nodes whose last byte is a lead byte: their children follow it
   for (std::size_t k = 0; k < 9; ++k) {
     const std::uint8_t* record = NodeArrays_[k];
     for (std::uint64_t i = NodeClassFirst_[k]; i < NodeClassFirst_[k + 1] && i < nodes; ++i, record += 4 + k) {
       NodeChars_[static_cast<std::size_t>(i)] = record[0];
       held[record[0]] = true;
-      for (std::size_t j = 0; j < k; ++j) held[record[4 + j]] = true;
+      std::uint8_t last = record[0];
+      for (std::size_t j = 0; j < k; ++j) {
+        held[record[4 + j]] = true;
+        follow(last, record[4 + j]);
+        last = record[4 + j];
+      }
+      if (last >= 0xC0) lead_ends.push_back(static_cast<std::uint32_t>(i));
     }
   }
-  NoteUnheldChars(held);
+  for (const std::uint32_t index : lead_ends) {
+    Node node;
+    if (!NodeAt(index, node)) continue;
+    const std::uint8_t last = node.chain_length > 0 ? node.chain[node.chain_length - 1] : node.Character();
+    const ChildList list = ChildrenOf(node);
+    std::uint64_t offset = list.offset;
+    for (std::uint32_t c = 0; c < list.count; ++c) {
+      std::uint32_t child = list.single;
+      if (!list.direct && !ReadLinkRef(offset, child)) break;
+      if (child < nodes) follow(last, NodeChars_[child]);
+    }
+  }
+  NoteUnheldChars(held, followers);
   // With two-byte references, the character of the node the two bytes at each offset refer
   // to: a search through a child list reads one byte a child, one after another.
   RefChars_.assign(NodeTotal_ < 65535 && LinkageLength_ > 0 ? LinkageLength_ : 0, 0);
@@ -307,13 +332,21 @@ struct Utf8Table {
 
 }  // namespace
 
-void TMainDictionary::NoteUnheldChars(const std::array<bool, 256>& held) {
+const std::array<bool, 256>* TMainDictionary::UnheldChars() {
+  if (!Mapped_) SetMapped(true);
+  return Mapped_ ? &UnheldChars_ : nullptr;
+}
+
+void TMainDictionary::NoteUnheldChars(const std::array<bool, 256>& held, const TLeadFollowers& followers) {
   static const Utf8Table utf8;
   for (int c = 0; c < 256; ++c) {
     bool all = held[static_cast<std::size_t>(c)];
     if (DictCodePage_ != kCodePageAnsi) {
+      const auto* b = reinterpret_cast<const std::uint8_t*>(utf8.bytes[c]);
       all = true;
-      for (std::size_t i = 0; i < utf8.length[c]; ++i) all = all && held[static_cast<std::uint8_t>(utf8.bytes[c][i])];
+      for (std::size_t i = 0; i < utf8.length[c]; ++i) all = all && held[b[i]];
+      if (utf8.length[c] >= 2 && b[0] >= 0xC0 && b[1] >= 0x80 && b[1] < 0xC0)
+        all = all && ((followers[b[0] - 0xC0] >> (b[1] - 0x80)) & 1) != 0;
     }
     UnheldChars_[static_cast<std::size_t>(c)] = !all;
   }

@@ -34,6 +34,10 @@ class TMainDictionary : public platform::TObject {
   // True reads the file into memory (look-ups do it on demand); false releases it.
   void SetMapped(bool flag);
   bool ContainsWord(const AnsiString& word) { return LookupWord(word); }
+  // The engine characters that no word of the file holds but as its first character: a
+  // look-up of a word holding one elsewhere finds nothing. Maps the file first; null when it
+  // is not mapped.
+  const std::array<bool, 256>* UnheldChars();
   void CountHit() { ++HitCount_; }
   // Appends dictionary words that sound like the word to the list.
   void CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map, platform::TStrings& list);
@@ -175,9 +179,12 @@ class TMainDictionary : public platform::TObject {
   std::uint64_t NodeLimit_ = 0;
   std::vector<std::uint8_t> NodeChars_;  // each node's character, while mapped
   std::vector<std::uint8_t> RefChars_;   // by linkage offset: the character referred to
-  // The engine characters some byte of which no node or chain holds, while mapped.
+  // The engine characters some byte of which no node or chain holds, or whose first two
+  // bytes never follow one another there, while mapped.
   std::array<bool, 256> UnheldChars_{};
-  void NoteUnheldChars(const std::array<bool, 256>& held);
+  // By lead byte 0xC0 to 0xFF, a bit per byte 0x80 to 0xBF that follows it.
+  using TLeadFollowers = std::array<std::uint64_t, 64>;
+  void NoteUnheldChars(const std::array<bool, 256>& held, const TLeadFollowers& followers);
   std::array<std::uint32_t, 9> NodeClassCounts_{};
   std::array<std::uint64_t, 10> NodeClassStart_{};
   std::array<std::uint64_t, 10> NodeClassFirst_{};

@@ -2,8 +2,10 @@
 // the near-miss generator, the phonetic walk of the primary main dictionary and the
 // learning dictionary. Members of TLexiumSpellBase (spell_base.h).
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -86,6 +88,20 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
     }
     List.Assign(work);
   };
+  // Near misses with a letter no dictionary holds are not even built, where the generator
+  // and the look-ups are the component's own and so would only answer "no word".
+  std::array<bool, 256> unusable;
+  struct UnusableLetters {
+    TSuggestionsGenerator* generator = nullptr;
+    ~UnusableLetters() {
+      if (generator) generator->SetUnusableLetters(nullptr);
+    }
+  } unusable_scope;
+  if (SuggestionsGenerator && typeid(*SuggestionsGenerator) == typeid(TSuggestionsGenerator) &&
+      UnusableNearMissLetters(unusable)) {
+    unusable_scope.generator = SuggestionsGenerator;
+    SuggestionsGenerator->SetUnusableLetters(&unusable);
+  }
   try {
     SuggestionsGenerator->GenerateCaseVariants(
         Word, Max, [this](const char* candidate, bool& exists) { CandidateIsWord(candidate, exists); },

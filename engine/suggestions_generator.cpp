@@ -239,7 +239,9 @@ std::size_t TSuggestionsGenerator::RunSize() const {
 
 bool TSuggestionsGenerator::TryLetters(std::size_t index, const AnsiString& letters) {
   // Indexed afresh each time: a callback may change the letter sets.
+  const std::array<bool, 256>* unusable = index > 0 ? UnusableLetters_ : nullptr;
   for (std::size_t k = 0; k < letters.size(); ++k) {
+    if (unusable && (*unusable)[static_cast<unsigned char>(letters[k])]) continue;  // no word, no call
     buffer_[index] = letters[k];
     if (TryCandidate(buffer_)) return true;
   }

@@ -3,6 +3,7 @@
 // callback that says whether it is a word. spell_base.h owns one and supplies the callback.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -95,6 +96,11 @@ class TSuggestionsGenerator : public platform::TObject {
   bool UseDefaultEditKinds() const { return UseDefaultEditKinds_; }
   std::uint8_t EditKinds() const { return EditKinds_; }
 
+  // Bytes the callback answers false for wherever they stand but first: the letters of the
+  // sets that are such bytes are not tried there. Set only while the caller's callback is
+  // known to answer so; null tries every letter.
+  void SetUnusableLetters(const std::array<bool, 256>* Letters) { UnusableLetters_ = Letters; }
+
  protected:
   // Asks the callback about Text, which must be zero-terminated.
   bool IsWord(const char* Text) const;
@@ -117,6 +123,7 @@ class TSuggestionsGenerator : public platform::TObject {
   // Hands the candidate in buffer_ to TryCandidate, one letter at a time at index.
   bool TryLetters(std::size_t index, const AnsiString& letters);
 
+  const std::array<bool, 256>* UnusableLetters_ = nullptr;
   char buffer_[kCandidateBufferSize];
   char lowered_[kCandidateBufferSize];
   TCandidateIndex index_;  // of CandidateList_

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/case_table.h"
+#include "engine/configuration.h"
 #include "engine/custom_dictionary.h"
 #include "engine/main_dictionary.h"
 #include "engine/reused_text.h"
@@ -211,6 +212,49 @@ bool TLexiumSpellBase::IsPossessiveOfKnownWord(const AnsiString& Word) {
       return true;
   }
   return false;
+}
+
+static_assert(std::is_same_v<decltype(&TLexiumSpell::CandidateIsWord), decltype(&TLexiumSpellBase::CandidateIsWord)> &&
+                  std::is_same_v<decltype(&TLexiumSpell::FindInMainDictionaries),
+                                 decltype(&TLexiumSpellBase::FindInMainDictionaries)> &&
+                  std::is_same_v<decltype(&TLexiumSpell::FindInAnyDictionary),
+                                 decltype(&TLexiumSpellBase::FindInAnyDictionary)> &&
+                  std::is_same_v<decltype(&TLexiumSpell::IsPossessiveOfKnownWord),
+                                 decltype(&TLexiumSpellBase::IsPossessiveOfKnownWord)>,
+              "a class of the component looks up near misses its own way: UnusableNearMissLetters must know");
+bool TLexiumSpellBase::UnusableNearMissLetters(std::array<bool, 256>& Unusable) {
+  // FoldIsOwn: the class is one of the component's own, which look up as below.
+  // The store is loaded by the first look-up, which may open other dictionaries.
+  if (!FoldIsOwn() || FAllowedCases == cmCustom || !ConfigStore->IsLoaded) return false;
+  if (!MainOnlyLookup) {
+    if (ActiveUserDictionary && MayHold(*ActiveUserDictionary, ActiveUserDictionary->IgnoreTotal())) return false;
+    for (auto* list : {&CustomDictionaries, &WordListDictionaries})
+      for (int i = 0; i < list->Count(); ++i)
+        if (MayHold(*(*list)[i], (*list)[i]->IgnoreTotal())) return false;
+    if (SessionWordList && MayHold(*SessionWordList, SessionWordList->IgnoreTotal())) return false;
+  }
+  std::array<bool, 256> unusable;
+  unusable.fill(true);
+  for (int i = 0; i < MainDictionaries.Count(); ++i) {
+    const std::array<bool, 256>* unheld = MainDictionaries[i]->UnheldChars();
+    if (unheld == nullptr) return false;  // tried again at every look-up: it may come
+    for (std::size_t c = 0; c < 256; ++c) unusable[c] = unusable[c] && (*unheld)[c];
+  }
+  // A case fold may turn a letter into its other case; a possessive's ending is taken off
+  // before its stem is looked up.
+  const TCaseTable& cases = CaseTable();
+  std::array<bool, 256> out;
+  for (int c = 0; c < 256; ++c) {
+    const char b = static_cast<char>(c);
+    const char forms[] = {b, cases.Lower(b), cases.Upper(b), cases.Lower(cases.Upper(b)), cases.Upper(cases.Lower(b))};
+    bool none = true;
+    for (const char f : forms) none = none && unusable[static_cast<unsigned char>(f)];
+    out[static_cast<std::size_t>(c)] = none;
+  }
+  if (EnglishPossessives)
+    for (const char c : {'\'', '\x92', 's', 'S'}) out[static_cast<unsigned char>(c)] = false;
+  Unusable = out;
+  return true;
 }
 
 AnsiString TLexiumSpellBase::ApplyAllowedCases(const AnsiString& Word) {

@@ -295,6 +295,26 @@ TEST_F(AccentedSuggestionTest, PhoneticMatchesInTheEngineCodePage) {
   EXPECT_EQ(Suggest("caffe", {"CAF\xC9"}), (std::vector<AnsiString>{"cafe", "CAF\xC9"}));
 }
 
+// Near misses with letters no dictionary word holds are never built; those with letters it
+// holds, in either case, still are.
+TEST_F(AccentedSuggestionTest, NearMissesWithTheLettersTheDictionaryHolds) {
+  spell->SetPhoneticSuggestions(false);
+  const struct {
+    AnsiString word;
+    std::vector<AnsiString> suggested;
+  } cases[] = {
+      {"cafx", {"cafe", "caf\xE9"}},
+      {"CAFX", {"CAFE", "CAF\xC9"}},  // the upper case of a letter held in lower case
+      {"nauve", {"naive", "na\xEFve"}},
+      {"caf\xE8", {"cafe", "caf\xE9"}},  // a letter of no word, in the word itself
+  };
+  for (const auto& c : cases) {
+    TStringList list;
+    spell->BuildSuggestionList(c.word, -1, list);
+    EXPECT_EQ(Texts(list), c.suggested) << c.word;
+  }
+}
+
 // The ranking distance against the whole table, over many pairs: short and long texts (past
 // one 64-bit column on either side or both), letters in both cases, bytes above 0x7F and
 // swapped neighbours.

@@ -191,6 +191,7 @@ bool TMainDictionary::Bind(std::string data) {
     const std::uint32_t index = Linkage_[at] | (Linkage_[at + 1] << 8);
     if (index < nodes) RefChars_[at] = NodeChars_[index];
   }
+  NoteUnstartedChars();
   Trail_.valid = false;
   WalkRecords_.clear();
   Mapped_ = true;
@@ -337,6 +338,72 @@ const std::array<bool, 256>* TMainDictionary::UnheldChars() {
   return Mapped_ ? &UnheldChars_ : nullptr;
 }
 
+TMainDictionary::ChildList TMainDictionary::FirstLetterChildren(std::uint8_t byte) const {
+  const std::uint8_t* entry = FirstLetterTable_.data() + 8 * byte;
+  ChildList list;
+  list.count = entry[1];
+  const std::uint32_t ref = entry[4] | (entry[5] << 8) | (entry[6] << 16) | (static_cast<std::uint32_t>(entry[7]) << 24);
+  list.direct = list.count == 1;
+  list.single = ref;
+  list.offset = ref;
+  return list;
+}
+
+void TMainDictionary::NoteUnstartedChars() {
+  static const Utf8Table utf8;
+  for (int c = 0; c < 256; ++c) {
+    std::uint8_t b[3] = {static_cast<std::uint8_t>(c), 0, 0};
+    std::size_t length = 1;
+    if (DictCodePage_ != kCodePageAnsi) {
+      length = utf8.length[c];
+      std::memcpy(b, utf8.bytes[c], 3);
+    }
+    const std::uint8_t* entry = FirstLetterTable_.data() + 8 * b[0];
+    // A one-letter word has the entry's flag; a longer one is below its children.
+    bool starts = entry[0] != 0 || entry[1] != 0;
+    if (starts && length >= 2) {
+      const ChildList list = FirstLetterChildren(b[0]);
+      Node child;
+      starts = list.count > 0 && FindChild(list, b[1], child);
+    }
+    UnstartedChars_[static_cast<std::size_t>(c)] = !starts;
+  }
+}
+
+bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::array<bool, 128>& Follows) {
+  if (!Mapped_) SetMapped(true);
+  if (!Mapped_ || Prefix.empty() || HasHighByte(Prefix)) return false;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(Prefix.data());
+  const std::size_t length = Prefix.size();
+  ChildList list = FirstLetterChildren(bytes[0]);
+  auto mark = [&Follows](std::uint8_t c) {
+    if (c < 0x80) Follows[c] = true;
+  };
+  // As LookupWord goes: a child's character, then its whole chain, then its children.
+  for (std::size_t at = 1;;) {
+    if (at == length) {
+      std::uint64_t offset = list.offset;
+      for (std::uint32_t c = 0; c < list.count; ++c) {
+        std::uint32_t index = list.single;
+        if (!list.direct && !ReadLinkRef(offset, index)) break;
+        if (index < NodeChars_.size()) mark(NodeChars_[index]);
+      }
+      return true;
+    }
+    Node child;
+    if (list.count == 0 || !FindChild(list, bytes[at], child)) return true;
+    ++at;
+    for (std::uint32_t j = 0; j < child.chain_length; ++j, ++at) {
+      if (at == length) {
+        mark(child.chain[j]);
+        return true;
+      }
+      if (bytes[at] != child.chain[j]) return true;
+    }
+    list = ChildrenOf(child);
+  }
+}
+
 void TMainDictionary::NoteUnheldChars(const std::array<bool, 256>& held, const TLeadFollowers& followers) {
   static const Utf8Table utf8;
   for (int c = 0; c < 256; ++c) {
@@ -431,12 +498,7 @@ bool TMainDictionary::LookupWord(const AnsiString& word) {
     list = trail.lists[step];
     at = trail.at[step];
   } else {
-    list.count = entry[1];
-    const std::uint32_t ref = entry[4] | (entry[5] << 8) | (entry[6] << 16) |
-                              (static_cast<std::uint32_t>(entry[7]) << 24);
-    list.direct = list.count == 1;
-    list.single = ref;
-    list.offset = ref;
+    list = FirstLetterChildren(bytes[0]);
     at = 1;
   }
   auto answer = [&trail](bool found) {

@@ -38,6 +38,12 @@ class TMainDictionary : public platform::TObject {
   // look-up of a word holding one elsewhere finds nothing. Maps the file first; null when it
   // is not mapped.
   const std::array<bool, 256>* UnheldChars();
+  // The engine characters no word of the file begins with; null when it is not mapped.
+  const std::array<bool, 256>* UnstartedChars() { return UnheldChars() ? &UnstartedChars_ : nullptr; }
+  // Marks in Follows the ASCII bytes that some word of the file has right after Prefix (plain
+  // ASCII, at least one character); a Prefix no word begins with marks none. False when the
+  // file is not mapped or the prefix is not plain ASCII.
+  bool MarkFollowers(std::string_view Prefix, std::array<bool, 128>& Follows);
   void CountHit() { ++HitCount_; }
   // Appends dictionary words that sound like the word to the list.
   void CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map, platform::TStrings& list);
@@ -99,6 +105,7 @@ class TMainDictionary : public platform::TObject {
   bool WeighedWhole(char c) const;
   bool ReadLinkRef(std::uint64_t& offset, std::uint32_t& index) const;
   ChildList ChildrenOf(const Node& node) const;
+  ChildList FirstLetterChildren(std::uint8_t byte) const;  // of the first-letter table's entry
   bool FindChild(const ChildList& list, std::uint8_t character, Node& child) const;
   bool Bind(std::string data);  // takes the file's bytes as the mapping
   // GraphSound_ is false for a graph no dictionary compiler makes: a cycle, or two
@@ -185,6 +192,8 @@ class TMainDictionary : public platform::TObject {
   // By lead byte 0xC0 to 0xFF, a bit per byte 0x80 to 0xBF that follows it.
   using TLeadFollowers = std::array<std::uint64_t, 64>;
   void NoteUnheldChars(const std::array<bool, 256>& held, const TLeadFollowers& followers);
+  std::array<bool, 256> UnstartedChars_{};  // while mapped
+  void NoteUnstartedChars();
   std::array<std::uint32_t, 9> NodeClassCounts_{};
   std::array<std::uint64_t, 10> NodeClassStart_{};
   std::array<std::uint64_t, 10> NodeClassFirst_{};

@@ -598,11 +598,11 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
   // The same through the virtual ApplyAllowedCases when a descendant may have replaced it.
   bool FoldAsAllowed(const AnsiString& Word, AnsiString& Folded);
   bool FoldIsOwn() const;  // ApplyAllowedCases is this class's
-  // The bytes that make CandidateIsWord answer false wherever they stand but first: no
-  // dictionary it consults holds them there, in either case. False when that cannot be known
-  // (a class that may look up in its own way, a custom case fold, a dictionary not mapped or
-  // holding added words); Unusable is then left as it was.
-  bool UnusableNearMissLetters(std::array<bool, 256>& Unusable);
+  // The bytes that make CandidateIsWord answer false wherever they stand but first (Unusable)
+  // and as the first (UnusableFirst): no dictionary it consults holds them there, in either
+  // case. False when that cannot be known (a class that may look up in its own way, a custom
+  // case fold, a dictionary not mapped or holding added words); both are then left as they were.
+  bool UnusableNearMissLetters(std::array<bool, 256>& Unusable, std::array<bool, 256>& UnusableFirst);
 
  private:
   static int Clamp4(int n) { return n < 1 ? 0 : (n > 4 ? 3 : n - 1); }

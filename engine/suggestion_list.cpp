@@ -90,17 +90,30 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
   };
   // Near misses with a letter no dictionary holds are not even built, where the generator
   // and the look-ups are the component's own and so would only answer "no word".
-  std::array<bool, 256> unusable;
+  std::array<bool, 256> unusable, unusable_first;
+  // Likewise, in a lower-case word, letters that no main dictionary word has after the
+  // beginning they would follow (every such near miss is a plain look-up there).
+  const TSuggestionsGenerator::TFollowersHint followers = [this](std::string_view prefix,
+                                                                 std::array<bool, 128>& follows) {
+    for (int i = 0; i < MainDictionaries.Count(); ++i)
+      if (!MainDictionaries[i]->MarkFollowers(prefix, follows)) return false;
+    // A possessive's ending is taken off before its stem is looked up.
+    if (EnglishPossessives) follows['\''] = follows['s'] = follows['S'] = true;
+    return true;
+  };
   struct UnusableLetters {
     TSuggestionsGenerator* generator = nullptr;
     ~UnusableLetters() {
-      if (generator) generator->SetUnusableLetters(nullptr);
+      if (!generator) return;
+      generator->SetUnusableLetters(nullptr, nullptr);
+      generator->SetFollowersHint(nullptr);
     }
   } unusable_scope;
   if (SuggestionsGenerator && typeid(*SuggestionsGenerator) == typeid(TSuggestionsGenerator) &&
-      UnusableNearMissLetters(unusable)) {
+      UnusableNearMissLetters(unusable, unusable_first)) {
     unusable_scope.generator = SuggestionsGenerator;
-    SuggestionsGenerator->SetUnusableLetters(&unusable);
+    SuggestionsGenerator->SetUnusableLetters(&unusable, &unusable_first);
+    SuggestionsGenerator->SetFollowersHint(&followers);
   }
   try {
     SuggestionsGenerator->GenerateCaseVariants(

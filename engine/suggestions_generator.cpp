@@ -239,9 +239,14 @@ std::size_t TSuggestionsGenerator::RunSize() const {
 
 bool TSuggestionsGenerator::TryLetters(std::size_t index, const AnsiString& letters) {
   // Indexed afresh each time: a callback may change the letter sets.
-  const std::array<bool, 256>* unusable = index > 0 ? UnusableLetters_ : nullptr;
+  const std::array<bool, 256>* unusable = index > 0 ? UnusableLetters_ : UnusableFirstLetters_;
+  std::array<bool, 128> follows{};
+  const bool hinted = index > 0 && LowerRun_ && FollowersHint_ && *FollowersHint_ &&
+                      (*FollowersHint_)(std::string_view(buffer_, index), follows);
   for (std::size_t k = 0; k < letters.size(); ++k) {
-    if (unusable && (*unusable)[static_cast<unsigned char>(letters[k])]) continue;  // no word, no call
+    const auto u = static_cast<unsigned char>(letters[k]);
+    // No word, so no call.
+    if ((unusable && (*unusable)[u]) || (hinted && u < 0x80 && !follows[u])) continue;
     buffer_[index] = letters[k];
     if (TryCandidate(buffer_)) return true;
   }
@@ -348,8 +353,9 @@ void TSuggestionsGenerator::Generate(const AnsiString& Word, int Limit,
   ExistsCallback_ = Callback;
   CandidateLimit_ = Limit;
 
+  LowerRun_ = IsAllLower(SourceWord_);
   std::optional<UsageLettersSwap> swap;
-  if (!IsAllLower(SourceWord_)) swap.emplace(UsageLetters_, StartLetters_);
+  if (!LowerRun_) swap.emplace(UsageLetters_, StartLetters_);
 
   if ((EditKinds_ & ekTransposition) && TryTranspositions(1)) return;
   if ((EditKinds_ & ekInsertion) && TryInsertions()) return;

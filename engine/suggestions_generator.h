@@ -96,10 +96,19 @@ class TSuggestionsGenerator : public platform::TObject {
   bool UseDefaultEditKinds() const { return UseDefaultEditKinds_; }
   std::uint8_t EditKinds() const { return EditKinds_; }
 
-  // Bytes the callback answers false for wherever they stand but first: the letters of the
-  // sets that are such bytes are not tried there. Set only while the caller's callback is
-  // known to answer so; null tries every letter.
-  void SetUnusableLetters(const std::array<bool, 256>* Letters) { UnusableLetters_ = Letters; }
+  // Bytes the callback answers false for wherever they stand but first (Later), and as the
+  // first (First): the letters of the sets that are such bytes are not tried there. Set only
+  // while the caller's callback is known to answer so; null tries every letter.
+  void SetUnusableLetters(const std::array<bool, 256>* Later, const std::array<bool, 256>* First) {
+    UnusableLetters_ = Later;
+    UnusableFirstLetters_ = First;
+  }
+  // Marks the ASCII bytes after which a lower-case candidate beginning with Prefix can be a
+  // word the callback knows (a byte left unmarked makes it answer false), or answers false
+  // when it cannot tell. Asked once a position, in runs on an all lower-case word; the
+  // letters it leaves unmarked are not tried there. Null asks nothing.
+  using TFollowersHint = std::function<bool(std::string_view Prefix, std::array<bool, 128>& Follows)>;
+  void SetFollowersHint(const TFollowersHint* Hint) { FollowersHint_ = Hint; }
 
  protected:
   // Asks the callback about Text, which must be zero-terminated.
@@ -124,6 +133,9 @@ class TSuggestionsGenerator : public platform::TObject {
   bool TryLetters(std::size_t index, const AnsiString& letters);
 
   const std::array<bool, 256>* UnusableLetters_ = nullptr;
+  const std::array<bool, 256>* UnusableFirstLetters_ = nullptr;
+  const TFollowersHint* FollowersHint_ = nullptr;
+  bool LowerRun_ = false;  // the run's word is all lower case
   char buffer_[kCandidateBufferSize];
   char lowered_[kCandidateBufferSize];
   TCandidateIndex index_;  // of CandidateList_

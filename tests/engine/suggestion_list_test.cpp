@@ -315,6 +315,35 @@ TEST_F(AccentedSuggestionTest, NearMissesWithTheLettersTheDictionaryHolds) {
   }
 }
 
+// Near misses in a lower-case word are tried only with letters some word has after the
+// beginning they follow: inside a chain of the graph, after a whole word, and the
+// possessive's ending, which no word of the graph holds.
+class FollowerSuggestionTest : public testing_support::SpellTest<> {
+ protected:
+  void SetUp() override { LoadWith({"abcdefgh", "abcdefghij", "dog", "dig"}); }
+};
+
+TEST_F(FollowerSuggestionTest, NearMissesAlongTheGraph) {
+  spell->SetPhoneticSuggestions(false);
+  spell->EnglishPossessives = true;
+  const struct {
+    AnsiString word;
+    std::vector<AnsiString> suggested;
+  } cases[] = {
+      {"abcdxfgh", {"abcdefgh"}},        // a letter inside a chain
+      {"abcdfgh", {"abcdefgh"}},         // inserted there
+      {"abcdefghxj", {"abcdefghij"}},    // after a whole word
+      {"abcdefghijk", {"abcdefghij"}},   // past the longest
+      {"dogxs", {"dog's"}},              // the possessive's apostrophe
+      {"dpg", {"dig", "dog"}},
+  };
+  for (const auto& c : cases) {
+    TStringList list;
+    spell->BuildSuggestionList(c.word, -1, list);
+    EXPECT_EQ(Texts(list), c.suggested) << c.word;
+  }
+}
+
 // The ranking distance against the whole table, over many pairs: short and long texts (past
 // one 64-bit column on either side or both), letters in both cases, bytes above 0x7F and
 // swapped neighbours.

@@ -79,6 +79,9 @@ TEST_F(QuorTest, JsonAnswerIsOnlyJsonForEveryKindOfQuery) {
 TEST_F(QuorTest, Utf8ArgumentsReachThePluginInItsCodePage) {
   const QuorRun r = Quor({"--json", "qspell", "XQZ\xC3\x89T"});  // XQZÉT
   EXPECT_NE(r.out.find("xqz\xC3\xA9t"), std::string::npos) << r.out;
+  // A dictionary word with a letter beyond ASCII, typed on the command line.
+  const QuorRun cafe = Quor({"qspell", "caf\xC3\xA9"});
+  EXPECT_NE(cafe.out.find("CORRECT: caf\xC3\xA9\n"), std::string::npos) << cafe.out;
 }
 
 // A search text with an escape sequence comes back in the captions and launch strings;
@@ -137,6 +140,17 @@ TEST_F(QuorTest, HelpListsEveryInteractiveCommand) {
   for (const char* command : {"qspell WORD", ":launch N", ":menu N", ":menu N K", ":bar", ":bar K", ":options",
                               ":readme", ":help", ":quit"})
     EXPECT_NE(r.out.find("  " + std::string(command) + " "), std::string::npos) << command << "\n" << r.out;
+}
+
+// Windows' own text files end their lines in CR LF, Linux's in LF alone.
+TEST_F(QuorTest, TheReadMeHasTheSystemsLineEnds) {
+  std::ifstream in(std::string(QS_BINARY_DIR) + "/README.txt", std::ios::binary);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  ASSERT_NE(text.find('\n'), std::string::npos);
+  std::size_t lf = 0, crlf = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n') (i > 0 && text[i - 1] == '\r' ? crlf : lf) += 1;
+  EXPECT_EQ(testing_support::kWindows ? lf : crlf, 0u) << lf << " LF, " << crlf << " CR LF";
 }
 
 TEST_F(QuorTest, ReadMeOpensFromTheExportAndFromTheStatusBarMenu) {

@@ -184,13 +184,8 @@ bool TMainDictionary::Bind(std::string data) {
     }
   }
   NoteUnheldChars(held, followers);
-  // With two-byte references, the character of the node the two bytes at each offset refer
-  // to: a search through a child list reads one byte a child, one after another.
-  RefChars_.assign(NodeTotal_ < 65535 && LinkageLength_ > 0 ? LinkageLength_ : 0, 0);
-  for (std::size_t at = 0; at + 1 < RefChars_.size(); ++at) {
-    const std::uint32_t index = Linkage_[at] | (Linkage_[at + 1] << 8);
-    if (index < nodes) RefChars_[at] = NodeChars_[index];
-  }
+  std::vector<std::uint8_t>().swap(RefChars_);  // made once the look-ups are many
+  Lookups_ = 0;
   NoteUnstartedChars();
   Trail_.valid = false;
   WalkRecords_.clear();
@@ -333,6 +328,15 @@ struct Utf8Table {
 
 }  // namespace
 
+void TMainDictionary::MakeRefChars() {
+  RefChars_.assign(NodeTotal_ < 65535 && LinkageLength_ > 0 ? LinkageLength_ : 0, 0);
+  const std::size_t nodes = NodeChars_.size();
+  for (std::size_t at = 0; at + 1 < RefChars_.size(); ++at) {
+    const std::uint32_t index = Linkage_[at] | (Linkage_[at + 1] << 8);
+    if (index < nodes) RefChars_[at] = NodeChars_[index];
+  }
+}
+
 const std::array<bool, 256>* TMainDictionary::UnheldChars() {
   if (!Mapped_) SetMapped(true);
   return Mapped_ ? &UnheldChars_ : nullptr;
@@ -370,15 +374,30 @@ void TMainDictionary::NoteUnstartedChars() {
   }
 }
 
-bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::array<bool, 128>& Follows) {
+bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::array<bool, 256>& Follows) {
   if (!Mapped_) SetMapped(true);
   if (!Mapped_ || Prefix.empty() || HasHighByte(Prefix)) return false;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(Prefix.data());
   const std::size_t length = Prefix.size();
-  ChildList list = FirstLetterChildren(bytes[0]);
-  auto mark = [&Follows](std::uint8_t c) {
-    if (c < 0x80) Follows[c] = true;
+  std::array<bool, 256> next{};  // the bytes that follow
+  bool high = false;
+  auto mark = [&](std::uint8_t c) {
+    next[c] = true;
+    high = high || c >= 0x80;
   };
+  // An engine character follows where its first byte in the file does.
+  auto answer = [&] {
+    for (std::size_t c = 0; c < 0x80; ++c) Follows[c] = Follows[c] || next[c];
+    if (!high) return true;
+    static const Utf8Table utf8;
+    for (std::size_t c = 0x80; c < 256; ++c) {
+      const auto first = DictCodePage_ == kCodePageAnsi ? static_cast<std::uint8_t>(c)
+                                                        : static_cast<std::uint8_t>(utf8.bytes[c][0]);
+      Follows[c] = Follows[c] || next[first];
+    }
+    return true;
+  };
+  ChildList list = FirstLetterChildren(bytes[0]);
   // As LookupWord goes: a child's character, then its whole chain, then its children.
   for (std::size_t at = 1;;) {
     if (at == length) {
@@ -388,7 +407,7 @@ bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::array<bool, 12
         if (!list.direct && !ReadLinkRef(offset, index)) break;
         if (index < NodeChars_.size()) mark(NodeChars_[index]);
       }
-      return true;
+      return answer();
     }
     Node child;
     if (list.count == 0 || !FindChild(list, bytes[at], child)) return true;
@@ -396,7 +415,7 @@ bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::array<bool, 12
     for (std::uint32_t j = 0; j < child.chain_length; ++j, ++at) {
       if (at == length) {
         mark(child.chain[j]);
-        return true;
+        return answer();
       }
       if (bytes[at] != child.chain[j]) return true;
     }
@@ -464,6 +483,9 @@ bool TMainDictionary::LookupWord(const AnsiString& word) {
     if (!Assessed_) AssessGraph();
     if (word.size() > LongestLookup_) return false;
   }
+  // A process that asks a few words (a one-shot query) reads child lists reference by
+  // reference; one that asks many reads their characters from a table, made once.
+  if (++Lookups_ == kLookupsBeforeRefChars) MakeRefChars();
   char buffer[kWalkBufferSize + 2];
   std::size_t length = 0;
   const std::uint8_t* bytes = FileBytes(word, buffer, length);

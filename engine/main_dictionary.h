@@ -40,10 +40,11 @@ class TMainDictionary : public platform::TObject {
   const std::array<bool, 256>* UnheldChars();
   // The engine characters no word of the file begins with; null when it is not mapped.
   const std::array<bool, 256>* UnstartedChars() { return UnheldChars() ? &UnstartedChars_ : nullptr; }
-  // Marks in Follows the ASCII bytes that some word of the file has right after Prefix (plain
-  // ASCII, at least one character); a Prefix no word begins with marks none. False when the
-  // file is not mapped or the prefix is not plain ASCII.
-  bool MarkFollowers(std::string_view Prefix, std::array<bool, 128>& Follows);
+  // Marks in Follows the engine characters that some word of the file may have right after
+  // Prefix (plain ASCII, at least one character): those whose first byte in the file follows
+  // it there. A Prefix no word begins with marks none. False when the file is not mapped or
+  // the prefix is not plain ASCII.
+  bool MarkFollowers(std::string_view Prefix, std::array<bool, 256>& Follows);
   void CountHit() { ++HitCount_; }
   // Appends dictionary words that sound like the word to the list.
   void CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map, platform::TStrings& list);
@@ -185,7 +186,13 @@ class TMainDictionary : public platform::TObject {
   // many more), while mapped.
   std::uint64_t NodeLimit_ = 0;
   std::vector<std::uint8_t> NodeChars_;  // each node's character, while mapped
-  std::vector<std::uint8_t> RefChars_;   // by linkage offset: the character referred to
+  // By linkage offset, the character referred to (with two-byte references): a search through
+  // a child list reads one byte a child, one after another. Made at the look-up that follows
+  // this many of one mapping.
+  std::vector<std::uint8_t> RefChars_;
+  static constexpr std::uint64_t kLookupsBeforeRefChars = 4096;
+  std::uint64_t Lookups_ = 0;
+  void MakeRefChars();
   // The engine characters some byte of which no node or chain holds, or whose first two
   // bytes never follow one another there, while mapped.
   std::array<bool, 256> UnheldChars_{};

@@ -612,6 +612,9 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
   // CandidateIsWord's and IsPossessiveOfKnownWord's texts, reused for every near miss.
   TReusedText candidate_text_, folded_candidate_text_, stem_text_, folded_stem_text_;
   mutable signed char fold_is_own_ = -1;  // FoldIsOwn's answer once asked
+  // While the near misses of a word are generated: every look-up is the component's own and
+  // no user dictionary holds an added word (UnusableNearMissLetters said so).
+  bool near_misses_in_mains_only_ = false;
 };
 
 // BeginBusy now, EndBusy on every way out of the scope.

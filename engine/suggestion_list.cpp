@@ -94,24 +94,30 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
   // Likewise, in a lower-case word, letters that no main dictionary word has after the
   // beginning they would follow (every such near miss is a plain look-up there).
   const TSuggestionsGenerator::TFollowersHint followers = [this](std::string_view prefix,
-                                                                 std::array<bool, 128>& follows) {
+                                                                 std::array<bool, 256>& follows) {
     for (int i = 0; i < MainDictionaries.Count(); ++i)
       if (!MainDictionaries[i]->MarkFollowers(prefix, follows)) return false;
     // A possessive's ending is taken off before its stem is looked up.
-    if (EnglishPossessives) follows['\''] = follows['s'] = follows['S'] = true;
+    if (EnglishPossessives) follows['\''] = follows[0x92] = follows['s'] = follows['S'] = true;
     return true;
   };
   struct UnusableLetters {
     TSuggestionsGenerator* generator = nullptr;
+    bool* mains_only = nullptr;
     ~UnusableLetters() {
       if (!generator) return;
       generator->SetUnusableLetters(nullptr, nullptr);
       generator->SetFollowersHint(nullptr);
+      *mains_only = false;
     }
   } unusable_scope;
   if (SuggestionsGenerator && typeid(*SuggestionsGenerator) == typeid(TSuggestionsGenerator) &&
       UnusableNearMissLetters(unusable, unusable_first)) {
     unusable_scope.generator = SuggestionsGenerator;
+    unusable_scope.mains_only = &near_misses_in_mains_only_;
+    // No user dictionary holds an added word: the near misses are looked up in the main
+    // dictionaries alone, as FindInAnyDictionary would find them.
+    near_misses_in_mains_only_ = true;
     SuggestionsGenerator->SetUnusableLetters(&unusable, &unusable_first);
     SuggestionsGenerator->SetFollowersHint(&followers);
   }
@@ -180,6 +186,7 @@ void TLexiumSpellBase::CandidateIsWord(const char* Candidate, bool& Exists) {
   // Asked for every near miss: the texts go to buffers kept from call to call.
   TReusedText::Claim candidate(candidate_text_, Candidate ? Candidate : "");
   auto find = [this](const AnsiString& word) {
+    if (near_misses_in_mains_only_) return SearchMainDictionaries(word);
     return MainOnlyLookup ? FindInMainDictionaries(word) : FindInAnyDictionary(word);
   };
   Exists = find(*candidate);

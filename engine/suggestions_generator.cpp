@@ -240,13 +240,13 @@ std::size_t TSuggestionsGenerator::RunSize() const {
 bool TSuggestionsGenerator::TryLetters(std::size_t index, const AnsiString& letters) {
   // Indexed afresh each time: a callback may change the letter sets.
   const std::array<bool, 256>* unusable = index > 0 ? UnusableLetters_ : UnusableFirstLetters_;
-  std::array<bool, 128> follows{};
+  std::array<bool, 256> follows{};
   const bool hinted = index > 0 && LowerRun_ && FollowersHint_ && *FollowersHint_ &&
                       (*FollowersHint_)(std::string_view(buffer_, index), follows);
   for (std::size_t k = 0; k < letters.size(); ++k) {
     const auto u = static_cast<unsigned char>(letters[k]);
     // No word, so no call.
-    if ((unusable && (*unusable)[u]) || (hinted && u < 0x80 && !follows[u])) continue;
+    if ((unusable && (*unusable)[u]) || (hinted && !follows[u])) continue;
     buffer_[index] = letters[k];
     if (TryCandidate(buffer_)) return true;
   }

@@ -186,6 +186,7 @@ bool TMainDictionary::Bind(std::string data) {
   NoteUnheldChars(held, followers);
   std::vector<std::uint8_t>().swap(RefChars_);  // made once the look-ups are many
   Lookups_ = 0;
+  FreshWalks_ = 0;
   NoteUnstartedChars();
   Trail_.valid = false;
   WalkRecords_.clear();
@@ -691,7 +692,13 @@ void TMainDictionary::DescendToPrefix(std::size_t length) {
       // more needs to know whether the graph is sound.
       WalkVisitBound_ = Assessed_ ? SoundWalkBound() : NodeLimit_ + 1;
       if (record != nullptr && record->usable && RecordWalk(*record, start.node, start.position)) return;
-      if (record == nullptr) AddWalkRecord(start.node.index, start.position);
+      if (record == nullptr) {
+        AddWalkRecord(start.node.index, start.position);
+        // A process past its first few walks stays loaded (a launcher, a whole-text check): a
+        // start met for the first time is recorded at once rather than walked first.
+        if (++FreshWalks_ > kPlainFreshWalks && RecordWalk(*WalkRecords_.back(), start.node, start.position))
+          return;
+      }
     }
     WalkVisits_ = 0;
     WalkWholeBytes_ = 0;

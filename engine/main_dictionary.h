@@ -166,6 +166,10 @@ class TMainDictionary : public platform::TObject {
   bool GraphSound_ = true;
   std::size_t LongestLookup_ = 512;  // bytes
   std::vector<std::unique_ptr<TWalkRecord>> WalkRecords_;  // the oldest first
+  // Starts walked through the graph before any was recorded, of one mapping: a one-shot
+  // query (two passes under two rule sets) never pays for a recording.
+  static constexpr std::uint32_t kPlainFreshWalks = 4;
+  std::uint32_t FreshWalks_ = 0;
   std::unique_ptr<TReplay> KeptReplay_;
   TPhoneticCode CandidateCode_;   // reused for every candidate of a walk
   int FormatMinor_ = 0;

@@ -375,11 +375,18 @@ void TMainDictionary::NoteUnstartedChars() {
   }
 }
 
-bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::array<bool, 256>& Follows) {
+bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::string_view Rest, bool Possessives,
+                                    std::array<bool, 256>& Follows) {
   if (!Mapped_) SetMapped(true);
   if (!Mapped_ || Prefix.empty() || HasHighByte(Prefix)) return false;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(Prefix.data());
   const std::size_t length = Prefix.size();
+  // What must come after an ASCII character c for Prefix, c and Rest to be a word: Rest's
+  // first byte next, or (Rest empty) a word's end at c. A possessive's stem may end at c.
+  const bool rest_ascii = Rest.empty() || static_cast<unsigned char>(Rest[0]) < 0x80;
+  const auto rest0 = static_cast<std::uint8_t>(Rest.empty() ? 0 : Rest[0]);
+  const bool stem_may_end = Rest.empty() || (Possessives && Rest.size() == 2 && (Rest[0] == '\'' || Rest[0] == '\x92') &&
+                                             (Rest[1] == 's' || Rest[1] == 'S'));
   std::array<bool, 256> next{};  // the bytes that follow
   bool high = false;
   auto mark = [&](std::uint8_t c) {
@@ -398,6 +405,11 @@ bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::array<bool, 25
     }
     return true;
   };
+  // Whether rest0 follows in a child list.
+  auto in_list = [this, rest0](const ChildList& list) {
+    Node found;
+    return list.count > 0 && FindChild(list, rest0, found);
+  };
   ChildList list = FirstLetterChildren(bytes[0]);
   // As LookupWord goes: a child's character, then its whole chain, then its children.
   for (std::size_t at = 1;;) {
@@ -406,7 +418,17 @@ bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::array<bool, 25
       for (std::uint32_t c = 0; c < list.count; ++c) {
         std::uint32_t index = list.single;
         if (!list.direct && !ReadLinkRef(offset, index)) break;
-        if (index < NodeChars_.size()) mark(NodeChars_[index]);
+        if (index >= NodeChars_.size()) continue;
+        const std::uint8_t character = NodeChars_[index];
+        Node child;
+        if (character >= 0x80 || !rest_ascii || !NodeAt(index, child)) {
+          mark(character);
+          continue;
+        }
+        // A word ends at the child's own character, whatever its chain; else Rest goes on
+        // into the chain or, without one, into the children.
+        const bool goes_on = !Rest.empty() && (child.chain_length > 0 ? child.chain[0] == rest0 : in_list(ChildrenOf(child)));
+        if (goes_on || (stem_may_end && child.EndOfWord())) mark(character);
       }
       return answer();
     }
@@ -415,7 +437,14 @@ bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::array<bool, 25
     ++at;
     for (std::uint32_t j = 0; j < child.chain_length; ++j, ++at) {
       if (at == length) {
-        mark(child.chain[j]);
+        // No word ends inside a chain: Rest must go on through it.
+        const std::uint8_t character = child.chain[j];
+        if (character >= 0x80 || !rest_ascii) {
+          mark(character);
+        } else if (!Rest.empty()) {
+          const bool goes_on = j + 1 < child.chain_length ? child.chain[j + 1] == rest0 : in_list(ChildrenOf(child));
+          if (goes_on) mark(character);
+        }
         return answer();
       }
       if (bytes[at] != child.chain[j]) return true;

@@ -40,11 +40,13 @@ class TMainDictionary : public platform::TObject {
   const std::array<bool, 256>* UnheldChars();
   // The engine characters no word of the file begins with; null when it is not mapped.
   const std::array<bool, 256>* UnstartedChars() { return UnheldChars() ? &UnstartedChars_ : nullptr; }
-  // Marks in Follows the engine characters that some word of the file may have right after
-  // Prefix (plain ASCII, at least one character): those whose first byte in the file follows
-  // it there. A Prefix no word begins with marks none. False when the file is not mapped or
-  // the prefix is not plain ASCII.
-  bool MarkFollowers(std::string_view Prefix, std::array<bool, 256>& Follows);
+  // Marks in Follows the engine characters c for which Prefix (plain ASCII, at least one
+  // character), c and Rest may be a word of the file: for an ASCII c with Rest empty, a word
+  // ends at c; else Rest's first byte follows c there (or, for a possessive ending when
+  // Possessives, a word ends at c); for another c, its first byte in the file follows Prefix.
+  // A Prefix no word begins with marks none. False when the file is not mapped or the prefix
+  // is not plain ASCII.
+  bool MarkFollowers(std::string_view Prefix, std::string_view Rest, bool Possessives, std::array<bool, 256>& Follows);
   void CountHit() { ++HitCount_; }
   // Appends dictionary words that sound like the word to the list.
   void CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map, platform::TStrings& list);

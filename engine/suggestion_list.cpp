@@ -93,10 +93,10 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
   std::array<bool, 256> unusable, unusable_first;
   // Likewise, in a lower-case word, letters that no main dictionary word has after the
   // beginning they would follow (every such near miss is a plain look-up there).
-  const TSuggestionsGenerator::TFollowersHint followers = [this](std::string_view prefix,
+  const TSuggestionsGenerator::TFollowersHint followers = [this](std::string_view prefix, std::string_view rest,
                                                                  std::array<bool, 256>& follows) {
     for (int i = 0; i < MainDictionaries.Count(); ++i)
-      if (!MainDictionaries[i]->MarkFollowers(prefix, follows)) return false;
+      if (!MainDictionaries[i]->MarkFollowers(prefix, rest, EnglishPossessives, follows)) return false;
     // A possessive's ending is taken off before its stem is looked up.
     if (EnglishPossessives) follows['\''] = follows[0x92] = follows['s'] = follows['S'] = true;
     return true;

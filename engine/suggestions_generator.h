@@ -103,11 +103,12 @@ class TSuggestionsGenerator : public platform::TObject {
     UnusableLetters_ = Later;
     UnusableFirstLetters_ = First;
   }
-  // Marks the letters after which a lower-case candidate beginning with Prefix can be a word
-  // the callback knows (a letter left unmarked makes it answer false), or answers false when
-  // it cannot tell. Asked once a position, in runs on an all lower-case word; the letters it
+  // Marks the letters c for which a lower-case candidate Prefix, c, Rest can be a word the
+  // callback knows (a letter left unmarked makes it answer false), or answers false when it
+  // cannot tell. Asked once a position, in runs on an all lower-case word; the letters it
   // leaves unmarked are not tried there. Null asks nothing.
-  using TFollowersHint = std::function<bool(std::string_view Prefix, std::array<bool, 256>& Follows)>;
+  using TFollowersHint =
+      std::function<bool(std::string_view Prefix, std::string_view Rest, std::array<bool, 256>& Follows)>;
   void SetFollowersHint(const TFollowersHint* Hint) { FollowersHint_ = Hint; }
 
  protected:

@@ -335,6 +335,9 @@ TEST_F(FollowerSuggestionTest, NearMissesAlongTheGraph) {
       {"abcdefghxj", {"abcdefghij"}},    // after a whole word
       {"abcdefghijk", {"abcdefghij"}},   // past the longest
       {"dogxs", {"dog's"}},              // the possessive's apostrophe
+      {"dox's", {"dog's"}},              // a stem ending at the letter
+      {"abcdefgx", {"abcdefgh"}},        // a word ending at the letter
+      {"abcdefgxij", {"abcdefghij"}},    // the word going on after it
       {"dpg", {"dig", "dog"}},
   };
   for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 #include "engine/dialogs/ui_strings.h"
 #include "platform/file_services.h"
 #include "platform/paths.h"
+#include "platform/user_path.h"
 
 namespace lexium {
 
@@ -13,10 +14,10 @@ AnsiString AddDictionaryFolder(TLexiumSpellBase& spell, const AnsiString& typed)
   // The root keeps its backslash; every other folder is held without one.
   const AnsiString folder = path.size() > 1 ? platform::ExcludeTrailingBackslash(path) : path;
   if (!platform::DirectoryExists(spell.ExpandPathMacros(folder)))
-    return UIText(spell, lsFolderMissing, folder);
+    return UIText(spell, lsFolderMissing, platform::UserPath(folder));
   TStringList* added = spell.ConfigStore->GetNewPaths();  // loads the store first
   if (spell.DictionarySearchFolders.IndexOf(folder) >= 0 || added->IndexOf(folder) >= 0)
-    return UIText(spell, lsFolderAlreadySearched, folder);
+    return UIText(spell, lsFolderAlreadySearched, platform::UserPath(folder));
   added->Add(folder);
   return AnsiString();
 }
@@ -25,7 +26,7 @@ AnsiString SearchFoldersText(TLexiumSpellBase& spell) {
   AnsiString text = UIText(spell, lsDictionaryFoldersLabel);
   const TStringList& folders = spell.DictionarySearchFolders;
   for (int i = 0; i < folders.Count(); ++i)
-    text += (i == 0 ? " " : "; ") + platform::ToNativePath(spell.ExpandPathMacros(folders[i]));
+    text += (i == 0 ? " " : "; ") + platform::UserPath(spell.ExpandPathMacros(folders[i]));
   return text;
 }
 

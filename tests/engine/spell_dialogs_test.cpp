@@ -23,6 +23,7 @@
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
 #include "platform/paths.h"
+#include "platform/user_path.h"
 #include "tests/support/spell_fixture.h"
 
 namespace lexium {
@@ -484,8 +485,10 @@ TEST_F(SpellDialogsTest, AnAddedFolderIsSearchedAtOnce) {
   Type("EditFolder", "C:\\more\\");
   Click("ButtonOk");
   spell->ShowAddDictionaryDir();
-  EXPECT_EQ(boxes.shown, (std::vector<AnsiString>{"The folder \"C:\\missing\" does not exist.",
-                                                  "The folder \"C:\\dict\" is searched already."}));
+  // Paths in messages have the operating system's form.
+  EXPECT_EQ(boxes.shown,
+            (std::vector<AnsiString>{"The folder \"" + platform::UserPath("C:\\missing") + "\" does not exist.",
+                                     "The folder \"" + platform::UserPath("C:\\dict") + "\" is searched already."}));
   EXPECT_EQ(Entries(spell->DictionarySearchFolders),
             (std::vector<AnsiString>{"C:\\dict", "C:\\more"}));
   EXPECT_EQ(Entries(spell->ConfigStore->AddedFolders), (std::vector<AnsiString>{"C:\\more"}));
@@ -515,6 +518,33 @@ TEST_F(SpellDialogsTest, ADialogWhoseScriptRunsDryStillEndsBusyAndPromotes) {
   EXPECT_FALSE(spell->Busy);
   EXPECT_EQ(platform::TopmostForm(), nullptr);
   EXPECT_EQ(spell->ComponentCount(), 0);  // the form is gone
+}
+
+// Handlers number the texts as the pack does: 97 of them, the first and the last fixed.
+TEST(UIStrings, TheIdentifiersAndTheirNumbers) {
+  EXPECT_EQ(lsLiveSpelling, 0);
+  EXPECT_EQ(lsConfigSpellingOptions, 96);
+  EXPECT_EQ(kSpellLanguageStringCount, 97);
+  TLexiumSpell spell(nullptr);
+  std::vector<TSpellLanguageString> asked;
+  spell.OnGetString = [&](platform::TObject*, TSpellLanguageString id, AnsiString&) {
+    asked.push_back(id);
+  };
+  AnsiString text;
+  spell.GetUIString(lsConfigSpellingOptions, text);
+  EXPECT_EQ(asked, (std::vector<TSpellLanguageString>{96}));
+  EXPECT_EQ(text, "Spelling Options");
+}
+
+// A handler's text is used as it stands; only a text that takes a value gets it filled in.
+TEST(UIStrings, AHandlersPercentSignsAreKept) {
+  TLexiumSpell spell(nullptr);
+  spell.OnGetString = [](platform::TObject*, TSpellLanguageString id, AnsiString& text) {
+    if (id == lsEndMessage) text = "Done: 100%s sure";
+    if (id == lsNameExists) text = "%s: taken (100%s)";
+  };
+  EXPECT_EQ(UIText(spell, lsEndMessage), "Done: 100%s sure");
+  EXPECT_EQ(UIText(spell, lsNameExists, "mine"), "mine: taken (100%s)");
 }
 
 TEST(UIStrings, EnglishTextsAndTheirReplacement) {

@@ -330,7 +330,7 @@ class Run {
   // A command with a word the user typed, as a change checked by its undo.
   void TypedChange(fuzzing::FuzzInput& in, const char* name,
                    void (TLexiumSpellBase::*command)(const AnsiString&)) {
-    const AnsiString r = Typed(in, on_string_);
+    const AnsiString r = Typed(in, true);
     const std::string label = name + r;
     Push("", [this, label, command, r] {
       Changing(label.c_str(), [this, command, r] { (spell_->*command)(r); });

@@ -19,7 +19,9 @@
 #include "engine/custom_dictionary.h"
 #include "platform/paths.h"
 #include "platform/system_services.h"
+#include "tests/support/portable.h"
 #include "tests/support/run_command.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scoped_temp_dir.h"
 #include "tools/qcheck/check_text.h"
 
@@ -264,6 +266,22 @@ TEST_F(QcheckRun, ListPrintsTheMisspeltWordsInTextOrderAndChangesNothing) {
   if (!testing_support::kWindows) {
     EXPECT_EQ(Qcheck("--list " + root + "/text.txt >/dev/full", "").code, 1);
   }
+}
+
+// A file name beyond ASCII, typed on the command line, names the file (on Windows too,
+// where the program's narrow arguments would turn it into '?').
+TEST_F(QcheckRun, AFileNameBeyondAsciiIsTheFileNamed) {
+  const fs::path name = fs::path(root) / fs::path(std::u8string(u8"caf\u00e9 notes.txt"));
+  std::ofstream(name, std::ios::binary) << "the dogg\n";
+  const std::u8string utf8 = name.u8string();
+  const testing_support::ScopedEnv home("HOME", root.c_str()), data("XDG_DATA_HOME", (root + "/data").c_str()),
+      config("XDG_CONFIG_HOME", (root + "/config").c_str()), registry("QUOR_REGISTRY_DIR", (root + "/registry").c_str());
+  const testing_support::ProgramRun r =
+      testing_support::RunProgram(root + "/bin/" + kProgram, {"--list", std::string(utf8.begin(), utf8.end())});
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::string out = r.out;
+  std::erase(out, '\r');
+  EXPECT_EQ(out, "dogg\n");
 }
 
 TEST_F(QcheckRun, ListIncludesWordsTheCheckWouldCorrectOnItsOwn) {

@@ -12,6 +12,7 @@
 #include "engine/configuration.h"
 #include "engine/custom_dictionary.h"
 #include "engine/spell.h"
+#include "platform/command_line.h"
 #include "platform/component.h"
 #include "platform/file_services.h"
 #include "platform/forms.h"
@@ -109,8 +110,10 @@ bool SaveDictionaries(lexium::TLexiumSpell& spell) {
 int main(int argc, char** argv) {
   bool count = false, list = false;
   std::string path;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  // The arguments as typed (UTF-8), whatever the system's code page holds.
+  const std::vector<std::string> args = platform::Utf8Arguments(argc, argv);
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
@@ -138,7 +141,7 @@ int main(int argc, char** argv) {
   if (piped) {
     bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     if (std::cin.bad()) return Fail(shown_name, "standard input cannot be read");
-  } else if (file.Open(path, why)) {
+  } else if (file.Open(platform::SystemPath(path), why)) {
     // Without a write-back the file's bytes are not kept: one copy of a large file.
     if (count || list) {
       bytes = file.TakeBytes();

@@ -4,6 +4,7 @@
 // and the dictionary files; the user-interface texts.
 #include "engine/dialogs/spell_dialogs.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -484,8 +485,9 @@ TEST_F(SpellDialogsTest, AnAddedFolderIsSearchedAtOnce) {
   Type("EditFolder", "C:\\more\\");
   Click("ButtonOk");
   spell->ShowAddDictionaryDir();
-  EXPECT_EQ(boxes.shown, (std::vector<AnsiString>{"The folder \"C:\\missing\" does not exist.",
-                                                  "The folder \"C:\\dict\" is searched already."}));
+  EXPECT_EQ(boxes.shown,
+            (std::vector<AnsiString>{"The folder \"" + platform::ShownPath("C:\\missing") + "\" does not exist.",
+                                     "The folder \"" + platform::ShownPath("C:\\dict") + "\" is searched already."}));
   EXPECT_EQ(Entries(spell->DictionarySearchFolders),
             (std::vector<AnsiString>{"C:\\dict", "C:\\more"}));
   EXPECT_EQ(Entries(spell->ConfigStore->AddedFolders), (std::vector<AnsiString>{"C:\\more"}));
@@ -498,7 +500,7 @@ TEST_F(SpellDialogsTest, AnAddedFolderIsSearchedAtOnce) {
   Click("ButtonCancel");
   Check([] {
     EXPECT_NE(FindControl<platform::TLabel>(Top(), "LabelFolders")
-                  .Caption.find(platform::ToNativePath("C:\\more")),
+                  .Caption.find(platform::ShownPath("C:\\more")),
               AnsiString::npos);
   });
   Pick("ListBoxMain", "three.adm");
@@ -507,6 +509,61 @@ TEST_F(SpellDialogsTest, AnAddedFolderIsSearchedAtOnce) {
   EXPECT_TRUE(spell->ShowOptionsDialog());
   EXPECT_TRUE(spell->AcceptsWord("gamma"));
   EXPECT_EQ(stored["_NewPaths_0"], "C:\\more");
+}
+
+// A folder is the same folder however it is written: with macros, "..", "." or doubled
+// separators it is still searched already, and it is stored absolute and normalised.
+TEST_F(SpellDialogsTest, AnAddedFolderIsStoredNormalisedAndNeverTwice) {
+  LoadTwoMains();
+  system.program_file_name = "C:\\dict\\Quor.exe";
+  files.fake.folders.insert("C:\\more");
+  const AnsiString cwd = platform::CurrentFolder();
+  files.fake.folders.insert(cwd);
+  for (const char* typed : {"%AppDir%", "C:\\more\\..\\dict", "C:\\\\dict\\.\\", "C:/dict//"}) {
+    Type("EditFolder", typed);
+    Click("ButtonOk");
+  }
+  Type("EditFolder", "C:\\more\\\\");
+  Click("ButtonOk");
+  spell->ShowAddDictionaryDir();
+  for (const char* twice : {"C:\\more", "C:/more/", "C:\\more\\x\\.."}) {
+    Type("EditFolder", twice);
+    Click("ButtonOk");
+  }
+  Type("EditFolder", ".");
+  Click("ButtonOk");
+  spell->ShowAddDictionaryDir();
+  const AnsiString dict = "The folder \"" + platform::ShownPath("C:\\dict") + "\" is searched already.";
+  const AnsiString more = "The folder \"" + platform::ShownPath("C:\\more") + "\" is searched already.";
+  EXPECT_EQ(boxes.shown, (std::vector<AnsiString>{dict, dict, dict, dict, more, more, more}));
+  std::vector<AnsiString> added = Entries(spell->ConfigStore->AddedFolders);
+  std::sort(added.begin(), added.end());
+  std::vector<AnsiString> expected{"C:\\more", cwd};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(added, expected);
+}
+
+TEST(NormalisedFolder, AbsoluteWithoutDotsOrDoubledSeparators) {
+  const AnsiString cwd = platform::CurrentFolder();
+  const AnsiString parent = platform::ExtractFileDir(cwd);
+  struct Case {
+    const char* path;
+    AnsiString folder;
+  } cases[] = {
+      {"C:\\a\\b", "C:\\a\\b"},
+      {"C:\\a\\\\b\\", "C:\\a\\b"},
+      {"C:\\a\\.\\b\\..\\c", "C:\\a\\c"},
+      {"C:\\..\\..", "C:\\"},
+      {"C:\\", "C:\\"},
+      {"\\a\\\\b", "\\a\\b"},
+      {"\\\\server\\share\\x\\..", "\\\\server\\share\\"},
+      {"\\", "\\"},
+      {"%AppDir%\\dict", "%AppDir%\\dict"},
+      {".", cwd},
+      {"..", parent.empty() ? cwd : parent},
+      {"sub\\", platform::IncludeTrailingBackslash(cwd) + "sub"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::NormalisedFolder(c.path), c.folder) << c.path;
 }
 
 TEST_F(SpellDialogsTest, ADialogWhoseScriptRunsDryStillEndsBusyAndPromotes) {

@@ -84,19 +84,24 @@ std::string DefaultLibrary() {
   return ::access(beside.c_str(), F_OK) != 0 && ::access(installed.c_str(), F_OK) == 0 ? installed : beside;
 }
 
-// The plug-in makes the user's dictionaries in its folder and in dict; where it cannot,
-// none is made and the plug-in says nothing, so quor says it, once.
+// The plug-in finds its dictionaries in dict and makes the user's dictionaries in the
+// launcher's folder (its first dictionary folder, %AppDir%), with no other place to go;
+// where it cannot, none is made and the plug-in says nothing, so quor says it, once.
 void WarnWhenFolderIsNotWritable(const std::string& library) {
+  const std::string separators = std::string("/") + quor::kNativeSeparator;
   const std::string absolute = quor::AbsolutePath(library);
-  const std::string folder = absolute.substr(0, absolute.find_last_of(std::string("/") + quor::kNativeSeparator));
-  for (const std::string& dir : {folder.empty() ? std::string(1, quor::kNativeSeparator) : folder,
-                                 folder + quor::kNativeSeparator + "dict"}) {
-    if (::access(dir.c_str(), W_OK) == 0) continue;
-    std::cerr << "quor: warning: " << dir
-              << (errno == ENOENT ? " does not exist: the plug-in has no dictionary to check words with\n"
-                                  : " is not writable: your dictionaries cannot be created or saved there\n");
+  const std::string plugin = absolute.substr(0, absolute.find_last_of(separators));
+  const std::string dict = plugin + quor::kNativeSeparator + "dict";
+  if (::access(dict.c_str(), F_OK) != 0) {
+    std::cerr << "quor: warning: " << dict << " does not exist: the plug-in has no dictionary to check words with\n";
     return;
   }
+  const std::string program = quor::ProgramPath();
+  const std::string own = program.substr(0, program.find_last_of(separators));
+  const std::string folder = own.empty() ? std::string(1, quor::kNativeSeparator) : own;
+  if (::access(folder.c_str(), W_OK) != 0)
+    std::cerr << "quor: warning: " << folder
+              << " is not writable: your dictionaries cannot be created or saved there\n";
 }
 
 void PrintItems(const Launcher& l, std::ostream& out) {

@@ -202,7 +202,9 @@ TEST_F(QuorTest, WarnsWhenThePluginFolderHasNoDict) {
       << r.out;
 }
 
-TEST_F(QuorTest, WarnsWhenThePluginFolderOrItsDictIsNotWritable) {
+// The user's dictionaries are made in the launcher's folder (quor's own, as an installed
+// copy lays it out); the plug-in folder and its dict are only read.
+TEST_F(QuorTest, WarnsWhenTheFolderOfTheUsersDictionariesIsNotWritable) {
 #ifdef _WIN32
   GTEST_SKIP() << "POSIX permissions; Windows lets anyone write into a read-only folder";
 #else
@@ -215,33 +217,40 @@ TEST_F(QuorTest, WarnsWhenThePluginFolderOrItsDictIsNotWritable) {
   }
   namespace fs = std::filesystem;
   fs::permissions(home.root(), fs::perms::all);
+  const fs::perms read_only =
+      fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec;
   struct Case {
-    fs::perms folder, dict;
-    std::string warning;  // after the plug-in folder's path
+    fs::perms own, plugin;  // quor's folder; the plug-in folder and its dict
+    bool warned;
   } cases[] = {
-      {fs::perms::all, fs::perms::all, ""},
-      {fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec,
-       fs::perms::all, " is not writable: your dictionaries cannot be created or saved there\n"},
-      {fs::perms::all, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec,
-       "/dict is not writable: your dictionaries cannot be created or saved there\n"},
+      {fs::perms::all, fs::perms::all, false},
+      {read_only, fs::perms::all, true},
+      {fs::perms::all, read_only, false},
   };
   int n = 0;
   for (const Case& c : cases) {
-    const std::string folder = home.root() + "/plugin" + std::to_string(n++);
-    fs::create_directories(folder + "/dict");
-    fs::copy_file(QS_PLUGIN_PATH, folder + "/libQuorSpell.so");
-    fs::permissions(folder + "/dict", c.dict);
-    fs::permissions(folder, c.folder);
-    const auto r = testing_support::RunCommand(as_user + QS_QUOR_PATH + " --lib " + folder +
-                                                  "/libQuorSpell.so qspell happy 2>&1 </dev/null");
+    const std::string folder = home.root() + "/quor" + std::to_string(n++);
+    const std::string plugin = folder + "/plugins/QuorSpell";
+    fs::create_directories(plugin + "/dict");
+    fs::copy_file(QS_QUOR_PATH, folder + "/quor");
+    fs::copy_file(QS_PLUGIN_PATH, plugin + "/libQuorSpell.so");
+    fs::permissions(plugin + "/dict", c.plugin);
+    fs::permissions(plugin, c.plugin);
+    fs::permissions(folder, c.own);
+    const auto r = testing_support::RunCommand(as_user + folder + "/quor qspell happy 2>&1 </dev/null");
     EXPECT_EQ(r.code, 0) << r.out;
-    if (c.warning.empty()) {
+    if (!c.warned) {
       EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
     } else {
-      EXPECT_EQ(r.out.rfind("quor: warning: " + folder + c.warning, 0), 0u) << r.out;
+      EXPECT_EQ(r.out.rfind("quor: warning: " + folder +
+                                " is not writable: your dictionaries cannot be created or saved there\n",
+                            0),
+                0u)
+          << r.out;
       EXPECT_EQ(r.out.find("warning", r.out.find("warning") + 1), std::string::npos) << r.out;
     }
     fs::permissions(folder, fs::perms::all);
+    fs::permissions(plugin, fs::perms::all);
   }
 #endif
 }

@@ -85,6 +85,7 @@ constexpr const char* kEnglish[] = {
     "The folder \"%s\" does not exist.",
     "The folder \"%s\" is searched already.",
     "Spelling Options",
+    "\"%s\" cannot be used as a dictionary name: it must not begin with a dot.",
 };
 static_assert(std::size(kEnglish) == kSpellLanguageStringCount, "one English text per identifier");
 

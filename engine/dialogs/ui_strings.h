@@ -7,7 +7,7 @@
 
 namespace lexium {
 
-// The identifiers, from lsLiveSpelling to lsConfigSpellingOptions. Texts holding "%s" take
+// The identifiers, from lsLiveSpelling to lsNameBeginsWithDot. Texts holding "%s" take
 // one argument (FormatUIText).
 enum : TSpellLanguageString {
   lsLiveSpelling = 0,
@@ -91,10 +91,12 @@ enum : TSpellLanguageString {
   lsFolderMissing,
   lsFolderAlreadySearched,
   lsConfigSpellingOptions,
+  // Added after the rest, so that the numbers before keep their texts.
+  lsNameBeginsWithDot,
 };
 
 // How many identifiers there are.
-constexpr TSpellLanguageString kSpellLanguageStringCount = lsConfigSpellingOptions + 1;
+constexpr TSpellLanguageString kSpellLanguageStringCount = lsNameBeginsWithDot + 1;
 
 // The language table's text; languages without a table of their own, and identifiers out
 // of range, answer the English text (empty for an unknown identifier).

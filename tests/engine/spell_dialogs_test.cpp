@@ -399,6 +399,34 @@ TEST_F(SpellDialogsTest, OptionsDialogKeepsWhatTheDictionariesDialogDid) {
   EXPECT_EQ(stored["_Custom_2"], "mine.adu");
 }
 
+// What the options dialog changed and has not confirmed yet outlives a visit to the
+// dictionaries dialog that changes nothing, and one that changes something else.
+TEST_F(SpellDialogsTest, OptionsDialogKeepsItsPendingChangesAcrossTheDictionariesDialog) {
+  LoadTwoMains();
+  Pick("ListBoxCustom", "tester.adu");
+  Click("ButtonCustomUse");  // stop using the active one: own.adu becomes active
+  Click("ButtonCustomDictionaries");
+  Click("ButtonClose");
+  Check([] {
+    TListBox& list = FindControl<TListBox>(Top(), "ListBoxCustom");
+    EXPECT_GE(list.Items.IndexOf("tester.adu"), 0) << list.Items.Text();
+    EXPECT_GE(list.Items.IndexOf("own.adu (in use, active)"), 0) << list.Items.Text();
+  });
+  Click("ButtonCustomDictionaries");
+  Type("EditName", "mine");
+  Click("ButtonNew");
+  Click("ButtonClose");
+  Check([] {
+    TListBox& list = FindControl<TListBox>(Top(), "ListBoxCustom");
+    EXPECT_GE(list.Items.IndexOf("tester.adu"), 0) << list.Items.Text();
+    EXPECT_GE(list.Items.IndexOf("mine.adu (in use)"), 0) << list.Items.Text();
+  });
+  Click("ButtonOk");
+  EXPECT_TRUE(spell->ShowOptionsDialog());
+  EXPECT_EQ(Entries(spell->ConfigStore->CustomNames), (std::vector<AnsiString>{"own.adu", "mine.adu"}));
+  EXPECT_EQ(spell->ConfigStore->ActiveName, "own.adu");
+}
+
 TEST_F(SpellDialogsTest, EditorChangesReachTheFileAndTheNextLookUp) {
   LoadTwoMains();
   ASSERT_FALSE(spell->AcceptsWord("qzxv"));

@@ -403,24 +403,22 @@ TEST_F(SpellDialogsTest, OptionsDialogKeepsWhatTheDictionariesDialogDid) {
 // dictionaries dialog that changes nothing, and one that changes something else.
 TEST_F(SpellDialogsTest, OptionsDialogKeepsItsPendingChangesAcrossTheDictionariesDialog) {
   LoadTwoMains();
+  const auto shows = [this](std::vector<AnsiString> rows) {
+    Check([rows] {
+      TListBox& list = FindControl<TListBox>(Top(), "ListBoxCustom");
+      for (const AnsiString& row : rows) EXPECT_GE(list.Items.IndexOf(row), 0) << row << "\n" << list.Items.Text();
+    });
+  };
   Pick("ListBoxCustom", "tester.adu");
   Click("ButtonCustomUse");  // stop using the active one: own.adu becomes active
   Click("ButtonCustomDictionaries");
   Click("ButtonClose");
-  Check([] {
-    TListBox& list = FindControl<TListBox>(Top(), "ListBoxCustom");
-    EXPECT_GE(list.Items.IndexOf("tester.adu"), 0) << list.Items.Text();
-    EXPECT_GE(list.Items.IndexOf("own.adu (in use, active)"), 0) << list.Items.Text();
-  });
+  shows({"tester.adu", "own.adu (in use, active)"});
   Click("ButtonCustomDictionaries");
   Type("EditName", "mine");
   Click("ButtonNew");
   Click("ButtonClose");
-  Check([] {
-    TListBox& list = FindControl<TListBox>(Top(), "ListBoxCustom");
-    EXPECT_GE(list.Items.IndexOf("tester.adu"), 0) << list.Items.Text();
-    EXPECT_GE(list.Items.IndexOf("mine.adu (in use)"), 0) << list.Items.Text();
-  });
+  shows({"tester.adu", "mine.adu (in use)"});
   Click("ButtonOk");
   EXPECT_TRUE(spell->ShowOptionsDialog());
   EXPECT_EQ(Entries(spell->ConfigStore->CustomNames), (std::vector<AnsiString>{"own.adu", "mine.adu"}));

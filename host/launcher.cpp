@@ -128,6 +128,11 @@ int Launcher::OnNotify(int count, int state) {
 int Launcher::Search(const std::string& text) {
   const PluginExports& e = exports();
   items_.clear();
+  if (!keep_records) {
+    commands.clear();
+    notices.clear();
+    asked.clear();
+  }
   const std::string query = alias + " " + text;
   last_answer_ = e.Inform_SearchBeginsV2(query.c_str(), text.c_str(), 0, 0, 0);
   const int count = e.Ask_HowManyItemResultsAreReady();

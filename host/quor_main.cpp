@@ -13,6 +13,7 @@
 #include "host/host_os.h"
 #include "host/launcher.h"
 #include "host/launcher_display.h"
+#include "host/prompt.h"
 #include "platform/code_page.h"
 #include "platform/shell.h"
 
@@ -160,9 +161,23 @@ int RunQuery(Launcher& l, const std::string& text, bool json) {
   return 0;
 }
 
-bool ParseIndex(std::istringstream& in, const Launcher& l, std::size_t& index) {
+bool ParseIndex(std::istringstream& in, const Launcher& l, const std::string& command, std::size_t& index) {
+  std::string given;
+  if (!(in >> given)) {
+    std::cout << command << " needs the number of an item: " << command << " N, N from 0 to "
+              << (l.items().empty() ? std::string("the last item (search first)")
+                                    : std::to_string(l.items().size() - 1))
+              << "\n";
+    return false;
+  }
   long n = -1;
-  if (!(in >> n) || n < 0 || static_cast<std::size_t>(n) >= l.items().size()) {
+  std::size_t used = 0;
+  try {
+    n = std::stol(given, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != given.size() || n < 0 || static_cast<std::size_t>(n) >= l.items().size()) {
     std::cout << "no such item\n";
     return false;
   }
@@ -253,8 +268,11 @@ void LaunchEntry(Launcher& l, const std::vector<quor::MenuEntry>& menu, long k) 
 
 int Interactive(Launcher& l, const std::string& status_bar) {
   std::cout << "quor: type '" << l.alias << " WORD' to search; :help lists the commands\n";
+  // Queries of a long session are not kept: memory stays flat.
+  l.keep_records = false;
+  quor::Prompt prompt(l.user_data_dir + "history");
   std::string line;
-  while (std::cout << "quor> " << std::flush, std::getline(std::cin, line)) {
+  while (prompt.ReadLine("quor> ", line)) {
     std::istringstream in(line);
     std::string word;
     in >> word;
@@ -263,10 +281,10 @@ int Interactive(Launcher& l, const std::string& status_bar) {
       Help(l);
     } else if (word == ":launch") {
       std::size_t n;
-      if (ParseIndex(in, l, n)) ActOn(l, l.items()[n]);
+      if (ParseIndex(in, l, word, n)) ActOn(l, l.items()[n]);
     } else if (word == ":menu") {
       std::size_t n;
-      if (!ParseIndex(in, l, n)) continue;
+      if (!ParseIndex(in, l, word, n)) continue;
       const std::vector<quor::MenuEntry> menu = l.ContextMenu(l.items()[n]);
       long k = -1;
       if (in >> k) {
@@ -295,6 +313,8 @@ int Interactive(Launcher& l, const std::string& status_bar) {
       std::getline(in, rest);
       if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
       RunQuery(l, Ansi(rest), false);
+    } else if (word.starts_with(":")) {
+      std::cout << "no command " << word << "; :help lists the commands\n";
     } else if (!word.empty()) {
       std::cout << "(no plug-in here answers this text; type " << l.alias << " and a word, or :help)\n";
     }
@@ -363,11 +383,19 @@ int main(int argc, char** argv) {
   WarnWhenFolderIsNotWritable(library);
   int code = 0;
   if (o.info) {
+    const char* separator = "{";
     for (const char* key : {"displayname", "versionstring", "releasedatestring", "author", "updateurl",
                             "homepageurl", "shortdescription", "longdescription", "advconfigstring",
                             "readmestring", "iconfilename", "regexstr", "regexfilterstr", "keywordstr",
-                            "scorestr", "aliasstr"})
-      std::cout << key << ": " << Utf8(l.GetStrVal(key)) << "\n";
+                            "scorestr", "aliasstr"}) {
+      if (o.json) {
+        std::cout << separator << Json(key) << ": " << Json(l.GetStrVal(key));
+        separator = ", ";
+      } else {
+        std::cout << key << ": " << Utf8(l.GetStrVal(key)) << "\n";
+      }
+    }
+    if (o.json) std::cout << "}\n";
   } else if (o.query) {
     code = RunQuery(l, Ansi(o.text), o.json);
   } else {

@@ -27,6 +27,20 @@ TEST_F(LauncherTest, WebDefineOpensTheAddressWithoutItsStayOpenFlag) {
 
 using testing_support::ScopedEnv;
 
+// A long session need not keep every query's records: without them each search begins anew.
+TEST_F(LauncherTest, WithoutRecordsEachSearchKeepsOnlyItsOwn) {
+  launcher.keep_records = false;
+  launcher.Search("xqzt");
+  const std::size_t asked = launcher.asked.size(), notices = launcher.notices.size(),
+                    commands = launcher.commands.size();
+  ASSERT_GT(asked, 0u);
+  ASSERT_GT(notices, 0u);
+  for (int i = 0; i < 3; ++i) launcher.Search("xqzt");
+  EXPECT_EQ(launcher.asked.size(), asked);
+  EXPECT_EQ(launcher.notices.size(), notices);
+  EXPECT_EQ(launcher.commands.size(), commands);
+}
+
 // The plug-in cannot name a folder whose characters its code page lacks: quor says so
 // instead of handing it a path of '?'s.
 TEST(LauncherStart, AFolderTheCodePageCannotHoldIsRefused) {

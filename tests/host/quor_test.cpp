@@ -53,6 +53,14 @@ TEST_F(QuorTest, InfoPrintsTheDescriptiveValues) {
   EXPECT_NE(r.out.find("aliasstr: qspell\n"), std::string::npos);
 }
 
+TEST_F(QuorTest, InfoAsJson) {
+  const QuorRun r = Quor({"--json", "--info"}, false);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("{\"displayname\": \"QuorSpell\", \"versionstring\": \"1.04.01\", ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find(", \"aliasstr\": \"qspell\"}\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+}
+
 TEST_F(QuorTest, EmptyQueryShowsTheAboutText) {
   const QuorRun r = Quor({"qspell", ""});
   EXPECT_EQ(r.code, 0) << r.out;
@@ -137,6 +145,47 @@ TEST_F(QuorTest, HelpListsEveryInteractiveCommand) {
   for (const char* command : {"qspell WORD", ":launch N", ":menu N", ":menu N K", ":bar", ":bar K", ":options",
                               ":readme", ":help", ":quit"})
     EXPECT_NE(r.out.find("  " + std::string(command) + " "), std::string::npos) << command << "\n" << r.out;
+}
+
+// A line that is meant as a command but is none, or lacks its number, says so instead of
+// being searched for or passing in silence.
+TEST_F(QuorTest, CommandsThatCannotBeDoneSayWhy) {
+  if (testing_support::kWindows) GTEST_SKIP() << kShellSession;
+  struct Case {
+    std::string typed, says;
+  } cases[] = {
+      {":frobnicate\n", "no command :frobnicate; :help lists the commands\n"},
+      {":launch\n", ":launch needs the number of an item: :launch N, N from 0 to the last item (search first)\n"},
+      {"qspell xqzt\n:launch\n", ":launch needs the number of an item: :launch N, N from 0 to 0\n"},
+      {"qspell xqzt\n:menu\n", ":menu needs the number of an item: :menu N, N from 0 to 0\n"},
+      {"qspell xqzt\n:launch 1\n", "no such item\n"},
+      {"qspell xqzt\n:launch 0x\n", "no such item\n"},
+  };
+  for (const Case& c : cases) {
+    const auto r = Session(c.typed);
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.typed << "\n" << r.out;
+    EXPECT_EQ(r.out.find("no plug-in here answers"), std::string::npos) << c.typed << "\n" << r.out;
+  }
+}
+
+// At a terminal the prompt keeps its lines in the user's data folder, for the arrow keys of
+// the next session; piped input keeps none.
+TEST_F(QuorTest, ThePromptKeepsItsHistoryAtATerminalOnly) {
+  if (testing_support::kWindows) GTEST_SKIP() << kShellSession;
+  const std::string history = home.root() + "/data/quor/history";
+  Session("qspell receive\n:q\n");
+  EXPECT_FALSE(std::filesystem::exists(history));
+  if (testing_support::RunCommand("command -v script >/dev/null 2>&1").code != 0)
+    GTEST_SKIP() << "needs script (util-linux) for a terminal";
+  const std::string typed = home.root() + "/typed";
+  std::ofstream(typed) << "qspell receive\nqspell receive\n:q\n";
+  const auto r = testing_support::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY script -qec '" +
+                                             std::string(QS_QUOR_PATH) + "' /dev/null <'" + typed + "' 2>&1");
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::ifstream in(history);
+  const std::string kept(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(kept.find("qspell\\040receive\n:q\n"), std::string::npos) << kept;
+  EXPECT_EQ(kept.find("receive"), kept.rfind("receive")) << "a repeated line is kept once\n" << kept;
 }
 
 TEST_F(QuorTest, ReadMeOpensFromTheExportAndFromTheStatusBarMenu) {

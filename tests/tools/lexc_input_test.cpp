@@ -67,6 +67,19 @@ TEST_F(LexcInputTest, FoldersAndBadOptions) {
   EXPECT_FALSE(std::filesystem::exists(Path("t.adt")));
 }
 
+// An output the file layer cannot name would be written under '?'s: refused instead.
+TEST_F(LexcInputTest, AnOutputPathOutsideTheCodePageIsRefused) {
+  if (testing_support::kWindows) GTEST_SKIP() << "Windows paths are in the system's own code page";
+  const std::string input = Write("words.txt", "fine\n");
+  for (const char* command : {"adu", "adm"}) {
+    const std::string output = Path(std::string("\xE6\x97\xA5.") + command);
+    std::string out;
+    EXPECT_EQ(Lexc(std::string(command) + " '" + input + "' -o '" + output + "'", out), 1) << command;
+    EXPECT_NE(out.find("outside Windows-1252"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(Path(std::string("?.") + command))) << command;
+  }
+}
+
 TEST_F(LexcInputTest, WhatIsLeftOutIsCounted) {
   const std::string text = Write("th.txt",
                                  "UTF-8\n"

@@ -37,7 +37,7 @@ int BuildUserDictionary(const Args& arguments) {
     else
       ++repeated;
   }
-  if (!dict.SaveDictionary(platform::FromNativePath(output))) {
+  if (!OutputPathFits(output) || !dict.SaveDictionary(platform::FromNativePath(output))) {
     std::cerr << "lexc adu: cannot write " << output << "\n";
     return 1;
   }

@@ -74,7 +74,13 @@ bool ReadInput(const char* command, const std::string& path, std::string& data) 
 }
 
 bool WriteOutputFile(const std::string& path, const std::string& data) {
-  return platform::Files().WriteFileAtomic(platform::FromNativePath(path), data);
+  return OutputPathFits(path) && platform::Files().WriteFileAtomic(platform::FromNativePath(path), data);
+}
+
+bool OutputPathFits(const std::string& path) {
+  if (platform::NativePathFits(path)) return true;
+  std::cerr << "lexc: " << path << ": the path holds characters outside Windows-1252, which the file layer cannot name\n";
+  return false;
 }
 
 bool TakeOutputOption(Args& args, std::string& output) {

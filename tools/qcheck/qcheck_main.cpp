@@ -53,6 +53,10 @@ bool ReadAll(const std::string& path, std::string& bytes, std::string& why) {
     if (std::cin.bad()) why = "standard input cannot be read";
     return !std::cin.bad();
   }
+  if (!platform::NativePathFits(path)) {
+    why = "its path holds characters outside Windows-1252, which the engine cannot name";
+    return false;
+  }
   switch (platform::Files().ReadFile(platform::FromNativePath(path), bytes)) {
     case platform::FileReadResult::Ok: return true;
     case platform::FileReadResult::Missing: why = "no such file"; return false;

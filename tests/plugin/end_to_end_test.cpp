@@ -51,7 +51,7 @@ TEST_F(EndToEndTest, MisspeltWordGetsRankedSuggestionsAndLaunchingSearchesAgain)
 // The query is lower-cased, but a word the dictionary holds only with capitals is correct
 // as typed, not its own suggestion (which, launched, would loop).
 TEST_F(EndToEndTest, CapitalisedWordsAreCorrectAsTyped) {
-  for (const char* word : {"London", "NASA", "\xC5ngstr\xF6m", "  London "}) {
+  for (const char* word : {"London", "Paris", "NASA", "\xC5ngstr\xF6m", "  London "}) {
     ASSERT_GE(launcher.Search(word), 1) << word;
     const std::string typed = std::string(word).substr(std::string(word).find_first_not_of(' '));
     const std::string trimmed = typed.substr(0, typed.find_last_not_of(' ') + 1);

@@ -499,6 +499,7 @@ void TMainDictionary::ReadIntoCode(TWalkState& state, std::size_t from, std::siz
 void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map,
                                              platform::TStrings& list) {
   AnsiString current = word;
+  const int before = list.Count();
   TWalkAids aids;
   aids.index.Bind(&list);
   TWalkAids* const outer = WalkAids_;
@@ -526,6 +527,11 @@ void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsM
   WalkList_ = nullptr;
   WalkMap_ = nullptr;
   WalkAids_ = outer;
+  // A word with a character the engine code page cannot hold (a system code page other
+  // than the file's) came out with '?' in its place: it is no word to offer.
+  if (UnheldChars_[static_cast<unsigned char>('?')])
+    for (int i = list.Count() - 1; i >= before; --i)
+      if (list[i].find('?') != AnsiString::npos) list.Delete(i);
 }
 
 void TMainDictionary::WalkFromPrefix(const AnsiString& word) {

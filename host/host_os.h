@@ -9,6 +9,8 @@ namespace quor {
 
 // The plug-in's file name beside the launcher: libQuorSpell.so or QuorSpell.dll.
 extern const char* const kDefaultPluginName;
+// What the desktop's clipboard needs, as " (it needs ...)", or empty.
+extern const char* const kClipboardNeeds;
 // The separator of native paths.
 extern const char kNativeSeparator;
 

@@ -15,6 +15,7 @@
 #include "host/launcher_display.h"
 #include "host/prompt.h"
 #include "platform/code_page.h"
+#include "platform/command_line.h"
 #include "platform/shell.h"
 
 namespace {
@@ -196,8 +197,8 @@ void ActOn(Launcher& l, const ResultItem& item) {
       if (platform::Clipboard().GetText(held) && held == word) {
         std::cout << "the plug-in took the paste over: copied to the clipboard: " << Utf8(word) << "\n";
       } else {
-        std::cout << "the plug-in took the paste over, but the word did not reach the clipboard (it needs "
-                     "wl-copy, xclip or xsel and a desktop session)\n";
+        std::cout << "the plug-in took the paste over, but the word did not reach the clipboard"
+                  << quor::kClipboardNeeds << "\n";
       }
       break;
     }
@@ -326,7 +327,7 @@ int Interactive(Launcher& l, const std::string& status_bar) {
 
 int main(int argc, char** argv) {
   quor::UseUtf8Console();
-  const std::vector<std::string> args(argv, argv + argc);
+  const std::vector<std::string> args = platform::Utf8Arguments(argc, argv);
   Options o;
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
@@ -347,8 +348,10 @@ int main(int argc, char** argv) {
       if (!value(o.alias)) return Usage(std::cerr, 2);
     } else if (a == "--lib") {
       if (!value(o.library)) return Usage(std::cerr, 2);
+      o.library = platform::SystemPath(o.library);
     } else if (a == "--user-data") {
       if (!value(o.user_data)) return Usage(std::cerr, 2);
+      o.user_data = platform::SystemPath(o.user_data);
     } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
       std::cerr << "quor: unknown option " << a << "\n";
       return Usage(std::cerr, 2);

@@ -1,40 +1,25 @@
 #include "platform/code_page.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
+
+#include "platform/code_page_tables.h"
 
 namespace platform {
 namespace {
 
-// Windows-1252 bytes 0x80..0x9F; the five the table leaves undefined map to U+0081 etc.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-enum : std::uint8_t { kAlpha = 1, kDigit = 2, kUpper = 4, kLower = 8 };
-
-struct Tables {
-  std::array<std::uint8_t, 256> upper{}, lower{}, kind{};
+struct Tables : CodePageTables {
+  // (character, byte) for every byte the code page gives a character, by character.
+  std::array<std::pair<char16_t, std::uint8_t>, 256> bytes{};
+  std::size_t byte_count = 0;
   Tables() {
-    for (int i = 0; i < 256; ++i) upper[i] = lower[i] = static_cast<std::uint8_t>(i);
-    auto pair = [this](int up, int lo) {
-      upper[lo] = static_cast<std::uint8_t>(up);
-      lower[up] = static_cast<std::uint8_t>(lo);
-      kind[up] = kAlpha | kUpper;
-      kind[lo] = kAlpha | kLower;
-    };
-    for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
-    for (int c = 0xC0; c <= 0xDE; ++c)
-      if (c != 0xD7) pair(c, c + 32);
-    pair(0x8A, 0x9A);  // S caron
-    pair(0x8C, 0x9C);  // OE
-    pair(0x8E, 0x9E);  // Z caron
-    pair(0x9F, 0xFF);  // Y diaeresis
-    // Letters without a partner in the code page.
-    for (int c : {0x83, 0xB5, 0xDF}) kind[c] = kAlpha | kLower;
-    for (int c : {0xAA, 0xBA}) kind[c] = kAlpha;
-    for (int c = '0'; c <= '9'; ++c) kind[c] = kDigit;
+    FillNativeCodePage(*this);
+    for (int i = 0; i < 256; ++i)
+      if (unicode[i] != 0xFFFD) bytes[byte_count++] = {unicode[i], static_cast<std::uint8_t>(i)};
+    // The first byte of a character wins, as the system's conversion answers.
+    std::stable_sort(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(byte_count),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
   }
 };
 
@@ -42,6 +27,9 @@ const Tables& T() {
   static const Tables tables;
   return tables;
 }
+
+constexpr std::uint8_t kAlpha = CodePageTables::kAlpha, kDigit = CodePageTables::kDigit,
+                       kUpper = CodePageTables::kUpper, kLower = CodePageTables::kLower;
 
 inline std::uint8_t U8(char c) { return static_cast<std::uint8_t>(c); }
 
@@ -103,22 +91,21 @@ int AnsiCompareStr(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-char16_t AnsiCharToUtf16(char c) {
-  const std::uint8_t b = U8(c);
-  return (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : static_cast<char16_t>(b);
-}
+char16_t AnsiCharToUtf16(char c) { return T().unicode[U8(c)]; }
 
 bool UnicodeToAnsiChar(char32_t cp, char& out) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+  const Tables& t = T();
+  if (cp < 256 && t.unicode[cp] == cp) {  // most of a Latin code page is Latin-1
     out = static_cast<char>(cp);
     return true;
   }
-  for (int i = 0; i < 32; ++i)
-    if (kHigh[i] == cp) {
-      out = static_cast<char>(0x80 + i);
-      return true;
-    }
-  return false;
+  if (cp > 0xFFFF || cp == 0xFFFD) return false;
+  const auto end = t.bytes.begin() + static_cast<std::ptrdiff_t>(t.byte_count);
+  const auto at = std::lower_bound(t.bytes.begin(), end, static_cast<char16_t>(cp),
+                                   [](const auto& e, char16_t v) { return e.first < v; });
+  if (at == end || at->first != cp) return false;
+  out = static_cast<char>(at->second);
+  return true;
 }
 
 std::u16string AnsiToUtf16(std::string_view s) {

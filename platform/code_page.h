@@ -1,6 +1,7 @@
 // The engine code page: every word the engine and the thesaurus hold is a string of bytes
-// of this single-byte code page (Windows-1252 here). Case mapping, the alphanumeric test
-// and conversions to Unicode all go through these tables, never through the C locale.
+// of this single-byte code page: Windows-1252 on Linux, the system's ANSI code page on
+// Windows (code_page_tables.h). Case mapping, the alphanumeric test and conversions to
+// Unicode all go through its tables, never through the C locale.
 // See string_list.h for the string list built on it.
 #pragma once
 

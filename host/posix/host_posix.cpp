@@ -10,6 +10,7 @@
 namespace quor {
 
 const char* const kDefaultPluginName = "libQuorSpell.so";
+const char* const kClipboardNeeds = " (it needs wl-copy, xclip or xsel and a desktop session)";
 const char kNativeSeparator = '/';
 
 void* OpenLibrary(const std::string& path, std::string& error) {

@@ -8,6 +8,7 @@
 namespace quor {
 
 const char* const kDefaultPluginName = "QuorSpell.dll";
+const char* const kClipboardNeeds = "";
 const char kNativeSeparator = '\\';
 
 namespace {

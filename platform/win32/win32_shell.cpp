@@ -17,13 +17,21 @@ class Win32Shell final : public IShell {
   }
 };
 
+// Another program may hold the clipboard for a moment.
+bool OpenClipboardSoon() {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (::OpenClipboard(nullptr)) return true;
+    ::Sleep(20);
+  }
+  return false;
+}
+
+// Plain text in the engine code page, which is the system's ANSI code page: the system
+// makes the Unicode form from it for programs that ask for that.
 class Win32Clipboard final : public IClipboard {
  public:
   bool SetText(const AnsiString& text) override {
-    // As Unicode, converted by the engine code page's own table, so the system's code
-    // page cannot change a word; the system makes the 8-bit forms from it.
-    const std::u16string wide = AnsiToUtf16(text.c_str());
-    const std::size_t bytes = (wide.size() + 1) * sizeof(char16_t);
+    const std::size_t bytes = std::strlen(text.c_str()) + 1;
     HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
     if (!memory) return false;
     void* p = ::GlobalLock(memory);
@@ -31,17 +39,28 @@ class Win32Clipboard final : public IClipboard {
       ::GlobalFree(memory);
       return false;
     }
-    std::memcpy(p, wide.c_str(), bytes);
+    std::memcpy(p, text.c_str(), bytes);
     ::GlobalUnlock(memory);
-    // Another program may hold the clipboard for a moment.
-    bool opened = false;
-    for (int attempt = 0; attempt < 10 && !(opened = ::OpenClipboard(nullptr)); ++attempt) ::Sleep(20);
-    if (!opened) {
+    if (!OpenClipboardSoon()) {
       ::GlobalFree(memory);
       return false;
     }
-    const bool ok = ::EmptyClipboard() && ::SetClipboardData(CF_UNICODETEXT, memory);
+    const bool ok = ::EmptyClipboard() && ::SetClipboardData(CF_TEXT, memory);
     if (!ok) ::GlobalFree(memory);  // on success the clipboard owns it
+    ::CloseClipboard();
+    return ok;
+  }
+
+  bool GetText(AnsiString& text) override {
+    if (!OpenClipboardSoon()) return false;
+    bool ok = false;
+    if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
+      if (const char* p = static_cast<const char*>(::GlobalLock(data))) {
+        text.assign(p, ::strnlen(p, ::GlobalSize(data)));
+        ::GlobalUnlock(data);
+        ok = true;
+      }
+    }
     ::CloseClipboard();
     return ok;
   }

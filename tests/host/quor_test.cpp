@@ -87,6 +87,9 @@ TEST_F(QuorTest, JsonAnswerIsOnlyJsonForEveryKindOfQuery) {
 TEST_F(QuorTest, Utf8ArgumentsReachThePluginInItsCodePage) {
   const QuorRun r = Quor({"--json", "qspell", "XQZ\xC3\x89T"});  // XQZÉT
   EXPECT_NE(r.out.find("xqz\xC3\xA9t"), std::string::npos) << r.out;
+  // A dictionary word with a letter beyond ASCII, typed on the command line.
+  const QuorRun cafe = Quor({"qspell", "caf\xC3\xA9"});
+  EXPECT_NE(cafe.out.find("CORRECT: caf\xC3\xA9\n"), std::string::npos) << cafe.out;
 }
 
 // A search text with an escape sequence comes back in the captions and launch strings;
@@ -186,6 +189,17 @@ TEST_F(QuorTest, ThePromptKeepsItsHistoryAtATerminalOnly) {
   const std::string kept(std::istreambuf_iterator<char>(in), {});
   EXPECT_NE(kept.find("qspell\\040receive\n:q\n"), std::string::npos) << kept;
   EXPECT_EQ(kept.find("receive"), kept.rfind("receive")) << "a repeated line is kept once\n" << kept;
+}
+
+// Windows' own text files end their lines in CR LF, Linux's in LF alone.
+TEST_F(QuorTest, TheReadMeHasTheSystemsLineEnds) {
+  std::ifstream in(std::string(QS_BINARY_DIR) + "/README.txt", std::ios::binary);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  ASSERT_NE(text.find('\n'), std::string::npos);
+  std::size_t lf = 0, crlf = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n') (i > 0 && text[i - 1] == '\r' ? crlf : lf) += 1;
+  EXPECT_EQ(testing_support::kWindows ? lf : crlf, 0u) << lf << " LF, " << crlf << " CR LF";
 }
 
 TEST_F(QuorTest, ReadMeOpensFromTheExportAndFromTheStatusBarMenu) {

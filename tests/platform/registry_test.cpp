@@ -125,15 +125,17 @@ TEST_F(RegistryTest, StoredTextsCannotMakeKeysOrValues) {
 TEST_F(RegistryTest, NamesAndValuesComeBackExactly) {
   const std::string texts[] = {"abc ", " padded ", ";like a comment", "\ttab\x01", "\"quoted\"", "plain"};
   const std::string names[] = {"abc ", " padded ", ";like a comment"};
+  // Not "v" + std::to_string(i): GCC 12 for 32-bit Windows sees a false overlap in it.
+  auto value_name = [](std::size_t i) { return std::string("v").append(std::to_string(i)); };
   {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("\\K", true));
-    for (std::size_t i = 0; i < std::size(texts); ++i) EXPECT_TRUE(reg.WriteString("v" + std::to_string(i), texts[i]));
+    for (std::size_t i = 0; i < std::size(texts); ++i) EXPECT_TRUE(reg.WriteString(value_name(i), texts[i]));
     for (const std::string& n : names) EXPECT_TRUE(reg.WriteString(n, "x")) << n;
   }
   TRegistry reg;
   ASSERT_TRUE(reg.OpenKey("\\K", false));
-  for (std::size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(reg.ReadString("v" + std::to_string(i)), texts[i]);
+  for (std::size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(reg.ReadString(value_name(i)), texts[i]);
   for (const std::string& n : names) EXPECT_EQ(reg.ReadString(n), "x") << n;
 }
 

@@ -29,7 +29,8 @@ struct ProgramRun {
   std::string out;  // what it wrote on standard output (and standard error, when asked)
 };
 
-// Runs a program with its arguments and an empty standard input, and waits for it.
+// Runs a program with its arguments (UTF-8 text) and an empty standard input, and waits
+// for it.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       bool with_stderr = true);
 

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/command_line.h"
 #include "platform/file_services.h"
 #include "platform/paths.h"
 #include "tools/lexc/commands.h"
@@ -68,13 +69,14 @@ RegisterDumper::RegisterDumper(const Dumper& dumper) { Dumpers().push_back(dumpe
 
 bool ReadInput(const char* command, const std::string& path, std::string& data) {
   std::string why;
-  if (ReadInputFile(path, data, &why)) return true;
+  if (ReadInputFile(platform::SystemPath(path), data, &why)) return true;
   std::cerr << "lexc " << command << ": " << path << ": " << why << "\n";
   return false;
 }
 
 bool WriteOutputFile(const std::string& path, const std::string& data) {
-  return OutputPathFits(path) && platform::Files().WriteFileAtomic(platform::FromNativePath(path), data);
+  return OutputPathFits(path) &&
+         platform::Files().WriteFileAtomic(platform::FromNativePath(platform::SystemPath(path)), data);
 }
 
 bool OutputPathFits(const std::string& path) {
@@ -97,9 +99,11 @@ bool TakeOutputOption(Args& args, std::string& output) {
 }  // namespace lexc
 
 int main(int argc, char** argv) {
-  if (argc < 2) return lexc::Usage(std::cerr);
-  const std::string name = argv[1];
-  lexc::Args args(argv + 2, argv + argc);
+  // Arguments are UTF-8 on every system; paths are handed to the system in its own form.
+  const std::vector<std::string> all = platform::Utf8Arguments(argc, argv);
+  if (all.size() < 2) return lexc::Usage(std::cerr);
+  const std::string name = all[1];
+  lexc::Args args(all.begin() + 2, all.end());
   if (name == "help" || name == "--help" || name == "-h") {
     if (args.size() == 1) return lexc::Help(args[0]);
     lexc::Usage(std::cout);

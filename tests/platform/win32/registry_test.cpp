@@ -46,6 +46,7 @@ TEST(RealRegistry, WithoutAFolderTheCurrentUsersKeysAreTheSystems) {
   TRegistry writer;
   EXPECT_TRUE(writer.DeleteKey("\\" + key));
   EXPECT_FALSE(writer.KeyExists("\\" + key));
+  ::RegDeleteKeyA(win32::CurrentUserRoot(), "Software\\QuorSpell Tests");  // nothing is left behind
 }
 
 TEST(RealRegistry, AFolderSetByATestMapsToAKeyOfItsOwn) {

@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <string>
+#include <vector>
 
+#include "platform/code_page.h"
 #include "tests/support/portable.h"
 
 namespace testing_support {
@@ -13,9 +16,21 @@ std::optional<std::string> GetEnv(const std::string& name) {
   return v ? std::optional<std::string>(v) : std::nullopt;
 }
 
+namespace {
+
+// Every registry folder the program named, for the cleaning at its end. Never freed: it is
+// read by the last of the program's static objects to go.
+std::vector<std::string>& RegistryDirsNamed() {
+  static auto* dirs = new std::vector<std::string>;
+  return *dirs;
+}
+
+}  // namespace
+
 // Both the C runtime's copy and the process's own block, so children and the system's
 // calls see the change too. An empty value cannot be set through _putenv_s.
 void SetEnv(const std::string& name, const std::string& value) {
+  if (name == "QUOR_REGISTRY_DIR") RegistryDirsNamed().push_back(value);
   ::_putenv_s(name.c_str(), value.c_str());
   ::SetEnvironmentVariableA(name.c_str(), value.c_str());
 }
@@ -58,15 +73,19 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
                                  OPEN_EXISTING, 0, nullptr);
   HANDLE null_out = ::CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                   OPEN_EXISTING, 0, nullptr);
-  STARTUPINFOA si{};
+  STARTUPINFOW si{};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
   si.hStdInput = null_in;
   si.hStdOutput = write_end;
   si.hStdError = with_stderr ? write_end : null_out;
   PROCESS_INFORMATION pi{};
-  const BOOL started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &si, &pi);
+  // The arguments are UTF-8, as on Linux: the child sees the characters, not their bytes.
+  std::wstring wide(command.size() + 1, L'\0');
+  const int wide_length = ::MultiByteToWideChar(CP_UTF8, 0, command.c_str(), -1, wide.data(),
+                                                static_cast<int>(wide.size()));
+  const BOOL started = wide_length > 0 && ::CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE, 0,
+                                                           nullptr, nullptr, &si, &pi);
   ::CloseHandle(write_end);
   ::CloseHandle(null_in);
   ::CloseHandle(null_out);
@@ -105,14 +124,50 @@ namespace {
 
 // The real registry outlives a test program and is shared by those running side by side:
 // each test program gets a registry of its own (registry.h), which the programs it starts
-// inherit, unless it was given one.
-const bool kOwnRegistry = [] {
-  if (!GetEnv("QUOR_REGISTRY_DIR")) {
+// inherit, unless it was given one. At its end the program removes what it and its
+// children wrote there: the keys of the folders it named and those of its process id.
+constexpr const char* kTestRegistries = "Software\\QuorSpell Test Registries";
+
+class OwnRegistry {
+ public:
+  OwnRegistry() {
+    if (GetEnv("QUOR_REGISTRY_DIR")) return;
     static std::mt19937 rng{std::random_device{}() ^ ::GetCurrentProcessId()};
-    SetEnv("QUOR_REGISTRY_DIR", "C:\\qs_test_registry_" + std::to_string(ProcessId()) + "_" + std::to_string(rng()));
+    dir_ = "C:\\qs_test_registry_" + std::to_string(ProcessId()) + "_" + std::to_string(rng());
+    SetEnv("QUOR_REGISTRY_DIR", dir_);
   }
-  return true;
-}();
+  ~OwnRegistry() {
+    const ::HKEY user = platform::win32::CurrentUserRoot();
+    ::HKEY parent = nullptr;
+    if (::RegOpenKeyExA(user, kTestRegistries, 0, KEY_READ, &parent) != ERROR_SUCCESS) return;
+    std::vector<std::string> named;
+    for (std::string dir : RegistryDirsNamed()) {
+      while (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
+      for (char& c : dir)
+        if (c == '\\') c = '/';
+      named.push_back(dir);
+    }
+    const std::string pid = std::to_string(ProcessId()) + "/";
+    std::vector<std::string> doomed;
+    char name[1024];
+    for (DWORD i = 0;; ++i) {
+      DWORD size = sizeof name;
+      if (::RegEnumKeyExA(parent, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+      const std::string key(name, size);
+      bool mine = key.rfind(pid, 0) == 0;
+      for (const std::string& dir : named) mine = mine || (!dir.empty() && platform::AnsiSameText(key, dir));
+      if (mine) doomed.push_back(key);
+    }
+    for (const std::string& key : doomed) ::RegDeleteTreeA(parent, key.c_str());
+    ::RegCloseKey(parent);
+    ::RegDeleteKeyA(user, kTestRegistries);  // only when nothing else is left in it
+  }
+
+ private:
+  std::string dir_;
+};
+
+const OwnRegistry kOwnRegistry;
 
 }  // namespace
 

@@ -72,8 +72,9 @@ bool Launcher::Start(const std::string& library_path) {
   if (user_data_dir.empty()) user_data_dir = DefaultUserDataDir();
   if (user_data_dir.back() != '/' && user_data_dir.back() != kNativeSeparator)
     user_data_dir += kNativeSeparator;
-  // The plug-in's texts are Windows-1252: a folder it cannot name would be one of '?'s.
-  for (const std::string& path : {AbsolutePath(library_path), user_data_dir}) {
+  // The plug-in's texts are Windows-1252: a folder it cannot name would be one of '?'s (the
+  // launcher's own folder too: the user's dictionaries are made there).
+  for (const std::string& path : {AbsolutePath(library_path), user_data_dir, ProgramPath()}) {
     if (platform::NativePathFits(path)) continue;
     error_ = path + " holds characters outside Windows-1252, which the plug-in cannot use in a "
              "path; install it or point quor at a folder without them";

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "platform/win32/windows_api.h"
+#include "platform/win32/write_all.h"
 
 #include "platform/file_services.h"
 #include "platform/paths.h"
@@ -39,17 +40,6 @@ class Handle {
  private:
   HANDLE h_;
 };
-
-bool WriteAll(HANDLE h, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 20));
-    DWORD written = 0;
-    if (!::WriteFile(h, data.data() + done, chunk, &written, nullptr) || written == 0) return false;
-    done += written;
-  }
-  return true;
-}
 
 // FILETIME counts 100 ns from 1601; FileInfo wants seconds from 1970.
 std::int64_t UnixSeconds(const FILETIME& t) {
@@ -115,7 +105,7 @@ class Win32FileServices final : public IFileServices {
     }
     Handle h(raw);
     if (!h.ok()) return false;
-    const bool ok = WriteAll(h.get(), data) && ::FlushFileBuffers(h.get());
+    const bool ok = win32::WriteAll(h.get(), data) && ::FlushFileBuffers(h.get());
     if (!h.Close() || !ok ||
         !::MoveFileExA(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       ::DeleteFileA(tmp.c_str());

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/custom_dictionary.h"
 #include "platform/paths.h"
+#include "platform/system_services.h"
 #include "tests/plugin/plugin_fixture.h"
 #include "tests/support/run_command.h"
 
@@ -25,7 +27,7 @@ TEST(Install, TheInstalledCopyWorksFromItsPrefix) {
   ASSERT_EQ(r.code, 0) << r.out;
 
   const std::string plugin = prefix + "/lib/quor/plugins/QuorSpell";
-  for (const char* file : {"bin/quor", "bin/lexc", "lib/quor/quor"})
+  for (const char* file : {"bin/quor", "bin/lexc", "lib/quor/quor", "bin/qcheck", "lib/quor/qcheck"})
     EXPECT_TRUE(fs::exists(prefix + "/" + file)) << file;
   for (const char* file : {"libQuorSpell.so", "README.txt", "QuorSpell.ico", "icons/Spelled Correctly.ico",
                            "icons/Spellcheck.ico", "icons/Thesaurus.ico", "icons/Not Found.ico",
@@ -35,7 +37,7 @@ TEST(Install, TheInstalledCopyWorksFromItsPrefix) {
   // Nothing of the build's own folder comes along: no test program, no user dictionary.
   std::size_t files = 0;
   for (const auto& e : fs::recursive_directory_iterator(prefix)) files += !e.is_directory();
-  EXPECT_EQ(files, 14u);
+  EXPECT_EQ(files, 16u);
 
   const std::string quor = "env -u DISPLAY -u WAYLAND_DISPLAY '" + prefix + "/bin/quor'";
   r = RunCommand(quor + " qspell recieve 2>&1 </dev/null");
@@ -55,6 +57,18 @@ TEST(Install, TheInstalledCopyWorksFromItsPrefix) {
   const std::string text(std::istreambuf_iterator<char>(readme), {});
   ASSERT_FALSE(text.empty());
   EXPECT_NE(r.out.find(text), std::string::npos) << r.out;
+
+  // qcheck works on the installed plug-in folder, and its user's words go where quor's do.
+  std::ofstream(home.root() + "/text.txt") << "teh qzxv\n";
+  std::ofstream(home.root() + "/answers") << "7\n6\n";
+  r = RunCommand("'" + prefix + "/bin/qcheck' '" + home.root() + "/text.txt' <'" + home.root() + "/answers' 2>&1");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("cannot"), std::string::npos) << r.out;
+  std::ifstream checked(home.root() + "/text.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(checked), {}), "the qzxv\n");
+  lexium::TCustomDictionary words;
+  words.OpenCustomFile(platform::FromNativePath(prefix + "/lib/quor/" + platform::System().UserName() + ".adu"));
+  EXPECT_TRUE(words.HasIgnoreWord("qzxv"));
 
   // Installing again puts back what is shipped and keeps what the user made.
   std::ofstream(plugin + "/dict/mine.adu") << "words of my own";

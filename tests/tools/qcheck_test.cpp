@@ -1,10 +1,18 @@
 // qcheck, the whole-text check of a file: its text codec, and the program run end to end
 // from a folder of its own (so its user dictionary and configuration are the test's),
-// answering the terminal spelling dialog from standard input.
+// answering the terminal spelling dialog from standard input (on Linux also from a script
+// beside it that changes the file or sends signals, and through a terminal of `script`).
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "engine/custom_dictionary.h"
@@ -55,23 +63,58 @@ TEST(QcheckText, KeepsLineBreaksAndTheByteOrderMarkAndRefusesWhatTheCodePageLack
   EXPECT_EQ(EncodeText(text + "\r\nd", form), "a\r\nb\r\nc\n\r\nd");  // a new break: CR LF as most
 }
 
-// qcheck copied with the dictionary into a folder of the test, run there.
+// qcheck copied with the dictionary into a folder of the test, run there (on Windows
+// through the command interpreter, under wine in the build's own prefix).
 class QcheckRun : public ::testing::Test {
  protected:
+  static constexpr const char* kProgram = testing_support::kWindows ? "qcheck.exe" : "qcheck";
+
   QcheckRun() : root(dir.Native()) {
     fs::create_directories(root + "/bin/dict");
-    fs::copy_file(QS_QCHECK_PATH, root + "/bin/qcheck");
+    fs::copy_file(QS_QCHECK_PATH, root + "/bin/" + kProgram);
     fs::copy_file(std::string(QS_DICT_DIR) + "/American.adm", root + "/bin/dict/American.adm");
-    env = "env HOME=" + root + " XDG_DATA_HOME=" + root + "/data XDG_CONFIG_HOME=" + root +
-          "/config QUOR_REGISTRY_DIR=" + root + "/registry ";
+    if (!testing_support::kWindows)
+      env = "env HOME=" + root + " XDG_DATA_HOME=" + root + "/data XDG_CONFIG_HOME=" + root +
+            "/config QUOR_REGISTRY_DIR=" + root + "/registry ";
   }
-  void SetUp() override {
-    if (testing_support::kWindows) GTEST_SKIP() << "runs qcheck through the POSIX shell, with its answers from a file";
+  // A path for the command line: the Windows interpreter takes no "/" in a program's name
+  // or a redirection.
+  static std::string Quoted(std::string path) {
+    if (testing_support::kWindows) std::replace(path.begin(), path.end(), '/', '\\');
+    return "\"" + path + "\"";
   }
   testing_support::CommandResult Qcheck(const std::string& args, const std::string& answers) {
-    std::ofstream(root + "/answers") << answers;
-    return testing_support::RunCommand(env + root + "/bin/qcheck " + args + " <" + root +
-                                       "/answers 2>&1");
+    std::ofstream(root + "/answers", std::ios::binary) << answers;
+    std::string command = env + Quoted(root + "/bin/" + kProgram) + " " + args + " <" +
+                          Quoted(root + "/answers") + " 2>&1";
+    // cmd /c takes the outer quotes away.
+    if (testing_support::kWindows) command = "\"" + command + "\"";
+    testing_support::CommandResult r = testing_support::RunCommand(command);
+    if (testing_support::kWindows) std::erase(r.out, '\r');
+    return r;
+  }
+  // The shell function `stops N`: waits (at most 30 s) until the dialog's output in `log`
+  // shows its Nth prompt.
+  static std::string StopsFunction(const std::string& log) {
+    return "stops() { i=0; while [ \"$(grep -c '^> ' " + log + " 2>/dev/null)\" -lt \"$1\" ] && "
+           "[ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; }\n";
+  }
+  // A shell script run beside a qcheck started in the background ($Q, its input the pipe
+  // $IN, its output $OUT): `answer TEXT` sends a line, `stops N` waits until the dialog
+  // made N stops, `finish` closes the input and waits for qcheck. The exit code is
+  // qcheck's, the output what it printed.
+  testing_support::CommandResult Drive(const std::string& args, const std::string& script) {
+    std::ofstream(root + "/drive.sh") << "cd " << root << "\n"
+        << "IN=" << root << "/in OUT=" << root << "/out\n"
+        << "rm -f $IN; mkfifo $IN\n"
+        << env << root << "/bin/qcheck " << args << " <$IN >$OUT 2>&1 &\n"
+        << "Q=$!\n"
+        << "exec 3>$IN\n"
+        << "answer() { printf '%s\\n' \"$1\" >&3; }\n"
+        << StopsFunction("$OUT")
+        << "finish() { exec 3>&-; wait $Q; status=$?; cat $OUT; exit $status; }\n"
+        << script << "\nfinish\n";
+    return testing_support::RunCommand("sh " + root + "/drive.sh");
   }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(root + "/" + name, std::ios::binary) << bytes;
@@ -132,21 +175,270 @@ TEST_F(QcheckRun, RefusesTextOutsideTheCodePageAndCountsWords) {
   const auto missing = Qcheck(root + "/none.txt", "");
   EXPECT_EQ(missing.code, 1);
   EXPECT_NE(missing.out.find("no such file"), std::string::npos);
-  EXPECT_EQ(Qcheck("", "").code, 2);
+  fs::create_directory(root + "/folder");
+  const auto folder = Qcheck(root + "/folder", "");
+  EXPECT_EQ(folder.code, 1);
+  EXPECT_NE(folder.out.find("it is a folder, not a file"), std::string::npos) << folder.out;
+  EXPECT_EQ(Qcheck("", "").code, 1);  // 2 is a cancelled check
 }
 
 TEST_F(QcheckRun, CancelKeepsTheChangesMadeBefore) {
   Write("text.txt", "teh cat dogg\n");
   const auto r = Qcheck(root + "/text.txt", "7\n11\n");  // Change, then Cancel
-  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.code, 2) << r.out;  // cancelled
   EXPECT_EQ(Read("text.txt"), "the cat dogg\n");
   EXPECT_EQ(r.out.find("The spelling check is complete."), std::string::npos);
   // An input that ends closes the dialog: the check is cancelled, nothing is lost.
   Write("more.txt", "teh cat\n");
   const auto ended = Qcheck(root + "/more.txt", "");
-  EXPECT_EQ(ended.code, 0) << ended.out;
+  EXPECT_EQ(ended.code, 2) << ended.out;
   EXPECT_EQ(Read("more.txt"), "teh cat\n");
 }
+
+TEST_F(QcheckRun, ControlCharactersAreShownEscapedAndALongLineAsAWindow) {
+  Write("escapes.txt", "teh \x1B]0;TITLE\x07\x1B[2J end\n");
+  const auto escaped = Qcheck(root + "/escapes.txt", "11\n");
+  EXPECT_EQ(escaped.out.find('\x1B'), std::string::npos) << escaped.out;
+  EXPECT_EQ(escaped.out.find('\x07'), std::string::npos);
+  EXPECT_NE(escaped.out.find("| [teh] \\x1B]0;TITLE\\x07\\x1B[2J end"), std::string::npos) << escaped.out;
+
+  // One paragraph per line: the stop shows the word with about 200 characters around it,
+  // and a line typed there replaces what was shown, the rest of the line kept.
+  std::string head, tail;
+  for (int i = 0; i < 100; ++i) head += "one two three four five ";
+  for (int i = 0; i < 100; ++i) tail += " six seven eight nine ten";
+  Write("long.txt", head + "teh" + tail + "\n");
+  const auto windowed = Qcheck(root + "/long.txt", "1 four five the six\n7\n");
+  EXPECT_EQ(windowed.code, 0) << windowed.out.substr(0, 2000);
+  const std::size_t shown = windowed.out.find("| \u2026");
+  ASSERT_NE(shown, std::string::npos) << windowed.out.substr(0, 2000);
+  const std::string line = windowed.out.substr(shown, windowed.out.find('\n', shown) - shown);
+  EXPECT_LT(line.size(), 220u);
+  EXPECT_NE(line.find("five [teh] six"), std::string::npos) << line;
+  const std::string written = Read("long.txt");
+  const std::string typed = "four five the six";
+  EXPECT_LT(written.size(), head.size() + tail.size() - 150);  // the window, not the line
+  EXPECT_EQ(written.find("teh"), std::string::npos);
+  EXPECT_NE(written.find(" " + typed + " "), std::string::npos);
+  EXPECT_EQ(written.compare(0, 2000, head, 0, 2000), 0);
+  EXPECT_EQ(written.compare(written.size() - 2001, 2000, tail, tail.size() - 2000, 2000), 0);
+}
+
+#ifndef _WIN32
+// The file's identity and what a replacement must keep.
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+TEST_F(QcheckRun, AFileChangedByAnotherProgramDuringTheCheckIsNotWrittenOver) {
+  Write("shared.txt", "teh cat\n");
+  const auto r = Drive(root + "/shared.txt",
+                       "stops 1\necho 'a line of theirs' >> shared.txt\nanswer 7");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_EQ(Read("shared.txt"), "teh cat\na line of theirs\n");
+  EXPECT_EQ(Read("shared.txt.qcheck-checked"), "the cat\n");
+  EXPECT_NE(r.out.find("another program changed it during the check, so it is left as it is; the "
+                       "checked text is in " + root + "/shared.txt.qcheck-checked"),
+            std::string::npos) << r.out;
+  // A second such run takes a name of its own.
+  const auto again = Drive(root + "/shared.txt", "stops 1\necho more >> shared.txt\nanswer 7");
+  EXPECT_EQ(Read("shared.txt.qcheck-checked-2"), "the cat\na line of theirs\n") << again.out;
+  EXPECT_EQ(Read("shared.txt.qcheck-checked"), "the cat\n");
+}
+
+TEST_F(QcheckRun, LinksAreFollowedAndKept) {
+  fs::create_directory(root + "/real");
+  Write("real/target.txt", "teh cat\n");
+  fs::create_symlink(root + "/real/target.txt", root + "/link.txt");
+  const auto symbolic = Qcheck(root + "/link.txt", "7\n");
+  EXPECT_EQ(symbolic.code, 0) << symbolic.out;
+  EXPECT_TRUE(fs::is_symlink(root + "/link.txt"));
+  EXPECT_EQ(Read("real/target.txt"), "the cat\n");
+  EXPECT_EQ(Read("real/target.txt.bak"), "teh cat\n");
+  EXPECT_NE(symbolic.out.find("written; the original is kept as " + root + "/real/target.txt.bak"),
+            std::string::npos) << symbolic.out;
+
+  Write("one.txt", "teh dog\n");
+  fs::create_hard_link(root + "/one.txt", root + "/two.txt");
+  const ino_t inode = StatOf(root + "/one.txt").st_ino;
+  const auto hard = Qcheck(root + "/one.txt", "3 a\n7\n");  // shorter: the rest is cut off
+  EXPECT_EQ(hard.code, 0) << hard.out;
+  EXPECT_EQ(Read("two.txt"), "a dog\n");
+  EXPECT_EQ(StatOf(root + "/one.txt").st_ino, inode);
+  EXPECT_EQ(StatOf(root + "/one.txt").st_nlink, 2u);
+  EXPECT_EQ(Read("one.txt.bak"), "teh dog\n");
+}
+
+TEST_F(QcheckRun, TheBackupAndTheNewFileKeepModeOwnerAndGroup) {
+  Write("private.txt", "teh cat\n");
+  ::chmod((root + "/private.txt").c_str(), 0600);
+  // Root may give a file away: a file of another user stays theirs.
+  const bool root_user = ::geteuid() == 0;
+  if (root_user) {
+    ASSERT_EQ(::chown((root + "/private.txt").c_str(), 4321, 4322), 0);
+  }
+  const auto r = Qcheck(root + "/private.txt", "7\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(Read("private.txt"), "the cat\n");
+  for (const std::string name : {"private.txt", "private.txt.bak"}) {
+    SCOPED_TRACE(name);
+    const struct stat st = StatOf(root + "/" + name);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    if (root_user) {
+      EXPECT_EQ(st.st_uid, 4321u);
+      EXPECT_EQ(st.st_gid, 4322u);
+    }
+  }
+}
+
+TEST_F(QcheckRun, WhatCannotBeWrittenIsSaidBeforeTheFirstStop) {
+  // A read-only file stays as it is, as said at the start; the checked text goes beside it.
+  Write("locked.txt", "teh cat\n");
+  ::chmod((root + "/locked.txt").c_str(), 0444);
+  const auto read_only = Qcheck(root + "/locked.txt", "7\n");
+  EXPECT_EQ(read_only.code, 0) << read_only.out;
+  const std::size_t said = read_only.out.find("the file is read-only: it stays as it is");
+  ASSERT_NE(said, std::string::npos) << read_only.out;
+  EXPECT_LT(said, read_only.out.find("Not in Dictionary"));
+  EXPECT_EQ(Read("locked.txt"), "teh cat\n");
+  EXPECT_EQ(Read("locked.txt.qcheck-checked"), "the cat\n");
+  EXPECT_FALSE(fs::exists(root + "/locked.txt.bak"));
+
+  // No room for the backup: nothing is checked.
+  Write("text.txt", "teh cat\n");
+  fs::create_directory(root + "/text.txt.bak");
+  const auto no_backup = Qcheck(root + "/text.txt", "7\n");
+  EXPECT_EQ(no_backup.code, 1);
+  EXPECT_NE(no_backup.out.find("text.txt.bak is a folder, so the original could not be kept; nothing "
+                               "was checked"),
+            std::string::npos) << no_backup.out;
+  EXPECT_EQ(no_backup.out.find("Not in Dictionary"), std::string::npos);
+  EXPECT_EQ(Read("text.txt"), "teh cat\n");
+}
+
+TEST_F(QcheckRun, WithItsTextPipedTheDialogIsOnTheTerminalWhereCtrlCCancels) {
+  if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "needs script (bsdutils) for a terminal";
+  Write("in.txt", "A zqxe and zqxf.\n");
+  // The answers reach qcheck through the terminal that script makes; Ctrl-C there is SIGINT.
+  // `shows TEXT` waits until the terminal's log shows the text.
+  const auto terminal = [&](const std::string& keys) {
+    const std::string log = root + "/terminal.log";
+    std::ofstream(root + "/keys.sh") << "shows() { i=0; while ! grep -qF \"$1\" " << log
+                                     << " 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; }\n"
+                                     << keys << "\nsleep 1\n";
+    fs::remove(log);
+    return testing_support::RunCommand("sh " + root + "/keys.sh | script -qfec \"" + env + root +
+                                       "/bin/qcheck - <" + root + "/in.txt >" + root +
+                                       "/out.txt; echo status \\$?\" " + log);
+  };
+  const auto checked = terminal("shows '[zqxe]'; printf '3 axe\\n7\\n'; shows '[zqxf]'; printf '4\\n'");
+  EXPECT_NE(checked.out.find("status 0"), std::string::npos) << checked.out;
+  EXPECT_EQ(Read("out.txt"), "A axe and zqxf.\n");
+  const auto interrupted = terminal("shows '[zqxe]'; printf '6\\n'; shows '[zqxf]'; printf '\\003'");
+  EXPECT_NE(interrupted.out.find("SIGINT ended the check as Cancel; the text goes out as it came in"),
+            std::string::npos) << interrupted.out;
+  EXPECT_NE(interrupted.out.find("status 2"), std::string::npos);
+  EXPECT_EQ(Read("out.txt"), "A zqxe and zqxf.\n");
+  lexium::TCustomDictionary dictionary;
+  dictionary.OpenCustomFile(platform::FromNativePath(root + "/bin/" + platform::System().UserName() + ".adu"));
+  EXPECT_TRUE(dictionary.HasIgnoreWord("zqxe"));
+}
+
+// Root writes anywhere and may give files away: what only another user meets is tried as
+// that user (nobody), in folders of the test that user may use.
+class QcheckAsUser : public QcheckRun {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) return;
+    if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs setpriv to run as another user";
+    as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    fs::permissions(root, fs::perms::all);
+    fs::permissions(root + "/bin", fs::perms::all);
+  }
+  testing_support::CommandResult QcheckAsThem(const std::string& args, const std::string& answers) {
+    std::ofstream(root + "/answers") << answers;
+    return testing_support::RunCommand(as_user + env + root + "/bin/qcheck " + args + " <" + root +
+                                       "/answers 2>&1");
+  }
+  std::string as_user;
+};
+
+TEST_F(QcheckAsUser, AReadOnlyFolderIsFoundBeforeTheWork) {
+  fs::create_directory(root + "/ro");
+  Write("ro/text.txt", "teh cat\n");
+  fs::permissions(root + "/ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const auto r = QcheckAsThem(root + "/ro/text.txt", "7\n");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("its folder cannot be written"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Not in Dictionary"), std::string::npos);
+  EXPECT_EQ(Read("ro/text.txt"), "teh cat\n");
+}
+
+TEST_F(QcheckAsUser, AFileOfAnotherOwnerThatMayBeWrittenKeepsItsOwner) {
+  if (as_user.empty()) GTEST_SKIP() << "needs root, to have a file of another owner";
+  fs::create_directory(root + "/shared");
+  fs::permissions(root + "/shared", fs::perms::all);
+  Write("shared/text.txt", "teh cat\n");
+  ::chmod((root + "/shared/text.txt").c_str(), 0666);
+  const auto r = QcheckAsThem(root + "/shared/text.txt", "7\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(Read("shared/text.txt"), "the cat\n");
+  EXPECT_EQ(StatOf(root + "/shared/text.txt").st_uid, 0u);
+  EXPECT_EQ(Read("shared/text.txt.bak"), "teh cat\n");
+}
+
+TEST_F(QcheckRun, AStopSignalEndsTheCheckAsCancelAndKeepsTheWordsAdded) {
+  const std::string original = "qzxa qzxb qzxc qzxd qzxe teh\n";
+  const std::string user_dictionary = root + "/bin/" + platform::System().UserName() + ".adu";
+  struct Case {
+    const char* signal;
+    const char* name;
+  };
+  for (const Case c : {Case{"TERM", "SIGTERM"}, Case{"HUP", "SIGHUP"}, Case{"INT", "SIGINT"}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(user_dictionary);
+    Write("text.txt", original);
+    const auto r = Drive(root + "/text.txt", "stops 1\nanswer 6; answer 6; answer 6; answer 6; answer 6\n"
+                                             "stops 6\nkill -" + std::string(c.signal) + " $Q");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find(std::string(c.name) + " ended the check as Cancel; the file is left as it was"),
+              std::string::npos) << r.out;
+    EXPECT_EQ(Read("text.txt"), original);
+    lexium::TCustomDictionary dictionary;
+    dictionary.OpenCustomFile(platform::FromNativePath(user_dictionary));
+    for (const char* word : {"qzxa", "qzxb", "qzxc", "qzxd", "qzxe"})
+      EXPECT_TRUE(dictionary.HasIgnoreWord(word)) << word;
+  }
+}
+
+TEST_F(QcheckRun, AFailedSaveOfTheWordsAddedIsReportedWithItsFile) {
+  const std::string user_dictionary = root + "/bin/" + platform::System().UserName() + ".adu";
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  };
+  const Case cases[] = {
+      {"the dictionary a folder", [&] { fs::create_directory(user_dictionary); }},
+      {"its lock a symlink", [&] { fs::create_symlink(root + "/nowhere/x", user_dictionary + ".lock"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(user_dictionary);
+    fs::remove(user_dictionary + ".lock");
+    Write("text.txt", "qzxa teh\n");
+    c.spoil();
+    const auto failed = Qcheck(root + "/text.txt", "6\n7\n");
+    EXPECT_EQ(failed.code, 1) << failed.out;
+    EXPECT_NE(failed.out.find("qcheck: " + user_dictionary + ": cannot be"), std::string::npos)
+        << failed.out;
+    EXPECT_NE(failed.out.find(": qzxa\n"), std::string::npos) << failed.out;
+    EXPECT_EQ(Read("text.txt"), "qzxa the\n");  // the text's own change is kept
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace qcheck

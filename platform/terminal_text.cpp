@@ -1,10 +1,10 @@
-#include "host/launcher_display.h"
+#include "platform/terminal_text.h"
 
 #include <cstdio>
 
 #include "platform/code_page.h"
 
-namespace quor {
+namespace platform {
 namespace {
 
 // Bytes that reach the terminal as control characters: C0, DEL, and the five bytes the
@@ -33,7 +33,7 @@ std::string TerminalText(const std::string& ansi, bool keep_line_breaks) {
       safe += buf;
     }
   }
-  return platform::AnsiToUtf8(safe);
+  return AnsiToUtf8(safe);
 }
 
-}  // namespace quor
+}  // namespace platform

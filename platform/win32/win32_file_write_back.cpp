@@ -1,0 +1,127 @@
+// Windows: a file's identity is its volume and file index; links and owners are the
+// system's business (a replacement keeps the read-only attribute only), and no name is
+// followed, since CreateFile opens what a link names.
+#include <algorithm>
+
+#include "platform/win32/windows_api.h"
+#include "platform/win32/write_all.h"
+
+#include "platform/file_write_back.h"
+
+namespace platform {
+namespace {
+
+std::string Reason() {
+  const DWORD code = ::GetLastError();
+  char text[512] = {};
+  const DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, text, sizeof text, nullptr);
+  std::string why(text, n);
+  while (!why.empty() && (why.back() == '\n' || why.back() == '\r' || why.back() == '.')) why.pop_back();
+  return why.empty() ? "system error " + std::to_string(code) : why;
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool WriteNew(const std::string& path, const std::string& data, std::string& why) {
+  const HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    why = Reason();
+    return false;
+  }
+  bool ok = win32::WriteAll(h, data) && ::FlushFileBuffers(h);
+  if (!ok) why = Reason();
+  ::CloseHandle(h);
+  if (!ok) ::DeleteFileA(path.c_str());
+  return ok;
+}
+
+std::string TemporaryName(const std::string& path) {
+  return path + ".qcheck-" + std::to_string(::GetCurrentProcessId()) + "-" +
+         std::to_string(::GetTickCount());
+}
+
+}  // namespace
+
+bool ResolveLinks(const std::string& path, std::string& resolved, std::string&) {
+  resolved = path;
+  return true;
+}
+
+bool GetFileState(const std::string& path, FileState& state, bool& folder) {
+  folder = false;
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  state.read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (folder) return true;
+  const HANDLE h = ::CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = ::GetFileInformationByHandle(h, &info);
+  ::CloseHandle(h);
+  if (!ok) return false;
+  state.device = info.dwVolumeSerialNumber;
+  state.inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  state.size = (static_cast<std::int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  const std::int64_t ticks = (static_cast<std::int64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                             info.ftLastWriteTime.dwLowDateTime;
+  state.modified_ns = (ticks - 116444736000000000LL) * 100;
+  state.links = info.nNumberOfLinks;
+  state.mode = state.read_only ? 0444 : 0666;
+  return true;
+}
+
+bool CanCreateBeside(const std::string& path, std::string& why) {
+  const std::string temp = TemporaryName(path);
+  if (!WriteNew(temp, std::string(), why)) return false;
+  ::DeleteFileA(temp.c_str());
+  return true;
+}
+
+bool CanWriteInPlace(const std::string& path, std::string& why) {
+  const HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    why = Reason();
+    return false;
+  }
+  ::CloseHandle(h);
+  return true;
+}
+
+bool ReplaceFileLike(const std::string& path, const std::string& data, const FileState& like,
+                     std::string& why) {
+  const std::string temp = TemporaryName(path);
+  if (!WriteNew(temp, data, why)) return false;
+  if (like.read_only) ::SetFileAttributesA(temp.c_str(), FILE_ATTRIBUTE_READONLY);
+  if (!::MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    why = Reason();
+    ::SetFileAttributesA(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileA(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool CreateFileLike(const std::string& path, const std::string& data, const FileState& like,
+                    std::string& why) {
+  if (!WriteNew(path, data, why)) return false;
+  if (like.read_only) ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+  return true;
+}
+
+bool RewriteInPlace(const std::string& path, const std::string& data, std::string& why) {
+  const HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_WRITE_THROUGH, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    why = Reason();
+    return false;
+  }
+  bool ok = win32::WriteAll(h, data) && ::SetEndOfFile(h) && ::FlushFileBuffers(h);
+  if (!ok) why = Reason();
+  ::CloseHandle(h);
+  return ok;
+}
+
+}  // namespace platform

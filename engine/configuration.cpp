@@ -318,7 +318,7 @@ void TLexiumConfig::TakeFirstRunDefaults() {
   SetActiveCustom(ExpandNameMacros(owner.ExpandConfigID(owner.ConfigDefaultActiveCustom())));
 }
 
-void TLexiumConfig::ReadStoredValues() {
+void TLexiumConfig::ReadStoredValues(TStringList& stored_folders) {
   MainNames.Clear();
   TransferStringList("_Main", MainNames, true);
   CustomNames.Clear();
@@ -332,7 +332,8 @@ void TLexiumConfig::ReadStoredValues() {
   DialogLeft = LenientStrToInt(ReadConfigValue("_DialogX", "-1"));
   DialogTop = LenientStrToInt(ReadConfigValue("_DialogY", "-1"));
   // Merged into the folders held, deliberately: a new section keeps the folders added.
-  TransferStringList("_NewPaths", AddedFolders, true);
+  TransferStringList("_NewPaths", stored_folders, true);
+  for (int i = 0; i < stored_folders.Count(); ++i) AddedFolders.Add(stored_folders[i]);
   SetConfigQuoteChars(ReadConfigValue("_QuoteChars", ""));
   UserDataNames.Clear();
   UserDataValues.Clear();
@@ -364,12 +365,21 @@ void TLexiumConfig::LoadConfiguration() {
   }
   OpenStorage();
   const bool first = ReadConfigValue("_FirstRun", "-") == "-" || ResetPending;
+  write_all_ = ResetPending;
   ResetPending = false;
   owner.DoConfigBeforeLoad(first);
+  TStringList stored_folders;
+  stored_folders.SetSorted(true);
+  stored_folders.SetDuplicates(platform::dupIgnore);
   if (first)
     TakeFirstRunDefaults();
   else
-    ReadStoredValues();
+    ReadStoredValues(stored_folders);
+  // What the storage holds now, as this process would write it. The folders held beyond
+  // those stored (kept from another section) count as changed.
+  saved_.clear();
+  for (StoredValue& v : HeldValues()) saved_[v.name] = std::move(v.entries);
+  saved_["_NewPaths"] = ListEntries("_NewPaths", stored_folders);
   IsLoaded = true;
   NeedsSave = false;
   owner.DoConfigLoaded();
@@ -413,31 +423,93 @@ void TLexiumConfig::Reload() {
   LoadConfiguration();
 }
 
-void TLexiumConfig::WriteAllValues() {
-  TransferStringList("_Main", MainNames, false);
-  TransferStringList("_Custom", CustomNames, false);
-  TransferStringList("_MSWordCustom", MSWordNames, false);
-  WriteConfigValue("_ActiveCustom", ActiveName);
-  for (const OptionKey& o : kOptionKeys) WriteConfigValue(o.key, OptionText(HasSpellOption(OptionSet, o.option)));
-  WriteConfigValue("_DialogX", std::to_string(DialogLeft));
-  WriteConfigValue("_DialogY", std::to_string(DialogTop));
-  TransferStringList("_NewPaths", AddedFolders, false);
-  WriteConfigValue("_QuoteChars", StoredQuoteChars);
-  TransferStringList("_UserData", UserDataNames, false);
+TLexiumConfig::Entries TLexiumConfig::ListEntries(const AnsiString& name, const TStringList& list) {
+  Entries entries{{name + "_count", std::to_string(list.Count())}};
+  for (int i = 0; i < list.Count(); ++i) entries.emplace_back(name + "_" + std::to_string(i), list[i]);
+  return entries;
+}
+
+std::vector<TLexiumConfig::StoredValue> TLexiumConfig::HeldValues() const {
+  std::vector<StoredValue> values;
+  auto list = [&](const char* name, const TStringList& l) { values.push_back({name, ListEntries(name, l)}); };
+  auto one = [&](const AnsiString& key, const AnsiString& value) { values.push_back({key, {{key, value}}}); };
+  list("_Main", MainNames);
+  list("_Custom", CustomNames);
+  list("_MSWordCustom", MSWordNames);
+  one("_ActiveCustom", ActiveName);
+  for (const OptionKey& o : kOptionKeys) one(o.key, OptionText(HasSpellOption(OptionSet, o.option)));
+  one("_DialogX", std::to_string(DialogLeft));
+  one("_DialogY", std::to_string(DialogTop));
+  list("_NewPaths", AddedFolders);
+  one("_QuoteChars", StoredQuoteChars);
+  list("_UserData", UserDataNames);
   const int n = std::min(UserDataNames.Count(), UserDataValues.Count());
-  for (int i = 0; i < n; ++i) WriteConfigValue("User_" + UserDataNames[i], UserDataValues[i]);
-  // Last, so that a save cut short is not read as a configured store.
-  WriteConfigValue("_FirstRun", "+");
+  for (int i = 0; i < n; ++i) one("User_" + UserDataNames[i], UserDataValues[i]);
+  return values;
+}
+
+namespace {
+
+// The callback storage seen as one update; the first write that fails ends it.
+class CallbackValues final : public platform::TKeyValues {
+ public:
+  explicit CallbackValues(TLexiumConfig& store) : store_(store) {}
+  AnsiString ReadString(std::string_view ident, std::string_view def) override {
+    return store_.ReadConfigValue(AnsiString(ident), AnsiString(def));
+  }
+  void WriteString(std::string_view ident, std::string_view value) override {
+    store_.WriteConfigValue(AnsiString(ident), AnsiString(value));
+  }
+
+ private:
+  TLexiumConfig& store_;
+};
+
+}  // namespace
+
+bool TLexiumConfig::UpdateStorage(const platform::TSectionChange& change) {
+  switch (StorageAtLoad) {
+    case csFile:
+      return OpenIni && OpenIni->UpdateSection(SectionName, change);
+    case csRegistry:
+      return OpenRegistry && OpenRegistry->Opened() && OpenRegistry->UpdateSection(SectionName, change);
+    case csCallback: {
+      CallbackValues values(*this);
+      change(values);
+      return !write_failed_;
+    }
+    default:
+      return true;
+  }
 }
 
 void TLexiumConfig::SaveConfiguration() {
   if (!NeedsSave || !IsLoaded || !OwnerEngine || OwnerEngine->IsDesigning()) return;
+  const std::vector<StoredValue> held = HeldValues();
+  // Against the storage as it is now: only the values this process changed since it read
+  // them are written, so those another process stored meanwhile stay. A storage that holds
+  // no configuration (a first run, or one removed since) gets every value, as does a reset.
+  auto change = [&](platform::TKeyValues& values) {
+    const bool all = write_all_ || values.ReadString("_FirstRun", "-") == "-";
+    bool wrote = false;
+    for (const StoredValue& v : held) {
+      const auto saved = saved_.find(v.name);
+      if (!all && saved != saved_.end() && saved->second == v.entries) continue;
+      for (const auto& [key, value] : v.entries) values.WriteString(key, value);
+      wrote = true;
+    }
+    // Last, so that a save cut short is not read as a configured store.
+    if (all || wrote) values.WriteString("_FirstRun", "+");
+  };
   OpenStorage();
   write_failed_ = false;
-  if (StorageAtLoad != csNone) WriteAllValues();
+  const bool stored = UpdateStorage(change);
   CloseStorage();
   // A save that did not reach its storage stays to be done, and is not announced.
-  if (write_failed_) return;
+  if (!stored) return;
+  saved_.clear();
+  for (const StoredValue& v : held) saved_[v.name] = v.entries;
+  write_all_ = false;
   NeedsSave = false;
   OwnerEngine->DoConfigSaved();
 }

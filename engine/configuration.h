@@ -6,8 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/config_owner.h"
 #include "platform/ini_file.h"
@@ -93,16 +96,33 @@ class TLexiumConfig : public platform::TObject {
   static constexpr std::int64_t kMaxCallbackListCount = 65536;
 
  private:
+  // One value of the storage as a save writes it: a key, or a list with its count and items.
+  using Entries = std::vector<std::pair<AnsiString, AnsiString>>;
+  struct StoredValue {
+    AnsiString name;
+    Entries entries;
+  };
+  static Entries ListEntries(const AnsiString& name, const TStringList& list);
+  // Every value held, in the order of writing ("_FirstRun" aside).
+  std::vector<StoredValue> HeldValues() const;
+  // Hands the storage of the last load to `change` in one update (one write of the file).
+  bool UpdateStorage(const platform::TSectionChange& change);
+
   void OpenStorage();
   void CloseStorage();
   void TakeFirstRunDefaults();
-  void ReadStoredValues();
-  void WriteAllValues();
+  // The folders stored are merged into AddedFolders and also given back as they were.
+  void ReadStoredValues(TStringList& stored_folders);
   // How many values the section can hold at most, to bound a stored count.
   std::int64_t StorageCapacity();
 
   bool loading_ = false;
   bool write_failed_ = false;
+  // The values as this process last read or wrote them: a save writes only those that
+  // differ, so it never undoes what another process stored meanwhile.
+  std::map<AnsiString, Entries> saved_;
+  // A reset: the next save writes every value, whatever the storage holds.
+  bool write_all_ = false;
 };
 
 // The class library's lenient integer parse (Val): leading blanks, a sign, decimal digits

@@ -1,5 +1,8 @@
 #include "platform/file_services.h"
 
+#include <chrono>
+#include <cstdio>
+
 namespace platform {
 namespace {
 IFileServices* g_services = nullptr;
@@ -15,13 +18,26 @@ FileLock LockSharedFile(const AnsiString& file, int timeout_ms) {
   return Files().LockFile(SharedFileLockName(file), timeout_ms);
 }
 
-AnsiString LockFailureText(const AnsiString& file, LockStatus status) {
-  if (status == LockStatus::TimedOut)
+AnsiString LockFailureText(const AnsiString& file, LockStatus status, int waited_ms) {
+  if (status == LockStatus::TimedOut) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", waited_ms / 1000.0);
     return "Error: " + file + " is in use by another program (its lock " + SharedFileLockName(file) +
-           " was not released within " + std::to_string(kSharedFileLockWaitMs / 1000) +
-           " seconds); it was not changed.";
+           " was not released within " + seconds + " seconds); it was not changed.";
+  }
   return "Error: the lock file " + SharedFileLockName(file) + " cannot be created; " + file +
          " was not changed.";
+}
+
+FileLock LockSharedFile(const AnsiString& file, int timeout_ms, AnsiString& failure) {
+  const auto start = std::chrono::steady_clock::now();
+  FileLock lock = LockSharedFile(file, timeout_ms);
+  if (!lock.IsHeld()) {
+    const auto waited = std::chrono::steady_clock::now() - start;
+    failure = LockFailureText(file, lock.Status(),
+                              static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
+  }
+  return lock;
 }
 
 }  // namespace platform

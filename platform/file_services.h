@@ -23,6 +23,11 @@ enum class FileReadResult {
 struct FileInfo {
   std::int64_t size = 0;
   std::int64_t last_write = 0;  // seconds since the epoch, for change detection only
+  // Where the service can tell (0 otherwise): which file this is and when its content or
+  // its inode last changed, in nanoseconds; with the size, whether it changed since read.
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t change_ns = 0;
 };
 
 enum class LockStatus {
@@ -91,8 +96,11 @@ IFileServices& NativeFileServices();
 inline constexpr int kSharedFileLockWaitMs = 5000;
 AnsiString SharedFileLockName(const AnsiString& file);
 FileLock LockSharedFile(const AnsiString& file, int timeout_ms = kSharedFileLockWaitMs);
-// A message for people that names the file: why its lock could not be taken.
-AnsiString LockFailureText(const AnsiString& file, LockStatus status);
+// A message for people that names the file: why its lock could not be taken, and how long
+// it was waited for.
+AnsiString LockFailureText(const AnsiString& file, LockStatus status, int waited_ms);
+// LockSharedFile that, when the lock is not taken, sets `failure` to that message.
+FileLock LockSharedFile(const AnsiString& file, int timeout_ms, AnsiString& failure);
 
 inline bool FileExists(const AnsiString& path) { return Files().FileExists(path); }
 inline bool DirectoryExists(const AnsiString& path) { return Files().DirectoryExists(path); }

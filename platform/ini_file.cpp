@@ -329,6 +329,33 @@ bool TCustomIniFile::SectionExists(std::string_view section) {
   return data_.SectionExists(section);
 }
 
+namespace {
+
+class SectionValues final : public TKeyValues {
+ public:
+  SectionValues(TIniData& data, std::string_view section) : data_(data), section_(section) {}
+  AnsiString ReadString(std::string_view ident, std::string_view def) override {
+    const AnsiString* v = data_.Find(section_, ident);
+    return v ? *v : AnsiString(def);
+  }
+  void WriteString(std::string_view ident, std::string_view value) override { data_.Set(section_, ident, value); }
+
+ private:
+  TIniData& data_;
+  std::string_view section_;
+};
+
+}  // namespace
+
+bool TCustomIniFile::UpdateSection(std::string_view section, const TSectionChange& change) {
+  const FileLock lock = LockSharedFile(file_name_);
+  if (!lock.IsHeld() || !Refresh()) return false;
+  const std::string before = data_.Format();
+  SectionValues values(data_, section);
+  change(values);
+  return data_.Format() == before || Commit();
+}
+
 TMemIniFile::TMemIniFile(const AnsiString& file_name, TIniQuoting quoting)
     : TCustomIniFile(file_name, quoting) {
   read_result_ = LoadData();

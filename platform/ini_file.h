@@ -3,6 +3,7 @@
 // Both share one core (TIniData), which registry.cpp also uses for its backing files.
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -73,6 +74,16 @@ class TIniData {
   std::vector<Section> sections_;
 };
 
+// The values of one section as a batch change sees them: read as they are now, under the
+// file's lock, and changed together in one replacement of the file.
+class TKeyValues {
+ public:
+  virtual ~TKeyValues() = default;
+  virtual AnsiString ReadString(std::string_view ident, std::string_view def) = 0;
+  virtual void WriteString(std::string_view ident, std::string_view value) = 0;
+};
+using TSectionChange = std::function<void(TKeyValues& values)>;
+
 // The class library's strict integer conversion: optional sign, decimal digits, or
 // hexadecimal after "$" or "0x"; 32-bit range; blanks around allowed. False otherwise.
 bool TryStrToInt(std::string_view s, int& value);
@@ -103,6 +114,10 @@ class TCustomIniFile : public TObject {
   bool DeleteKey(std::string_view section, std::string_view ident);
   bool ValueExists(std::string_view section, std::string_view ident);
   bool SectionExists(std::string_view section);
+  // Reads the file again under its lock ("<file>.lock"), lets `change` read and set the
+  // section's values, and stores them in one write; false when the lock could not be
+  // taken or the file could not be read or written (the file is then as it was).
+  bool UpdateSection(std::string_view section, const TSectionChange& change);
 
  protected:
   // Brings data_ up to date before an operation; false when the file cannot be read.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/code_page.h"
+#include "platform/ini_file.h"
 #include "platform/object.h"
 #include "platform/string_list.h"
 
@@ -39,12 +40,13 @@ AnsiString NormalizeRegistryKey(std::string_view path);
 
 // Key paths are separated by backslashes; a path that starts with one is taken from the
 // root, any other from the open key. Key and value names keep their case and are compared
-// without it. Every call reads the root key's file anew; every change is one
+// without it. Every call sees the root key's file as it is on disk (it is parsed again
+// only when it changed: size, identity, change time); every change is one
 // read-modify-write under the lock beside the file ("HKCU.reg.lock"), so processes that
 // write at once lose nothing, and rewrites the file atomically (readers never see half of
 // it); a change that stores what is there already writes nothing; a file that exists but
 // cannot be read is never written over. A lock not released in time (a few seconds) fails
-// the change and is shown once in a message box.
+// the change and is shown once in a message box, as is a file that could not be written.
 class TRegistry : public TObject {
  public:
   TRegistry() = default;
@@ -77,6 +79,9 @@ class TRegistry : public TObject {
   bool WriteString(std::string_view name, std::string_view value);
   bool WriteInteger(std::string_view name, int value);
   bool DeleteValue(std::string_view name);
+  // Many string values of the open key in one change: `change` reads them as they are
+  // now, under the lock, and sets those it changes; one write. It may run twice.
+  bool UpdateValues(const TSectionChange& change);
 
  private:
   AnsiString Resolve(std::string_view key) const;
@@ -105,6 +110,9 @@ class TRegIniFile : public TObject {
   bool WriteString(std::string_view section, std::string_view ident, std::string_view value);
   // The value names of the subkey (the list is cleared first; empty when it is missing).
   void ReadSection(std::string_view section, TStringList& names);
+  // Many values of the subkey (created when missing) in one change, as
+  // TRegistry::UpdateValues; false when they could not be stored.
+  bool UpdateSection(std::string_view section, const TSectionChange& change);
 
  private:
   bool OpenSection(std::string_view section, bool can_create);

@@ -3,7 +3,9 @@
 // its options file is read and written in options_file.cpp.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 
 #include "platform/forms.h"
 #include "platform/string_list.h"
@@ -79,6 +81,12 @@ class TAdvConfigForm : public platform::TForm {
 
  private:
   void ReadFormResource();
+  // FirstUse and the three option boxes, in the order of the options file.
+  std::array<bool, 4> OptionBoxes() const;
+
+  // The boxes as the options file held them when this window last read or wrote it; a
+  // save writes only the ones changed since. None before the first read: all are written.
+  std::optional<std::array<bool, 4>> saved_boxes_;
 };
 
 }  // namespace quorspell

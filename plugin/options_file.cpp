@@ -1,8 +1,12 @@
 // The plug-in's own options: three check boxes and the first-use flag, in a small INI file
-// in the launcher's user data folder, replaced through a ".tmp" file with a ".bak" backup,
-// under the lock "<file>.lock" beside it, since several launchers may save at once.
+// in the launcher's user data folder, written to a ".tmp" file, kept as a ".bak" and
+// replaced in one step, under the lock "<file>.lock" beside it, since several launchers
+// may save at once; each writes only the options its window changed.
+#include <array>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/file_services.h"
 #include "platform/ini_file.h"
@@ -64,27 +68,77 @@ AnsiString NewOptionsLeft(const AnsiString& tmp) {
   return FileExists(tmp) ? "the new options are kept in " + tmp + "." : AnsiString("the new options were not kept.");
 }
 
+const char* const kFlagKeys[] = {"FirstUse", "CheckBoxTriggerSpellingResearch", "CheckBoxTriggerThesaurusResearch",
+                                 "CheckBoxTriggerPasteIntoActiveWindow"};
+
+bool IsOptionsFile(TMemIniFile& ini) {
+  return ini.ReadResult() == FileReadResult::Ok &&
+         ini.ReadString(kInformation, "File Identification", "") == "QuorSpell";
+}
+
+// The options as they are on disk: the file itself, or, when it is missing (a save cut
+// short by an older version), the ".tmp" or the ".bak" that holds options of this plug-in.
+// Null when none is there; otherwise the file itself even when it cannot be read or is
+// not ours, for the caller to say so.
+std::unique_ptr<TMemIniFile> ReadStoredOptions(const AnsiString& n) {
+  if (FileExists(n)) return std::make_unique<TMemIniFile>(n, TIniQuoting::Plain);
+  for (const AnsiString& other : {n + ".tmp", n + ".bak"}) {
+    if (!FileExists(other)) continue;
+    auto ini = std::make_unique<TMemIniFile>(other, TIniQuoting::Plain);
+    if (IsOptionsFile(*ini)) return ini;
+  }
+  return nullptr;
+}
+
+// Every pair of `from` into `to`, sections and keys in their order.
+void CopyPairs(TMemIniFile& from, TMemIniFile& to) {
+  TStringList sections, keys;
+  from.ReadSections(sections);
+  for (int i = 0; i < sections.Count(); ++i) {
+    from.ReadSection(sections[i], keys);
+    for (int k = 0; k < keys.Count(); ++k) to.WriteString(sections[i], keys[k], from.ReadString(sections[i], keys[k], ""));
+  }
+}
+
 }  // namespace
 
 AnsiString TAdvConfigForm::OptionsFileName() const {
   return AnsiString(UserDataDir) + "QuorSpell" + "_advoptions.cfg";
 }
 
+std::array<bool, 4> TAdvConfigForm::OptionBoxes() const {
+  return {CheckBoxFirstUse->Checked, CheckBoxTriggerSpellingResearch->Checked,
+          CheckBoxTriggerThesaurusResearch->Checked, CheckBoxTriggerPasteIntoActiveWindow->Checked};
+}
+
 bool TAdvConfigForm::LoadOptions() {
   const AnsiString n = OptionsFileName();
   std::unique_ptr<TMemIniFile> read;
+  AnsiString waited;
   {
     // Read while no other launcher is in the middle of a save, when the folder leaves room
     // for the lock at all (without it the file is read as it is). The lock goes before any
     // message is shown: a message box left open must hold up no other launcher.
-    const FileLock lock = LockSharedFile(n);
-    if (!FileExists(n)) return false;
+    const FileLock lock = LockSharedFile(n, kSharedFileLockWaitMs, waited);
+    if (lock.Status() != LockStatus::TimedOut) waited.clear();
     try {
-      read = std::make_unique<TMemIniFile>(n, TIniQuoting::Plain);
+      read = ReadStoredOptions(n);
     } catch (...) {
       read.reset();
+      if (!FileExists(n)) return false;
     }
   }
+  // Whatever the read gives, these are the options this window starts from.
+  struct Remember {
+    TAdvConfigForm& form;
+    ~Remember() { form.saved_boxes_ = form.OptionBoxes(); }
+  } remember{*this};
+  // The file was replaced whole at every step of every save, so it is read as it is.
+  if (!waited.empty()) {
+    const std::size_t from = waited.rfind("Error: ", 0) == 0 ? 7 : 0;
+    ShowMessage(waited.substr(from, waited.find("; it was not changed") - from) + "; it was read as it is.");
+  }
+  if (!read && !FileExists(n)) return false;
   bool done = false;
   try {
     if (!read || read->ReadResult() != FileReadResult::Ok) throw std::runtime_error("unreadable");
@@ -128,20 +182,37 @@ bool TAdvConfigForm::SaveOptions() {
   const AnsiString tmp = n + ".tmp";
   const AnsiString bak = n + ".bak";
   AnsiString failure;  // shown once the lock is let go, like the errors thrown below
+  const std::array<bool, 4> boxes = OptionBoxes();
   const bool result = [&] {
     // The whole replace is one step for every launcher that saves: two OKs at once would
     // otherwise rename and delete each other's files. Not getting the lock is an error
     // like a file that cannot be written: the window stays open.
-    const FileLock lock = LockSharedFile(n);
-    if (!lock.IsHeld()) throw std::runtime_error(LockFailureText(n, lock.Status()));
+    AnsiString lock_failure;
+    const FileLock lock = LockSharedFile(n, kSharedFileLockWaitMs, lock_failure);
+    if (!lock.IsHeld()) throw std::runtime_error(lock_failure);
     bool saved = false;
     {
-      // A leftover temporary file from a save that did not finish is loaded and kept.
-      TMemIniFile ini(tmp, TIniQuoting::Plain);
-      if (ini.ReadResult() == FileReadResult::Unreadable)
+      // The options as they are now, with what a leftover temporary file from a save that
+      // did not finish holds over them; then the options this window changed since it read
+      // or wrote them, so that another launcher's change in between stays.
+      TMemIniFile leftover(tmp, TIniQuoting::Plain);
+      if (leftover.ReadResult() == FileReadResult::Unreadable)
         throw std::runtime_error("Cannot open file \"" + tmp + "\". The file cannot be read.");
+      TMemIniFile ini(tmp, TIniQuoting::Plain);
+      ini.Clear();
+      if (const std::unique_ptr<TMemIniFile> now = ReadStoredOptions(n); now && IsOptionsFile(*now))
+        CopyPairs(*now, ini);
+      CopyPairs(leftover, ini);
+      std::vector<std::pair<const char*, AnsiString>> kept;
+      for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const bool changed = !saved_boxes_ || (*saved_boxes_)[i] != boxes[i];
+        if (!changed && ini.ValueExists(kSettings, kFlagKeys[i]))
+          kept.emplace_back(kFlagKeys[i], ini.ReadString(kSettings, kFlagKeys[i], ""));
+      }
       try {
         saved = WriteOptions(ini);
+        for (const auto& [key, value] : kept)
+          if (!ini.WriteString(kSettings, key, value)) saved = false;
       } catch (...) {
         saved = false;
       }
@@ -149,20 +220,19 @@ bool TAdvConfigForm::SaveOptions() {
         throw std::runtime_error("Cannot create file \"" + tmp + "\". The file cannot be written.");
     }
     if (!saved || !FileExists(tmp)) return saved;
-    if (FileExists(n)) {
-      if (FileExists(bak)) Files().DeleteFile(bak);
-      Files().CopyFile(n, bak, true);
-      if (!Files().DeleteFile(n)) {
-        failure = "Error: " + n + " could not be replaced; " + NewOptionsLeft(tmp);
-        return false;
-      }
-    }
-    if (!Files().RenameFile(tmp, n)) {
-      failure = "Error: " + tmp + " could not be renamed to " + n + "; " + NewOptionsLeft(tmp);
+    // The backup first, then the file replaced in one step: at every moment the old or the
+    // new options are in place under the file's own name.
+    if (FileExists(n)) Files().CopyFile(n, bak, false);
+    std::string text;
+    if (Files().ReadFile(tmp, text) != FileReadResult::Ok || !Files().WriteFileAtomic(n, text)) {
+      failure = "Error: " + n + " could not be replaced; " + NewOptionsLeft(tmp);
       return false;
     }
+    // What is left of a temporary file that cannot be removed is the file's own content.
+    Files().DeleteFile(tmp);
     return true;
   }();
+  if (result) saved_boxes_ = boxes;
   if (!failure.empty()) ShowMessage(failure);
   return result;
 }

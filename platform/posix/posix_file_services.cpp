@@ -184,6 +184,10 @@ class PosixFileServices final : public IFileServices {
     if (path.empty() || !StatPath(ResolveNativePath(path), st) || !S_ISREG(st.st_mode)) return false;
     info.size = st.st_size;
     info.last_write = st.st_mtime;
+    info.device = st.st_dev;
+    info.inode = st.st_ino;
+    info.change_ns = std::max(st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                              st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec);
     return true;
   }
 

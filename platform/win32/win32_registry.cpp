@@ -214,4 +214,38 @@ bool TRegistry::DeleteValue(std::string_view name) {
   return ::RegDeleteValueA(k.get(), AnsiString(name).c_str()) == ERROR_SUCCESS;
 }
 
+namespace {
+
+// The real registry stores each value on its own; a batch is its values one by one, the
+// first that fails ending it.
+class KeyValues final : public TKeyValues {
+ public:
+  explicit KeyValues(TRegistry& registry) : registry_(registry) {}
+  AnsiString ReadString(std::string_view ident, std::string_view def) override {
+    return registry_.GetDataType(ident) == rdString ? registry_.ReadString(ident) : AnsiString(def);
+  }
+  void WriteString(std::string_view ident, std::string_view value) override {
+    if (ok_ && (registry_.GetDataType(ident) != rdString || registry_.ReadString(ident) != value))
+      ok_ = registry_.WriteString(ident, value);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  TRegistry& registry_;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+bool TRegistry::UpdateValues(const TSectionChange& change) {
+  if (!Writable()) return false;
+  KeyValues values(*this);
+  change(values);
+  return values.ok();
+}
+
+bool TRegIniFile::UpdateSection(std::string_view section, const TSectionChange& change) {
+  return OpenSection(section, true) && registry_.UpdateValues(change);
+}
+
 }  // namespace platform

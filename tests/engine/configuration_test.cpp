@@ -13,6 +13,7 @@
 
 #include "engine/util.h"
 #include "platform/fake_file_services.h"
+#include "platform/message_box.h"
 #include "platform/paths.h"
 #include "tests/support/portable.h"
 
@@ -365,10 +366,10 @@ TEST(ConfigStore, UserData) {
   EXPECT_EQ(s.UserDataNames.CommaText(), "Colour,Size,Shape");
   owner.written.clear();
   s.SaveConfiguration();
-  const KeyValues tail(owner.written.end() - 8, owner.written.end());
-  EXPECT_EQ(tail, (KeyValues{{"_UserData_count", "3"}, {"_UserData_0", "Colour"}, {"_UserData_1", "Size"},
-                             {"_UserData_2", "Shape"}, {"User_Colour", "blue"}, {"User_Size", ""},
-                             {"User_Shape", "round"}, {"_FirstRun", "+"}}));
+  // Only what changed: the list of names as one value, and the two values set.
+  EXPECT_EQ(owner.written, (KeyValues{{"_UserData_count", "3"}, {"_UserData_0", "Colour"}, {"_UserData_1", "Size"},
+                                      {"_UserData_2", "Shape"}, {"User_Colour", "blue"}, {"User_Shape", "round"},
+                                      {"_FirstRun", "+"}}));
   // A first run keeps the user data.
   s.ResetConfiguration();
   EXPECT_EQ(s.GetUserData("shape"), "round");
@@ -514,6 +515,102 @@ TEST_F(ConfigStorageTest, IniFileFirstRunAndSave) {
   FirstRunRoundTrip(csFile, platform::FromNativePath(file.string()));
   EXPECT_EQ(Slurp(file), Section("alice", ""));
   FailedSaveKeepsTheOldValues(csFile, "cfg\\Spell.cfg", "cfg\\Spell.cfg");
+}
+
+// Two launchers are two stores over the same HKCU.reg; what one saved, the other's later
+// save must not undo.
+TEST_F(ConfigStorageTest, NoSaveUndoesAnotherStoresChange) {
+  for (const bool configured : {true, false}) {
+    SCOPED_TRACE(configured ? "stored configuration" : "both start on an empty store");
+    // A section of its own for each case: the real registry of Windows outlives folders.
+    const AnsiString id = configured ? "alice" : "bob";
+    auto registry_owner = [&](FakeOwner& o) {
+      o.storage = csRegistry;
+      o.config_id = id;
+    };
+    if (configured) {
+      FakeOwner first;
+      registry_owner(first);
+      first.store.GetOptions();
+    }
+    FakeOwner a, b;
+    registry_owner(a);
+    registry_owner(b);
+    a.store.GetOptions();  // launcher A runs
+    b.store.GetOptions();
+    b.store.SetOptions(b.store.OptionSet | SpellOptionBit(soHTML));
+    b.store.GetCustomList()->Add("Work.adu");
+    b.store.SaveConfiguration();
+    a.store.SetDialogX(40);  // A changes one value in a dialog opened earlier
+    a.store.SaveConfiguration();
+    a.store.SetLoaded(false);
+    FakeOwner c;
+    registry_owner(c);
+    EXPECT_TRUE(HasSpellOption(c.store.GetOptions(), soHTML));
+    EXPECT_EQ(c.store.GetCustomList()->CommaText(), "Autocorrect.adu," + id + ".adu,Work.adu");
+    EXPECT_EQ(c.store.GetDialogX(), 40);
+    // A reset is the user's own change of every value.
+    a.store.GetOptions();
+    a.store.ResetConfiguration();
+    a.store.SaveConfiguration();
+    FakeOwner d;
+    registry_owner(d);
+    EXPECT_FALSE(HasSpellOption(d.store.GetOptions(), soHTML));
+    EXPECT_EQ(d.store.GetDialogX(), -1);
+  }
+}
+
+// One save is one replacement of the file: a crash cannot leave half of it applied.
+TEST_F(ConfigStorageTest, ASaveIsOneWriteAndAnUnchangedStoreIsNotWritten) {
+  if (testing_support::kWindows) GTEST_SKIP() << "reads the Linux registry stand-in's file";
+  platform::ScopedFakeFiles files;
+  platform::SetRegistryDir("reg");
+  FakeOwner owner;
+  owner.storage = csRegistry;
+  owner.store.GetOptions();
+  owner.store.SaveConfiguration();
+  owner.store.SetLoaded(false);
+  int writes = files.fake.writes;
+  owner.store.GetOptions();  // a load leaves the store to be saved, with nothing changed
+  EXPECT_TRUE(owner.store.NeedsSave);
+  owner.store.SaveConfiguration();
+  EXPECT_EQ(files.fake.writes, writes);
+  EXPECT_FALSE(owner.store.NeedsSave);
+  owner.store.SetOptions(owner.store.OptionSet | SpellOptionBit(soUpcase) | SpellOptionBit(soNumbers));
+  owner.store.GetMainList()->Add("More.adm");
+  owner.store.SaveConfiguration();
+  EXPECT_EQ(files.fake.writes, writes + 1);
+  const std::string& reg = files.fake.files["reg\\HKCU.reg"];
+  EXPECT_NE(reg.find("_soUpcase=sz:+"), std::string::npos) << reg;
+  EXPECT_NE(reg.find("_soNumbers=sz:+"), std::string::npos) << reg;
+  EXPECT_NE(reg.find("_Main_1=sz:More.adm"), std::string::npos) << reg;
+}
+
+// A full disk: the save is said, naming the file, and its changes wait for the next save.
+TEST_F(ConfigStorageTest, AFailedSaveIsSaidAndItsChangesStayPending) {
+  if (testing_support::kWindows) GTEST_SKIP() << "the Linux registry stand-in's file";
+  platform::ScopedFakeFiles files;
+  platform::RecordingMessageBoxes messages;
+  platform::SetMessageBoxes(&messages);
+  platform::SetRegistryDir("reg");
+  {
+    FakeOwner owner;
+    owner.storage = csRegistry;
+    owner.store.GetOptions();
+    owner.store.SaveConfiguration();
+    owner.store.SetOptions(owner.store.OptionSet | SpellOptionBit(soHTML));
+    files.fake.fail_writes = true;
+    owner.store.SaveConfiguration();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].find("reg\\HKCU.reg could not be written"), std::string::npos) << messages.shown[0];
+    EXPECT_TRUE(owner.store.NeedsSave);
+    files.fake.fail_writes = false;
+    owner.store.SaveConfiguration();
+    EXPECT_FALSE(owner.store.NeedsSave);
+  }
+  EXPECT_NE(files.fake.files["reg\\HKCU.reg"].find("_soHTML=sz:+"), std::string::npos);
+  EXPECT_EQ(messages.shown.size(), 1u);
+  platform::SetMessageBoxes(nullptr);
 }
 
 TEST_F(ConfigStorageTest, StoredCountsAreBoundedByWhatTheFileHolds) {

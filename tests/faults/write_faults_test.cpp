@@ -278,6 +278,9 @@ TEST_F(OptionsFaults, EachStepOfASaveKeepsACompleteOptionsFileAndSaysSo) {
   ASSERT_TRUE(complete(old, "0"));
   EachStepFails([&](int step) {
     files.fake.files = {{file, old}, {bak, "older"}};
+    // The window reads the file and the box is ticked: the save has a change to write.
+    form->LoadOptions();
+    form->CheckBoxTriggerPasteIntoActiveWindow->Checked = true;
     messages.shown.clear();
     ArmFault(files.fake, step);
     bool saved = false, threw = false;
@@ -297,19 +300,19 @@ TEST_F(OptionsFaults, EachStepOfASaveKeepsACompleteOptionsFileAndSaysSo) {
     }
     SCOPED_TRACE(Describe(files.fake, step));
     if (saved) {
-      // Only the backup's refresh failed: the options are saved all the same.
+      // Only the backup's refresh or the temporary file's removal failed: the options are
+      // saved all the same, and a .tmp left holds what the file holds.
       EXPECT_TRUE(complete(files.fake.files[file], "1"));
-      EXPECT_FALSE(files.fake.FileExists(tmp));
+      if (files.fake.FileExists(tmp)) {
+        EXPECT_EQ(files.fake.files[tmp], files.fake.files[file]);
+      }
       return true;
     }
     EXPECT_TRUE(threw || !messages.shown.empty()) << "a failed save is reported";
-    if (files.fake.FileExists(file)) {
-      EXPECT_EQ(files.fake.files[file], old);
-    } else {
-      // The old file was gone when the rename failed: the new options wait in the .tmp,
-      // the old ones in the .bak, and the message names the file that holds them.
-      EXPECT_TRUE(complete(files.fake.files[tmp], "1"));
-      EXPECT_EQ(files.fake.files[bak], old);
+    // The file is never missing: the old options stay in it until the new ones replace it.
+    EXPECT_EQ(files.fake.files[file], old);
+    if (files.fake.FileExists(tmp) && complete(files.fake.files[tmp], "1")) {
+      // The new options wait in the .tmp, and the message names it.
       EXPECT_FALSE(messages.shown.empty());
       if (!messages.shown.empty()) {
         EXPECT_NE(messages.shown.back().find(tmp), AnsiString::npos) << messages.shown.back();

@@ -128,6 +128,22 @@ TEST_F(NativeFilesTest, LockIsExclusiveUntilItsObjectGoes) {
   EXPECT_EQ(LockSharedFile(dir.Path("x"), 0).Status(), LockStatus::TimedOut);
 }
 
+// The message names what was waited for and says how long the wait really was.
+TEST_F(NativeFilesTest, ALockNotHadIsSaidWithTheWaitItCost) {
+  const FileLock held = LockSharedFile(dir.Path("x"));
+  ASSERT_TRUE(held.IsHeld());
+  AnsiString failure;
+  EXPECT_EQ(LockSharedFile(dir.Path("x"), 150, failure).Status(), LockStatus::TimedOut);
+  const AnsiString expected = "Error: " + dir.Path("x") + " is in use by another program (its lock " +
+                              dir.Path("x.lock") + " was not released within 0.";
+  EXPECT_EQ(failure.substr(0, expected.size()), expected) << failure;
+  EXPECT_NE(failure.find(" seconds); it was not changed."), AnsiString::npos) << failure;
+  EXPECT_NE(LockFailureText("f", LockStatus::TimedOut, 5000).find("within 5.0 seconds"), AnsiString::npos);
+  failure.clear();
+  EXPECT_TRUE(LockSharedFile(dir.Path("y"), 150, failure).IsHeld());
+  EXPECT_EQ(failure, "");
+}
+
 TEST_F(NativeFilesTest, WaitingForALockEndsWhenItIsReleased) {
 #ifdef _WIN32
   GTEST_SKIP() << testing_support::kNeedsFork;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "platform/fake_file_services.h"
 #include "platform/message_box.h"
@@ -148,6 +150,35 @@ TEST_F(RegistryTest, AFileWrittenBeforeExactQuotingReadsAsItDid) {
   EXPECT_EQ(old.ReadString("quote"), ">");
 }
 
+// The file is parsed again only when it changed, but every change on disk is seen: in
+// place or replaced, of the same size, at once after the last read.
+TEST_F(RegistryTest, AFileChangedOnDiskIsReadAgain) {
+  if (testing_support::kWindows) GTEST_SKIP() << "the Linux registry stand-in's file";
+  const std::string head = "[K]\r\n";
+  WriteNative("HKCU.reg", head + "v=sz:one\r\n");
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("\\K", false));
+  EXPECT_EQ(reg.ReadString("v"), "one");
+  EXPECT_EQ(reg.ReadString("v"), "one");
+  WriteNative("HKCU.reg", head + "v=sz:two\r\n");  // in place, same size
+  EXPECT_EQ(reg.ReadString("v"), "two");
+  const fs::path file = dir_ / "reg" / "HKCU.reg";
+  std::ofstream(dir_ / "reg" / "new", std::ios::binary) << head + "v=sz:six\r\n";
+  fs::rename(dir_ / "reg" / "new", file);  // replaced, as a save does
+  EXPECT_EQ(reg.ReadString("v"), "six");
+  // Long after the last change too, and with the change time set back.
+  const auto when = fs::last_write_time(file);
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  EXPECT_EQ(reg.ReadString("v"), "six");
+  WriteNative("HKCU.reg", head + "v=sz:ten\r\n");
+  fs::last_write_time(file, when);
+  EXPECT_EQ(reg.ReadString("v"), "ten");
+  fs::remove(file);
+  EXPECT_EQ(reg.ReadString("v"), "");
+  EXPECT_TRUE(reg.WriteString("v", "new"));
+  EXPECT_EQ(reg.ReadString("v"), "new");
+}
+
 TEST_F(RegistryTest, DeleteKeyTakesTheWholeTree) {
   TRegistry reg;
   ASSERT_TRUE(reg.CreateKey("\\A\\B\\C"));
@@ -263,6 +294,61 @@ TEST_F(RegistryTest, ProcessesWritingAtOnceLoseNothing) {
   for (int child = 0; child < kProcesses; ++child)
     for (int k = 0; k < kValues; ++k)
       EXPECT_EQ(reg.ReadInteger(ValueName(child, k), -1), k);
+}
+
+// Many values in one change: one write of the file, the subkey made by the same write.
+TEST_F(FakeRegistryTest, ASectionUpdateIsOneWrite) {
+  const int writes = files.fake.writes;
+  TRegIniFile ini("K");
+  ASSERT_TRUE(ini.Opened());
+  EXPECT_TRUE(ini.UpdateSection("New", [](TKeyValues& v) {
+    EXPECT_EQ(v.ReadString("a", "none"), "none");
+    v.WriteString("a", "1");
+    v.WriteString("b", "2");
+    EXPECT_EQ(v.ReadString("a", "none"), "1");
+  }));
+  EXPECT_EQ(files.fake.writes, writes + 1);
+  EXPECT_EQ(ini.ReadString("New", "a", ""), "1");
+  EXPECT_EQ(ini.ReadString("New", "b", ""), "2");
+  EXPECT_TRUE(ini.UpdateSection("New", [](TKeyValues& v) { v.WriteString("a", "1"); }));
+  EXPECT_EQ(files.fake.writes, writes + 1);  // nothing changed, nothing written
+  files.fake.fail_writes = true;
+  EXPECT_FALSE(ini.UpdateSection("New", [](TKeyValues& v) { v.WriteString("a", "3"); }));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].find("reg\\HKCU.reg could not be written"), std::string::npos);
+  EXPECT_EQ(ini.ReadString("New", "a", ""), "1");
+}
+
+// A message box left open must hold up no other process: every message comes with the
+// lock let go. A file that cannot be read is said once, not at every change.
+TEST_F(FakeRegistryTest, FailuresAreSaidWithTheLockLetGo) {
+  struct LocksAtEachMessage final : IMessageBoxes {
+    explicit LocksAtEachMessage(FakeFileServices& f) : fake(f) {}
+    void ShowMessage(const AnsiString& text) override {
+      shown.push_back(text);
+      held.push_back(fake.held_locks.size());
+    }
+    int MessageDlg(const AnsiString&, const AnsiString&, TMsgDlgType, TMsgDlgButtons) override {
+      return ClosedBoxAnswer(mbOK);
+    }
+    FakeFileServices& fake;
+    std::vector<AnsiString> shown;
+    std::vector<std::size_t> held;
+  } boxes(files.fake);
+  SetMessageBoxes(&boxes);
+  files.fake.fail_writes = true;
+  EXPECT_FALSE(reg.WriteString("v", "new"));
+  files.fake.fail_writes = false;
+  files.fake.unreadable.insert("reg\\HKCU.reg");
+  EXPECT_FALSE(reg.WriteString("v", "new"));
+  EXPECT_FALSE(reg.WriteString("w", "new"));
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_NE(boxes.shown[0].find("reg\\HKCU.reg could not be written"), std::string::npos) << boxes.shown[0];
+  EXPECT_NE(boxes.shown[1].find("reg\\HKCU.reg cannot be read"), std::string::npos) << boxes.shown[1];
+  EXPECT_EQ(boxes.held, (std::vector<std::size_t>{0, 0}));
+  files.fake.unreadable.clear();
+  EXPECT_TRUE(reg.WriteString("v", "new"));
+  SetMessageBoxes(&messages);
 }
 
 TEST_F(FakeRegistryTest, StoringWhatIsThereWritesNothing) {

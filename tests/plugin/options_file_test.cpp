@@ -2,6 +2,8 @@
 // failure on the way.
 #include "tests/plugin/plugin_in_process.h"
 
+#include <map>
+
 #include "tests/support/child_processes.h"
 #include "tests/support/scoped_temp_dir.h"
 
@@ -158,24 +160,32 @@ TEST_F(OptionsFileTest, OkWithAFailingSaveReportsAndKeepsTheWindowOpen) {
   EXPECT_EQ(files.fake.files[kFile], kDefaultFile);
 }
 
+// The steps of a save in the fake: the .tmp's write (3 steps), the .bak's copy (3), the
+// file's replacement (3), the .tmp's removal (1).
+constexpr int kReplaceStep = 7;
+
 TEST_F(OptionsFileTest, FailedReplaceIsReportedAndNothingIsLost) {
   form->StartUp();
   ASSERT_TRUE(form->SaveOptions());
   form->CheckBoxTriggerSpellingResearch->Checked = false;
-  files.fake.fail_deletes = true;
+  files.fake.fail_step = kReplaceStep;
+  files.fake.steps = 0;
   EXPECT_FALSE(form->SaveOptions());
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_NE(messages.shown[0].find(kFile), std::string::npos);
+  EXPECT_NE(messages.shown[0].find(kFile + " could not be replaced"), std::string::npos) << messages.shown[0];
+  EXPECT_NE(messages.shown[0].find(kTmp), std::string::npos) << messages.shown[0];
+  // The old options in the file and in the backup, the new ones in the temporary file.
   EXPECT_EQ(files.fake.files[kFile], kDefaultFile);
+  EXPECT_EQ(files.fake.files[kBak], kDefaultFile);
   EXPECT_NE(files.fake.files[kTmp].find("CheckBoxTriggerSpellingResearch=0"), std::string::npos);
 
-  files.fake.fail_deletes = false;
-  files.fake.fail_renames = true;
-  EXPECT_FALSE(form->SaveOptions());
-  EXPECT_EQ(messages.shown.size(), 2u);
-  // The new options are in the temporary file, the old ones in the backup.
-  EXPECT_NE(files.fake.files[kTmp].find("CheckBoxTriggerSpellingResearch=0"), std::string::npos);
-  EXPECT_EQ(files.fake.files[kBak], kDefaultFile);
+  // A temporary file that cannot be removed holds what the file holds: the save is done.
+  files.fake.fail_step = 0;
+  files.fake.fail_deletes = true;
+  EXPECT_TRUE(form->SaveOptions());
+  EXPECT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(files.fake.files[kFile].find("CheckBoxTriggerSpellingResearch=0"), std::string::npos);
+  EXPECT_EQ(files.fake.files[kTmp], files.fake.files[kFile]);
 }
 
 TEST_F(OptionsFileTest, OkWhileAnotherLauncherSavesKeepsTheWindowOpen) {
@@ -192,10 +202,16 @@ TEST_F(OptionsFileTest, OkWhileAnotherLauncherSavesKeepsTheWindowOpen) {
   EXPECT_FALSE(form->Visible);
   EXPECT_EQ(files.fake.files[kFile], kDefaultFile);
   EXPECT_TRUE(files.fake.held_locks.empty());
-  // Reading goes on without the lock when it cannot be had.
+  // Reading goes on without the lock when it cannot be had; a wait for it is said.
   for (const auto fault : {platform::LockStatus::TimedOut, platform::LockStatus::Failed}) {
+    messages.shown.clear();
     files.fake.lock_faults[kFile + ".lock"] = fault;
     EXPECT_TRUE(form->LoadOptions());
+    if (fault == platform::LockStatus::TimedOut) {
+      ASSERT_EQ(messages.shown.size(), 1u);
+      EXPECT_EQ(messages.shown[0], kFile + " is in use by another program (its lock " + kFile +
+                                       ".lock was not released within 0.0 seconds); it was read as it is.");
+    }
   }
 }
 
@@ -213,11 +229,12 @@ TEST_F(OptionsFileTest, MessagesAreShownWithTheLockLetGo) {
   platform::SetMessageBoxes(&boxes);
   form->StartUp();
   ASSERT_TRUE(form->SaveOptions());
-  files.fake.fail_deletes = true;
-  EXPECT_FALSE(form->SaveOptions());
-  files.fake.fail_deletes = false;
-  files.fake.fail_renames = true;
-  EXPECT_FALSE(form->SaveOptions());
+  for (int i = 0; i < 2; ++i) {
+    files.fake.fail_step = kReplaceStep;
+    files.fake.steps = 0;
+    EXPECT_FALSE(form->SaveOptions());
+  }
+  files.fake.fail_step = 0;
   files.fake.files[kFile] = "[Information]\r\nFile Identification=other\r\n";
   EXPECT_FALSE(form->LoadOptions());
   files.fake.unreadable.insert(kFile);
@@ -251,6 +268,58 @@ TEST_F(OptionsFileTest, LaunchersSavingAndReadingAtOnceLoseNothing) {
   EXPECT_FALSE(platform::FileExists(file + ".tmp"));
   EXPECT_TRUE(form->LoadOptions());
   EXPECT_TRUE(messages.shown.empty()) << messages.shown[0];
+}
+
+// Another launcher's OK between this window's read and its OK stays: only the boxes this
+// window changed are written over the file as it is then.
+TEST_F(OptionsFileTest, OkKeepsWhatAnotherLauncherSavedMeanwhile) {
+  form->StartUp();
+  ASSERT_TRUE(form->SaveOptions());
+  std::string other = kDefaultFile;
+  other.replace(other.find("PasteIntoActiveWindow=0"), 23, "PasteIntoActiveWindow=1");
+  files.fake.files[kFile] = other;
+  form->CheckBoxTriggerSpellingResearch->Checked = false;
+  ASSERT_TRUE(form->SaveOptions());
+  const std::string& now = files.fake.files[kFile];
+  EXPECT_NE(now.find("CheckBoxTriggerSpellingResearch=0"), std::string::npos) << now;
+  EXPECT_NE(now.find("CheckBoxTriggerPasteIntoActiveWindow=1"), std::string::npos) << now;
+  EXPECT_EQ(files.fake.files[kBak], other);
+  // The box changed back is a change too.
+  form->CheckBoxTriggerSpellingResearch->Checked = true;
+  ASSERT_TRUE(form->SaveOptions());
+  EXPECT_EQ(files.fake.files[kFile], other);
+}
+
+// A save cut short by an older version could leave only the .tmp and the .bak: a start
+// reads them instead of taking the defaults, and the next OK puts the file back.
+TEST_F(OptionsFileTest, AStartWithoutTheFileReadsTheTmpOrTheBak) {
+  const std::string newer = std::string(kDefaultFile).replace(std::string(kDefaultFile).find("SpellingResearch=1"), 18,
+                                                              "SpellingResearch=0");
+  const std::string older = std::string(kDefaultFile).replace(std::string(kDefaultFile).find("PasteIntoActiveWindow=0"),
+                                                              23, "PasteIntoActiveWindow=1");
+  struct Case {
+    std::map<AnsiString, std::string> files;
+    const char* boxes;
+  } cases[] = {
+      {{{kTmp, newer}, {kBak, older}}, "0010"},
+      {{{kBak, older}}, "0111"},
+      {{{kTmp, "[Information]\r\nFile Identification=other\r\n"}, {kBak, older}}, "0111"},
+      {{{kTmp, newer}}, "0010"},
+  };
+  for (const Case& c : cases) {
+    files.fake.files = c.files;
+    form->CheckBoxTriggerSpellingResearch->Checked = true;
+    form->CheckBoxTriggerPasteIntoActiveWindow->Checked = false;
+    form->CheckBoxFirstUse->Checked = false;
+    EXPECT_TRUE(form->LoadOptions()) << c.boxes;
+    EXPECT_EQ(Boxes(), c.boxes);
+    ASSERT_TRUE(form->SaveOptions());
+    EXPECT_NE(files.fake.files[kFile].find(c.boxes[1] == '0' ? "SpellingResearch=0" : "SpellingResearch=1"),
+              std::string::npos);
+    EXPECT_NE(files.fake.files[kFile].find(c.boxes[3] == '1' ? "ActiveWindow=1" : "ActiveWindow=0"),
+              std::string::npos);
+  }
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(OptionsFileTest, TitleBarCloseHidesAndSavesNothing) {

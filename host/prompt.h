@@ -9,7 +9,7 @@ namespace quor {
 
 class Prompt {
  public:
-  // The history file is read now and written after each line (empty: no history file).
+  // The history file is read now and written when the prompt goes (empty: none).
   explicit Prompt(std::string history_file);
   ~Prompt();
   Prompt(const Prompt&) = delete;
@@ -23,6 +23,7 @@ class Prompt {
  private:
   std::string history_file_;
   bool editing_ = false;
+  bool changed_ = false;
 };
 
 }  // namespace quor

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <utility>
@@ -31,11 +32,24 @@ Prompt::Prompt(std::string history_file) : history_file_(std::move(history_file)
 #endif
 }
 
-Prompt::~Prompt() = default;
+// Written once, at the end, through a temporary file: a session cut short keeps the
+// history as it was, and the save of other files sees no extra renames while it runs.
+Prompt::~Prompt() {
+#ifdef QS_HAVE_LIBEDIT
+  if (!editing_ || !changed_ || history_file_.empty()) return;
+  const std::string tmp = history_file_ + ".tmp";
+  if (::write_history(tmp.c_str()) == 0 && std::rename(tmp.c_str(), history_file_.c_str()) == 0) return;
+  std::remove(tmp.c_str());
+  std::cerr << "quor: the history could not be written to " << history_file_ << "\n";
+#endif
+}
 
 bool Prompt::ReadLine(const std::string& prompt, std::string& line) {
 #ifdef QS_HAVE_LIBEDIT
   if (editing_) {
+    // A window read the end of input through std::cin: the terminal has nothing more to
+    // give, and readline would wait for it forever.
+    if (!std::cin) return false;
     char* typed = ::readline(prompt.c_str());
     if (!typed) {
       std::cout << "\n";
@@ -47,7 +61,7 @@ bool Prompt::ReadLine(const std::string& prompt, std::string& line) {
     const HIST_ENTRY* last = ::history_length > 0 ? ::history_get(::history_base + ::history_length - 1) : nullptr;
     if (!line.empty() && (!last || !last->line || line != last->line)) {
       ::add_history(line.c_str());
-      if (!history_file_.empty()) ::write_history(history_file_.c_str());
+      changed_ = true;
     }
     return true;
   }

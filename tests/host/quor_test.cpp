@@ -189,6 +189,12 @@ TEST_F(QuorTest, ThePromptKeepsItsHistoryAtATerminalOnly) {
   const std::string kept(std::istreambuf_iterator<char>(in), {});
   EXPECT_NE(kept.find("qspell\\040receive\n:q\n"), std::string::npos) << kept;
   EXPECT_EQ(kept.find("receive"), kept.rfind("receive")) << "a repeated line is kept once\n" << kept;
+
+  // The end of input read by a window ends the session too, instead of a prompt waiting.
+  std::ofstream(typed) << ":options\n";
+  const auto ended = testing_support::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 script -qec '" +
+                                                 std::string(QS_QUOR_PATH) + "' /dev/null <'" + typed + "' 2>&1");
+  EXPECT_EQ(ended.code, 0) << ended.out;
 }
 
 // Windows' own text files end their lines in CR LF, Linux's in LF alone.

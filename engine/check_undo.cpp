@@ -1,7 +1,5 @@
 // The undo records of the whole-text check: made before each change or skip, taken back
 // newest first, the word loop's own corrections together with the command before them.
-#include <memory>
-
 #include "engine/custom_dictionary.h"
 #include "engine/parsing_engine.h"
 #include "engine/spell_base.h"
@@ -38,8 +36,10 @@ void TLexiumSpellBase::UndoLast() {
   bool undone = false;
   for (;;) {
     if (UndoRecords.Count() == 0 || !CurrentParser) break;
-    std::unique_ptr<TLexiumUndo> record(UndoRecords.Extract(UndoRecords.Count() - 1));
-    TLexiumUndo& e = *record;
+    // The record stays in the list until the text is restored, so that the handlers called
+    // meanwhile see it; they may empty the list, so the undo works from its own copy.
+    TLexiumUndo* newest = UndoRecords[UndoRecords.Count() - 1];
+    const TLexiumUndo e = *newest;
     int data = e.UndoData;
     ParserUndoLast(1, e.UndoAction, data);
     const auto restore_text = [this, &e](int code) {
@@ -84,6 +84,7 @@ void TLexiumSpellBase::UndoLast() {
         back_to_word();
         break;
     }
+    if (const int at = UndoRecords.IndexOf(newest); at >= 0) UndoRecords.Delete(at);
     ParserUndoLast(2, e.UndoAction, data);
     undone = true;
     if (!e.MadeByCheck) break;

@@ -7,6 +7,7 @@
 #include "engine/util.h"
 #include "engine/word_hash.h"
 #include "platform/file_services.h"
+#include "platform/paths.h"
 
 namespace lexium {
 namespace {
@@ -85,11 +86,37 @@ TCustomDictionary::~TCustomDictionary() {
 
 // ---- loading -------------------------------------------------------------------------
 
+TCustomDictionary::FileStamp TCustomDictionary::StampOf(const AnsiString& path) {
+  FileStamp stamp;
+  platform::FileInfo info;
+  if (path.empty() || !platform::Files().GetFileInfo(path, info)) return stamp;
+  stamp.known = true;
+  stamp.size = info.size;
+  stamp.time = info.last_write;
+  stamp.change_ns = info.change_ns;
+  stamp.device = info.device;
+  stamp.inode = info.inode;
+  return stamp;
+}
+
+void TCustomDictionary::ReportRefusal(const AnsiString& path, FileProblem problem) {
+  const AnsiString ext = platform::AnsiLowerCase(platform::ExtractFileExt(path));
+  ReportFileProblem(ext == ".adl" ? "learning dictionary" : "user dictionary", path, problem,
+                    "its words are not used, and it is not changed", told_problem_);
+}
+
 void TCustomDictionary::OpenCustomFile(const AnsiString& name) {
   TDictFile handle;
-  if (!CheckHeader(name, false, handle)) return;
+  if (!CheckHeader(name, false, handle)) {
+    if (header_problem_ != FileProblem::None) ReportRefusal(name, header_problem_);
+    return;
+  }
   const bool was_loaded = body_loaded_;
   SetDictLoaded(false);
+  if (name != file_path_) {
+    refused_stamp_ = FileStamp();
+    told_problem_ = FileProblem::None;
+  }
   file_path_ = name;
   track_changes_ = !name.empty();
   SetDictLoaded(was_loaded);
@@ -98,6 +125,7 @@ void TCustomDictionary::OpenCustomFile(const AnsiString& name) {
 bool TCustomDictionary::CheckHeader(const AnsiString& name, bool keep_open, TDictFile& handle) {
   handle.Close();
   handle.CodePage = kCodePageUtf8;
+  header_problem_ = FileProblem::None;
   if (name.empty()) return true;
   platform::IFileServices& files = platform::Files();
   platform::FileInfo info;
@@ -108,17 +136,20 @@ bool TCustomDictionary::CheckHeader(const AnsiString& name, bool keep_open, TDic
       return CanCreateFile(name, true);
     case platform::FileReadResult::Unreadable:
       // Deliberately refused even when it could be created: it holds the user's words.
+      header_problem_ = ReadProblem(name);
       return false;
     case platform::FileReadResult::Ok:
       break;
   }
   std::uint32_t code_page;
-  if (data.compare(0, kBanner40.size(), kBanner40) == 0)
+  if (data.compare(0, kBanner40.size(), kBanner40) == 0) {
     code_page = kCodePageAnsi;
-  else if (data.compare(0, kBanner41.size(), kBanner41) == 0)
+  } else if (data.compare(0, kBanner41.size(), kBanner41) == 0) {
     code_page = kCodePageUtf8;
-  else
+  } else {
+    header_problem_ = FileProblem::Damaged;
     return false;
+  }
   if (!keep_open) return true;
   handle.IsOpen = true;
   handle.CodePage = code_page;
@@ -133,14 +164,25 @@ void TCustomDictionary::SetDictLoaded(bool flag) {
   body_loaded_ = flag;
   if (flag) {
     if (file_path_.empty()) return;
+    const FileStamp stamp = StampOf(file_path_);
+    if (refused_stamp_.known && stamp == refused_stamp_) {
+      body_loaded_ = false;  // refused before, and not changed since
+      return;
+    }
+    refused_stamp_ = FileStamp();
     TDictFile handle;
     bool accepted = false;
     try {
       accepted = CheckHeader(file_path_, true, handle);
     } catch (const std::bad_alloc&) {
       accepted = false;  // a file too big to hold is treated as one that cannot be read
+      header_problem_ = FileProblem::Unreadable;
     }
     if (!accepted) {
+      if (header_problem_ != FileProblem::None) {
+        refused_stamp_ = stamp;
+        ReportRefusal(file_path_, header_problem_);
+      }
       SetDictLoaded(false);
       return;
     }
@@ -158,7 +200,11 @@ void TCustomDictionary::SetDictLoaded(bool flag) {
       body_loaded_ = false;
       file_date_ = 0;
       file_fingerprint_ = 0;
+      refused_stamp_ = stamp;
+      ReportRefusal(file_path_, FileProblem::Damaged);
+      return;
     }
+    ReportRefusal(file_path_, FileProblem::None);
     return;
   }
   if (has_changes_ && !SaveChanges()) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/code_page_conversion.h"
+#include "engine/file_problems.h"
 #include "platform/object.h"
 #include "platform/string_list.h"
 
@@ -165,6 +166,21 @@ class TCustomDictionary : public platform::TObject {
  private:
   // Set on the copy a merged save works on: its save runs under the original's lock.
   bool file_lock_held_ = false;
+  // A file as its last refused load found it: until it changes, look-ups do not read it
+  // again (a damaged 12 MB file read at every look-up costs seconds a query).
+  struct FileStamp {
+    bool known = false;
+    std::int64_t size = 0, time = 0, change_ns = 0;
+    std::uint64_t device = 0, inode = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  FileStamp refused_stamp_;
+  // Why the last CheckHeader refused an existing file (None when it did not).
+  FileProblem header_problem_ = FileProblem::None;
+  static FileStamp StampOf(const AnsiString& path);
+  // Tells people why the file is not used, once until the problem changes.
+  void ReportRefusal(const AnsiString& path, FileProblem problem);
+  FileProblem told_problem_ = FileProblem::None;
   void ResetBody();
   void ClearChangeLists();
   bool EnsureLoaded();

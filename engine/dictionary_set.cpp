@@ -305,8 +305,9 @@ bool TLexiumSpellBase::RenameCustomDictionary(const AnsiString& given_old_name,
   // The new name loses any folder part, as in NewCustomDictionary.
   const AnsiString new_file = platform::ChangeFileExt(platform::ExtractFileName(newName), ".adu");
   const AnsiString target = platform::ExtractFilePath(source) + new_file;
-  if (platform::ExtractFileName(newName).empty() || platform::FileExists(target) ||
-      !CanCreateFile(target, true))
+  // A new name that comes to the same file renames nothing (and must not write it first).
+  if (platform::ExtractFileName(newName).empty() || target == source ||
+      platform::FileExists(target) || !CanCreateFile(target, true))
     return false;
   dictionary->SetHasChanges(true);
   dictionary->SaveChanges();

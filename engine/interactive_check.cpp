@@ -3,6 +3,7 @@
 // and the wrap-around check. The commands that answer a stop are in check_commands.cpp,
 // undo in check_undo.cpp, the changes through the parser in parser_wrappers.cpp and the
 // dialog side in spell_dialog_side.cpp.
+#include <exception>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -118,9 +119,13 @@ void TLexiumSpellBase::CheckParser(TControlParser* Parser, std::uint8_t Mode) {
     CheckedWordCount = 0;
     PromoteAfterWords = 100;
   }
+  // Only a modal dialog that really opened has run the check in its show handler; without
+  // one (no dialog, no form) the loop runs here.
+  const std::uint32_t modal_shows = ModalDialogShows;
   if (FDialogShowImmediate) ShowSpellDialog();
   PromoteBusiestDictionary();
-  if (!(FDialogShowImmediate && FDialogShowModal)) CheckNextWords();
+  if (!(FDialogShowImmediate && FDialogShowModal && ModalDialogShows != modal_shows))
+    CheckNextWords();
   TBusyScope busy(*this);
   while (FSynchronousCheck && CheckRunning) {
     // Nobody could ever answer this stop: no dialog shows and nobody listens for prompts.
@@ -153,8 +158,7 @@ void TLexiumSpellBase::CheckNextWords() {
     Tokenizer->NextWord(CurrentParser, CheckedWord);
     if (ended()) return;
     if (CheckedWord.empty()) {
-      hourglass.Restore();
-      CompleteCheck();
+      CompleteCheck();  // the hourglass stays up through the completion
       return;
     }
     ++CheckedWordCount;
@@ -268,6 +272,19 @@ void TLexiumSpellBase::CompleteCheck() {
   ReleaseDictionaries();
 }
 
+void TLexiumSpellBase::AbandonCheckOn(const TControlParser* Parser) noexcept {
+  if (!CheckRunning || CurrentParser != Parser) return;
+  try {
+    StopCheck(true);
+  } catch (...) {  // a handler of the completion failed: the check ends all the same
+  }
+  if (CurrentParser != Parser) return;
+  CurrentParser = nullptr;
+  UndoRecords.Clear();
+  CheckRunning = false;
+  CheckCompleting = false;
+}
+
 void TLexiumSpellBase::StopCheck(bool Cancel) {
   if (!CheckRunning || CheckCompleting) return;
   CheckCancelled = Cancel;
@@ -292,10 +309,21 @@ void TLexiumSpellBase::EndCheckSequence() {
   if (CheckSequenceDepth == 0) return;
   if (--CheckSequenceDepth > 0) return;
   CloseDialogAtEnd = true;
-  ShowEndMessage();
-  HideDialog();
+  // The dialog goes and the saved settings come back also when the end message fails.
+  std::exception_ptr failure;
+  try {
+    ShowEndMessage();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  try {
+    HideDialog();
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
   CloseDialogAtEnd = SavedCloseDialogAtEnd;
   ChangeKeepDictionariesActive(SavedKeepDictionariesActive);
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TLexiumSpellBase::CheckWithWrapAround(TControlParser* Parser) {
@@ -308,7 +336,15 @@ void TLexiumSpellBase::CheckWithWrapAround(TControlParser* Parser) {
     bool synchronous, owns;
     bool sequence_open = false;
     ~Passes() {
-      if (sequence_open) spell.EndCheckSequence();
+      // Only an exception leaves the sequence open; the pass it left may still run on the
+      // parser, which goes below, so that check ends first.
+      if (sequence_open) {
+        spell.AbandonCheckOn(parser);
+        try {
+          spell.EndCheckSequence();
+        } catch (...) {  // the exception already on its way is the one reported
+        }
+      }
       spell.OwnsParser = owns;
       spell.FSynchronousCheck = synchronous;
       if (spell.OwnsParser) delete parser;

@@ -52,6 +52,8 @@ TLexiumSpellBase::TLexiumSpellBase(TComponent* Owner) : TComponent(Owner) {
 TLexiumSpellBase::~TLexiumSpellBase() {
   // A check still waiting for its answer when the component goes frees what it owns.
   if (CheckRunning && OwnsParser) delete std::exchange(CurrentParser, nullptr);
+  // A form the application keeps must not call into this component once it is gone.
+  LetSpellDialogGo();
   FreeDictionariesAndStore();
   UndoRecords.Clear();
   delete AddCustomIgnoreListeners;

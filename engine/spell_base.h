@@ -530,6 +530,9 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
   // Counts the stops and completions, so that a prompt answered at once by its first
   // listener is not announced again to the second.
   std::uint32_t StopSerial = 0;
+  // Counts the modal showings of the spelling dialog, so that a check started with the
+  // dialog shown at once knows whether the dialog ran it.
+  std::uint32_t ModalDialogShows = 0;
 
   static constexpr std::uint32_t kNeverApplied = 0x10000;
 
@@ -598,6 +601,12 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
   // The same through the virtual ApplyAllowedCases when a descendant may have replaced it.
   bool FoldAsAllowed(const AnsiString& Word, AnsiString& Folded);
   bool FoldIsOwn() const;  // ApplyAllowedCases is this class's
+  // Ends the running check, as cancelled, when it runs on Parser, which is about to go:
+  // afterwards nothing points to Parser, even when a handler of the completion throws.
+  void AbandonCheckOn(const TControlParser* Parser) noexcept;
+  // Takes the check's handlers off the spelling dialog's form and lets the form and its
+  // bridge control go (the form is not freed).
+  void LetSpellDialogGo();
 
  private:
   static int Clamp4(int n) { return n < 1 ? 0 : (n > 4 ? 3 : n - 1); }

@@ -7,7 +7,9 @@
 
 #include "engine/custom_dictionary.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_spell.h"
 #include "platform/fake_file_services.h"
+#include "platform/message_box.h"
 #include "tools/writers/custom_dictionary_writer.h"
 
 namespace {
@@ -17,23 +19,8 @@ using platform::AnsiString;
 using fuzzing::Check;
 using fuzzing::Fail;
 
-// What a dictionary holds for a word: kind 0 for nothing, and the replacement of an 'A'.
-struct State {
-  char kind = 0;
-  AnsiString replacement;
-  bool operator==(const State& o) const { return kind == o.kind && replacement == o.replacement; }
-};
-
-// Kind '?' when a damaged file holds the word under more than one kind.
-State StateOf(TCustomDictionary& dict, const AnsiString& word) {
-  State s;
-  int kinds = 0;
-  if (dict.HasIgnoreWord(word)) s.kind = 'I', ++kinds;
-  if (dict.HasExcludeWord(word)) s.kind = 'E', ++kinds;
-  if (dict.GetAutoCorrect(word, s.replacement)) s.kind = 'A', ++kinds;
-  if (kinds > 1) s = {'?', AnsiString()};
-  return s;
-}
+using State = fuzzing::EntryState;
+using fuzzing::StateOf;
 
 // Every entry, as kind, word and replacement.
 std::multiset<std::string> Contents(TCustomDictionary& dict) {
@@ -74,11 +61,7 @@ std::vector<writers::CustomDictionaryEntry> Entries(fuzzing::FuzzInput& in) {
   return entries;
 }
 
-// QS_FUZZ_TRACE=1 shows the run of changes, to read a failing input.
-void Trace(const std::string& what) {
-  static const bool on = std::getenv("QS_FUZZ_TRACE") != nullptr;
-  if (on) std::fprintf(stderr, "%s\n", what.c_str());
-}
+using fuzzing::Trace;
 
 class Run {
  public:
@@ -252,6 +235,12 @@ class Run {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   fuzzing::FuzzInput in(bytes, size);
   platform::ScopedFakeFiles files;
+  // A damaged file is told in a message: recorded here, not printed at every input.
+  struct QuietBoxes {
+    QuietBoxes() { platform::SetMessageBoxes(&boxes); }
+    ~QuietBoxes() { platform::SetMessageBoxes(nullptr); }
+    platform::RecordingMessageBoxes boxes;
+  } quiet;
   files.fake.folders.insert("C:\\dict");
   const std::uint8_t mode = in.Byte();
   const AnsiString path = mode & 1 ? "C:\\dict\\tester_sp.adl" : "C:\\dict\\tester.adu";

@@ -23,6 +23,12 @@ inline void Check(bool ok, const char* what, std::string_view detail = {}) {
   if (!ok) Fail(what, detail);
 }
 
+// QS_FUZZ_TRACE=1 makes a target tell what it does, to read a failing input.
+inline void Trace(const std::string& what) {
+  static const bool on = std::getenv("QS_FUZZ_TRACE") != nullptr;
+  if (on) std::fprintf(stderr, "%s\n", what.c_str());
+}
+
 class FuzzInput {
  public:
   FuzzInput(const std::uint8_t* data, std::size_t size)

@@ -84,6 +84,21 @@ for t in recieve happy "two words" "hello world" "" "  " "\`" "www.example.com" 
   printf "\\x01$t\\0\\x00\\x00\\x00" | seed search_fuzzer "text-$(printf '%s' "$t" | od -An -tx1 | tr -d ' \n')"
 done
 
+# Whole-text checks: flags, a selection, a text and answers (see check_fuzzer.cpp), on a
+# string and on an edit control, modeless and modal, in each mode.
+check_text=$'I saw teh dgo on the the mat.\r\nA cta sat on\nthe mat qqq'
+answers='\x03\x03tha\x05\x02og\x08\x09\x04\x05\x02zz\x07\x03cat\x0a\x09\x01\x0d\x03\x01\xf9x\x0f\x03\x01\x02b\x06\x00\x0b'
+for a in 00 01 02 03 12 16 22 26 33 47 5a b3; do
+  printf "\\x00\\x$a\\x04\\x05\\x03%s\\x00\\x10$answers" "$check_text" | seed check_fuzzer "check-$a"
+done
+printf '\x01\x02\x04\x00\x00xzx cat\x00\x03\x11\x0d\x00\x01x\x0b\x06\x04\x00\x00xzx\x00\x01\x00' | seed check_fuzzer kept-form
+
+# The custom dictionaries dialog and the dictionary editor: names and edits.
+printf '\x00\x03mine\x01\x04\x01\x00\x04\x00\x05\x00\x03abc\x00\x06\x02\x02ab\x02cd\x05\x01\x02a:\x00\x07\x00\x00\x08\x01\x00\x03yours\x01' |
+  seed dialog_models_fuzzer edit
+printf '\x00\x02a/\x00\x00\x01*\x01\x00\x00\x03a.adu\x00\x01\x00\x02b?\x00\x09\x01\x00\x02ok\x00\x04\x00\x05\x00\x02ab\x00\x08' |
+  seed dialog_models_fuzzer names
+
 # Committed regression inputs join their target's corpus.
 if [ -d "$src/fuzz/regressions" ]; then
   for dir in "$src"/fuzz/regressions/*/; do

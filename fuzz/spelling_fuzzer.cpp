@@ -6,7 +6,7 @@
 #include "engine/configuration.h"
 #include "engine/custom_dictionary.h"
 #include "engine/spell_base.h"
-#include "fuzz/fuzz_dictionaries.h"
+#include "fuzz/fuzz_spell.h"
 #include "platform/fake_file_services.h"
 #include "platform/fake_system_services.h"
 
@@ -20,20 +20,7 @@ struct Engine {
     platform::SetSystemServices(&system);
     files.folders.insert("C:\\dict");
     files.files["C:\\dict\\American.adm"] = fuzzing::ReadBuildFile("American.adm");
-    spell = new lexium::TLexiumSpellBase(nullptr);
-    spell->OnConfigReadString = [this](platform::TObject*, const AnsiString&, const AnsiString& key,
-                                       const AnsiString&, AnsiString& value) {
-      auto it = stored.find(key);
-      if (it != stored.end()) value = it->second;
-    };
-    spell->OnConfigWriteString = [this](platform::TObject*, const AnsiString&, const AnsiString& key,
-                                        const AnsiString& value) { stored[key] = value; };
-    spell->ChangeConfigStorage(lexium::csCallback);
-    platform::TStringList folders;
-    folders.Add("C:\\dict");
-    spell->ChangeConfigDictionaryDir(folders);
-    spell->ChangeSuggestionsLearningDict("C:\\dict\\%UserName%_sp.adl");
-    spell->ConfigStore->SetLoaded(true);
+    spell = fuzzing::NewFuzzSpell(stored, "C:\\dict\\%UserName%_sp.adl");
     fuzzing::Check(spell->AcceptsWord("house"), "the fuzz dictionary is in use");
   }
   ~Engine() {

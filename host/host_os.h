@@ -28,6 +28,12 @@ std::string AbsolutePath(const std::string& path);
 void MakeFolders(const std::string& path);
 // Makes the console, where there is one, read and show UTF-8 as quor writes it.
 void UseUtf8Console();
+// Asks the plug-in for its forms on the terminal instead of windows (--console-forms);
+// where forms are always on the terminal, nothing.
+void UseConsoleForms();
+// Runs the windows the plug-in has shown (the options window) until none is shown any
+// more, as the launcher's own message loop would; answers whether there were any.
+bool RunShownWindows();
 // The user's data folder base ($XDG_DATA_HOME, %APPDATA%), native form, without separator.
 std::string UserDataBase();
 

@@ -45,7 +45,9 @@ int Usage(std::ostream& out, int code) {
          "  --alias NAME         the plug-in's alias (default qspell)\n"
          "  --lib PATH           the plug-in library (default: libQuorSpell.so beside quor, or in\n"
          "                       plugins/QuorSpell/ beside it)\n"
-         "  --user-data DIR      the launcher's user data folder (default $XDG_DATA_HOME/quor)\n";
+         "  --user-data DIR      the launcher's user data folder (default $XDG_DATA_HOME/quor)\n"
+         "  --console-forms      show the plug-in's windows on the terminal (Windows; on Linux\n"
+         "                       they always are)\n";
   return code;
 }
 
@@ -307,6 +309,7 @@ int Interactive(Launcher& l, const std::string& status_bar) {
       }
     } else if (word == ":options") {
       l.exports().DoAdvConfig();
+      quor::RunShownWindows();  // a window shown runs until it is closed, as in the launcher
     } else if (word == ":readme") {
       l.exports().DoShowReadMe();
     } else if (word == l.alias) {
@@ -314,6 +317,7 @@ int Interactive(Launcher& l, const std::string& status_bar) {
       std::getline(in, rest);
       if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
       RunQuery(l, Ansi(rest), false);
+      quor::RunShownWindows();  // a window shown runs until it is closed, as in the launcher
     } else if (word.starts_with(":")) {
       std::cout << "no command " << word << "; :help lists the commands\n";
     } else if (!word.empty()) {
@@ -352,6 +356,8 @@ int main(int argc, char** argv) {
     } else if (a == "--user-data") {
       if (!value(o.user_data)) return Usage(std::cerr, 2);
       o.user_data = platform::SystemPath(o.user_data);
+    } else if (a == "--console-forms") {
+      quor::UseConsoleForms();
     } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
       std::cerr << "quor: unknown option " << a << "\n";
       return Usage(std::cerr, 2);
@@ -379,11 +385,12 @@ int main(int argc, char** argv) {
     if (!o.json) ShowCommand(c, o.verbose);
   };
   const std::string library = o.library.empty() ? DefaultLibrary() : o.library;
+  // Before the start, where the plug-in says what it found in that folder.
+  if (::access(library.c_str(), F_OK) == 0) WarnWhenFolderIsNotWritable(library);
   if (!l.Start(library)) {
     std::cerr << "quor: " << l.error() << "\n";
     return 1;
   }
-  WarnWhenFolderIsNotWritable(library);
   int code = 0;
   if (o.info) {
     const char* separator = "{";
@@ -401,6 +408,7 @@ int main(int argc, char** argv) {
     if (o.json) std::cout << "}\n";
   } else if (o.query) {
     code = RunQuery(l, Ansi(o.text), o.json);
+    quor::RunShownWindows();
   } else {
     code = Interactive(l, status_bar);
   }

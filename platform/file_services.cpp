@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/user_path.h"
+
 namespace platform {
 namespace {
 IFileServices* g_services = nullptr;
@@ -19,14 +21,14 @@ FileLock LockSharedFile(const AnsiString& file, int timeout_ms) {
 }
 
 AnsiString LockFailureText(const AnsiString& file, LockStatus status, int waited_ms) {
+  const AnsiString shown = UserPath(file), lock = UserPath(SharedFileLockName(file));
   if (status == LockStatus::TimedOut) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", waited_ms / 1000.0);
-    return "Error: " + file + " is in use by another program (its lock " + SharedFileLockName(file) +
-           " was not released within " + seconds + " seconds); it was not changed.";
+    return "Error: " + shown + " is in use by another program (its lock " + lock + " was not released within " +
+           seconds + " seconds); it was not changed.";
   }
-  return "Error: the lock file " + SharedFileLockName(file) + " cannot be created; " + file +
-         " was not changed.";
+  return "Error: the lock file " + lock + " cannot be created; " + shown + " was not changed.";
 }
 
 FileLock LockSharedFile(const AnsiString& file, int timeout_ms, AnsiString& failure) {

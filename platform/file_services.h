@@ -17,7 +17,7 @@ namespace platform {
 enum class FileReadResult {
   Ok,          // the whole file was read
   Missing,     // no file of that name (or it is a folder)
-  Unreadable,  // the file exists but could not be read
+  Unreadable,  // the file exists but could not be read, or is no regular file
 };
 
 struct FileInfo {
@@ -64,7 +64,9 @@ class IFileServices {
   virtual bool DirectoryExists(const AnsiString& path) = 0;
   virtual FileReadResult ReadFile(const AnsiString& path, std::string& data) = 0;
   // Writes a temporary file beside the target, flushes it and renames it over the target;
-  // false, with the old file whole, on any failure.
+  // false, with the old file whole, on any failure. A link is followed: the file it names
+  // is replaced and keeps its mode. Temporary files that earlier saves of the target left
+  // when they were killed are removed first.
   virtual bool WriteFileAtomic(const AnsiString& path, const std::string& data) = 0;
   // Creates a new empty file; false when it exists already or cannot be created.
   virtual bool CreateNewFile(const AnsiString& path) = 0;
@@ -75,6 +77,9 @@ class IFileServices {
   virtual bool CreateDir(const AnsiString& path) = 0;
   virtual bool RemoveDir(const AnsiString& path) = 0;
   virtual bool GetFileInfo(const AnsiString& path, FileInfo& info) = 0;
+  // Whether the name (after links) is there but is neither a regular file nor a folder: a
+  // device, FIFO or socket, which is never read or written as a file.
+  virtual bool IsSpecialFile(const AnsiString& path) { (void)path; return false; }
   // Whether an existing file can be opened for writing; nothing is created or changed.
   virtual bool CanOpenForWriting(const AnsiString& path) { return FileExists(path); }
   // Names (without folder) of the files, not folders, in a folder that match the mask.

@@ -117,6 +117,7 @@ void TListBox::Select(int index) {
 }
 
 TForm::~TForm() {
+  FormBackend().FormDestroyed(*this);
   Forget(g_shown, this);
   Forget(g_released, this);
 }
@@ -125,6 +126,7 @@ void TForm::Show() {
   if (Visible && std::find(g_shown.begin(), g_shown.end(), this) != g_shown.end()) {
     Forget(g_shown, this);  // to the front
     g_shown.push_back(this);
+    FormBackend().FormBroughtForward(*this);
     return;
   }
   Visible = true;

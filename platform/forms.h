@@ -65,6 +65,9 @@ class TButton : public TControl {
   TNotifyEvent OnClick;
   // Set on the button's form when the button is clicked; closes a modal form.
   int ModalResult = mrNone;
+  // The button that Enter presses, and the one that Esc presses (a window's keyboard).
+  bool Default = false;
+  bool Cancel = false;
   // The user's click; nothing when the button is disabled or hidden. An error out of the
   // handler is reported the way the class library's message loop reports it: in a
   // message box.
@@ -164,6 +167,10 @@ class IFormBackend {
   // The form has been shown, modeless or modal (it is visible when this is called).
   virtual void FormShown(TForm& form) = 0;
   virtual void FormHidden(TForm& form) = 0;
+  // A shown form was shown again: it comes to the front.
+  virtual void FormBroughtForward(TForm&) {}
+  // The form is being freed (it may still be shown).
+  virtual void FormDestroyed(TForm&) {}
 };
 
 IFormBackend& FormBackend();
@@ -185,6 +192,8 @@ class TForm : public TControl {
   TFormStyle FormStyle = fsNormal;
   TPosition Position = poDesigned;
   TFont Font;
+  // The window's icon, an .ico file; empty: the system's.
+  AnsiString IconFile;
   int ClientWidth = 0, ClientHeight = 0;
   int MinWidth = 0, MinHeight = 0;
   TCloseEvent OnClose;
@@ -241,9 +250,15 @@ T& FindControl(const TComponent& owner, const AnsiString& name) {
 // MessageLoopOwner) runs the terminal loop itself until it is hidden, when a person is at
 // the terminal; otherwise the running loop shows it.
 IFormBackend& TerminalFormBackend();
-// The platform's default (posix/posix_selectors.cpp, win32/win32_selectors.cpp), and
-// whether a person may answer on standard input.
+// The platform's default (posix/posix_selectors.cpp, win32/win32_selectors.cpp): the
+// terminal on Linux, real windows on Windows; and whether a person may answer on standard
+// input.
 IFormBackend& NativeFormBackend();
 bool StandardInputIsTerminal();
+
+// The system's own folder dialog, where forms are the system's windows: answers false when
+// there is none (the caller shows a form of its own), else true with the chosen folder in
+// `chosen`, empty when the person cancelled or nobody can answer.
+bool SystemFolderDialog(const AnsiString& title, AnsiString& chosen);
 
 }  // namespace platform

@@ -27,7 +27,7 @@ void HandleMessage() {
 
 int MessageDepth() { return g_depth; }
 
-IMessageLoop& MessageLoop() { return g_loop ? *g_loop : TerminalMessageLoop(); }
+IMessageLoop& MessageLoop() { return g_loop ? *g_loop : NativeMessageLoop(); }
 void SetMessageLoop(IMessageLoop* loop) { g_loop = loop; }
 
 void ProcessMessagesUntil(const std::function<bool()>& done) {

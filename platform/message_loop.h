@@ -33,7 +33,9 @@ IMessageLoop& MessageLoop();
 // Shows the topmost shown form on the terminal and reads one line that acts on it (see
 // terminal_forms.cpp); throws MessageLoopEnded when no form is shown or the input ended.
 IMessageLoop& TerminalMessageLoop();
-void SetMessageLoop(IMessageLoop* loop);  // nullptr restores the terminal backend
+// The platform's own (the terminal on Linux, the window messages on Windows).
+IMessageLoop& NativeMessageLoop();
+void SetMessageLoop(IMessageLoop* loop);  // nullptr restores the platform's
 // Runs one message of the installed loop; forms released meanwhile are freed after it.
 void HandleMessage();
 // How many HandleMessage calls are under way (nested ones count).

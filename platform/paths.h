@@ -29,8 +29,6 @@ bool MatchesMask(std::string_view name, std::string_view mask);
 std::string ToNativePath(std::string_view path);
 AnsiString FromNativePath(std::string_view native);
 bool NativePathFits(std::string_view native);
-// A path as the person sees it: the operating system's separators, the system's code page.
-AnsiString ShownPath(std::string_view path);
 // A path typed in either form ("/home/me/dict" or "C:\\dict"), with backslashes.
 AnsiString TypedPath(std::string_view typed);
 // The process's working folder, without a trailing backslash.

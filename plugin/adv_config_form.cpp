@@ -38,6 +38,10 @@ void TAdvConfigForm::ReadFormResource() {
   FormStyle = fsStayOnTop;
   Position = poScreenCenter;
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+  // Each time the window opens: the spelling options it leads to are of no use without one.
+  OnShow = [this](TObject*) {
+    if (Initialized) WarnWhenMainDictionaryUnusable();
+  };
 
   ButtonOk = NewControl<TButton>(this, this, "ButtonOk", "Ok", 363, 371, 75, 25);
   ButtonOk->Anchors = akRight | akBottom;
@@ -116,9 +120,11 @@ void TAdvConfigForm::StartUp() {
   LoadOptions();
   if (CheckBoxFirstUse->Checked) CheckBoxFirstUse->Checked = false;
   SetEnginePaths();
+  IconFile = IconFilename;  // the window's icon of its own, beside the library
   SuggestionList = std::make_unique<TStringList>();
   ThesaurusList = std::make_unique<TStringList>();
   Initialized = true;
+  WarnWhenMainDictionaryUnusable();
 }
 
 void TAdvConfigForm::SetEnginePaths() {

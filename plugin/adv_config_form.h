@@ -32,6 +32,10 @@ class TAdvConfigForm : public platform::TForm {
   void StartUp();
   void SetEnginePaths();
   void ShowSpellCheckerOptions();
+  // What is wrong with the configured main dictionaries (missing, unreadable, damaged), for
+  // people; empty when every one can be used. Loads the configuration when it is not.
+  AnsiString MainDictionaryWarning();
+  void WarnWhenMainDictionaryUnusable();
 
   // Handlers named in the form resource.
   void ButtonOkClick(platform::TObject* Sender);

@@ -11,6 +11,7 @@
 #include "platform/file_services.h"
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
+#include "platform/user_path.h"
 #include "plugin/adv_config_form.h"
 #include "plugin/plugin_state.h"
 
@@ -65,7 +66,7 @@ void WriteFlag(TMemIniFile& ini, const char* key, const TCheckBox& box) {
 
 // Where the new options are after a replace that failed; only a file that is there is named.
 AnsiString NewOptionsLeft(const AnsiString& tmp) {
-  return FileExists(tmp) ? "the new options are kept in " + tmp + "." : AnsiString("the new options were not kept.");
+  return FileExists(tmp) ? "the new options are kept in " + UserPath(tmp) + "." : AnsiString("the new options were not kept.");
 }
 
 const char* const kFlagKeys[] = {"FirstUse", "CheckBoxTriggerSpellingResearch", "CheckBoxTriggerThesaurusResearch",
@@ -144,14 +145,14 @@ bool TAdvConfigForm::LoadOptions() {
     if (!read || read->ReadResult() != FileReadResult::Ok) throw std::runtime_error("unreadable");
     TMemIniFile& ini = *read;
     if (ini.ReadString(kInformation, "File Identification", "") != "QuorSpell") {
-      ShowMessage("Error: " + n +
+      ShowMessage("Error: " + UserPath(n) +
                   " is not a configuration file for this plugin. Please delete it if this problem "
                   "persists.");
       return false;
     }
     done = ReadOptions(ini);
   } catch (...) {
-    ShowMessage("Error loading " + AnsiString("QuorSpell") + " plugin configuration file '" + n + "'.");
+    ShowMessage("Error loading " + AnsiString("QuorSpell") + " plugin configuration file '" + UserPath(n) + "'.");
     return false;
   }
   return done;
@@ -197,7 +198,7 @@ bool TAdvConfigForm::SaveOptions() {
       // or wrote them, so that another launcher's change in between stays.
       TMemIniFile leftover(tmp, TIniQuoting::Plain);
       if (leftover.ReadResult() == FileReadResult::Unreadable)
-        throw std::runtime_error("Cannot open file \"" + tmp + "\". The file cannot be read.");
+        throw std::runtime_error("Cannot open file \"" + UserPath(tmp) + "\". The file cannot be read.");
       TMemIniFile ini(tmp, TIniQuoting::Plain);
       ini.Clear();
       if (const std::unique_ptr<TMemIniFile> now = ReadStoredOptions(n); now && IsOptionsFile(*now))
@@ -217,7 +218,7 @@ bool TAdvConfigForm::SaveOptions() {
         saved = false;
       }
       if (!ini.UpdateFile())
-        throw std::runtime_error("Cannot create file \"" + tmp + "\". The file cannot be written.");
+        throw std::runtime_error("Cannot create file \"" + UserPath(tmp) + "\". The file cannot be written.");
     }
     if (!saved || !FileExists(tmp)) return saved;
     // The backup first, then the file replaced in one step: at every moment the old or the
@@ -225,7 +226,7 @@ bool TAdvConfigForm::SaveOptions() {
     if (FileExists(n)) Files().CopyFile(n, bak, false);
     std::string text;
     if (Files().ReadFile(tmp, text) != FileReadResult::Ok || !Files().WriteFileAtomic(n, text)) {
-      failure = "Error: " + n + " could not be replaced; " + NewOptionsLeft(tmp);
+      failure = "Error: " + UserPath(n) + " could not be replaced; " + NewOptionsLeft(tmp);
       return false;
     }
     // What is left of a temporary file that cannot be removed is the file's own content.

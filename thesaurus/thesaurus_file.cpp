@@ -176,7 +176,10 @@ void TThesaurusFile::LoadData() {
     const platform::FileReadResult read = platform::Files().ReadFile(source_file_, data);
     if (read == platform::FileReadResult::Missing) return;
     UnloadData();  // a failed load leaves the data unloaded, never half replaced
-    if (read != platform::FileReadResult::Ok) return;
+    if (read != platform::FileReadResult::Ok) {
+      ReportProblem(source_file_, ReadProblem(source_file_));
+      return;
+    }
     FileCursor in(data);
     if (!in.Skip(kThesaurusHeaderSize)) return;
     kind_titles_.Clear();
@@ -220,8 +223,17 @@ void TThesaurusFile::SetDataLoaded(bool value) {
     UnloadData();
 }
 
+void TThesaurusFile::ReportProblem(const AnsiString& path, FileProblem problem) {
+  ReportFileProblem("thesaurus file", path, problem, "no synonyms can be looked up", told_problem_);
+}
+
 void TThesaurusFile::SetSourceFile(const AnsiString& name) {
-  if (name == source_file_ || !platform::FileExists(name)) return;
+  if (name == source_file_) return;
+  if (!platform::FileExists(name)) {
+    if (platform::Files().IsSpecialFile(name))
+      ReportProblem(name, FileProblem::NotAFile);
+    return;
+  }
   source_file_ = name;
   if (data_loaded_) {
     UnloadData();

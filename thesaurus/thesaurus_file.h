@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_problems.h"
 #include "platform/code_page.h"
 #include "platform/object.h"
 #include "platform/object_list.h"
@@ -130,9 +131,12 @@ class TThesaurusFile : public platform::TObject {
 
  private:
   bool LookupContextsUnguarded(const AnsiString& word);
+  // Tells people why the file gives no synonyms, once until the problem changes.
+  void ReportProblem(const AnsiString& path, FileProblem problem);
 
   bool data_loaded_ = false;
   AnsiString source_file_;
+  FileProblem told_problem_ = FileProblem::None;
   std::uint32_t node_total_ = 0;
   std::uint32_t link_area_size_ = 0;
   std::uint16_t context_count_ = 0;

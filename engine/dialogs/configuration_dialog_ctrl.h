@@ -15,6 +15,10 @@ class TConfigurationDialogCtrl : public platform::TComponent {
   TLexiumSpellBase* LexiumSpell() const { return spell_; }
   // Takes the component only when it has none yet; raises OnConfigurationAvailable.
   void SetLexiumSpell(TLexiumSpellBase* Spell);
+  // The component lets the form go (or goes itself): the control holds it no longer.
+  void ReleaseLexiumSpell(const TLexiumSpellBase* Spell) {
+    if (spell_ == Spell) spell_ = nullptr;
+  }
   TCustomDictionary* CustomDictionary() const { return dictionary_; }
   // Raises OnCustomDictionaryAvailable for a dictionary.
   void SetCustomDictionary(TCustomDictionary* Dictionary);

@@ -31,6 +31,7 @@ void TFolderPickerDialog::Build() {
   auto* ok = NewControl<TButton>(this, this, "ButtonOk", UIText(*spell_, lsOK));
   auto* cancel = NewControl<TButton>(this, this, "ButtonCancel", UIText(*spell_, lsCancel));
   cancel->ModalResult = platform::mrCancel;
+  ok->Default = true;
   ok->OnClick = [this](platform::TObject*) {
     const AnsiString error = AddDictionaryFolder(*spell_, folder_->Text());
     if (error.empty()) {

@@ -4,6 +4,7 @@
 #include "engine/dialogs/ui_strings.h"
 #include "platform/file_services.h"
 #include "platform/paths.h"
+#include "platform/user_path.h"
 
 namespace lexium {
 
@@ -28,7 +29,7 @@ AnsiString AddDictionaryFolder(TLexiumSpellBase& spell, const AnsiString& typed)
   // Stored absolute: ".." kept as typed would mean whatever folder a later start runs in.
   const AnsiString folder = platform::NormalisedFolder(path);
   const AnsiString key = FolderKey(spell, folder);
-  const AnsiString shown = platform::ShownPath(key);
+  const AnsiString shown = platform::UserPath(key);
   if (!platform::DirectoryExists(key)) return UIText(spell, lsFolderMissing, shown);
   TStringList* added = spell.ConfigStore->GetNewPaths();  // loads the store first
   if (Listed(spell, spell.DictionarySearchFolders, key) || Listed(spell, *added, key))
@@ -41,7 +42,7 @@ AnsiString SearchFoldersText(TLexiumSpellBase& spell) {
   AnsiString text = UIText(spell, lsDictionaryFoldersLabel);
   const TStringList& folders = spell.DictionarySearchFolders;
   for (int i = 0; i < folders.Count(); ++i)
-    text += (i == 0 ? " " : "; ") + platform::ShownPath(spell.ExpandPathMacros(folders[i]));
+    text += (i == 0 ? " " : "; ") + platform::UserPath(spell.ExpandPathMacros(folders[i]));
   return text;
 }
 

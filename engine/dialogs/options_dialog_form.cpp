@@ -10,6 +10,7 @@
 #include "engine/dialogs/ui_strings.h"
 #include "platform/control_builder.h"
 #include "platform/message_box.h"
+#include "platform/user_path.h"
 
 namespace lexium {
 
@@ -192,7 +193,7 @@ void TSpellCheckConfigDialog::EditDictionary(char kind) {
   }
   std::unique_ptr<TCustomDictionary> dictionary(spell_->OpenCustomDictionary(name));
   if (!dictionary) {
-    platform::ShowMessage(UIText(*spell_, lsCannotOpenDictionary, name));
+    platform::ShowMessage(UIText(*spell_, lsCannotOpenDictionary, platform::UserPath(name)));
     return;
   }
   if (auto* dialogs = dynamic_cast<TLexiumSpellDialogs*>(spell_)) dialogs->EditorEntryKind = kind;

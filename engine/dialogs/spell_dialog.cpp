@@ -1,12 +1,13 @@
 #include "engine/dialogs/spell_dialog.h"
 
+#include "engine/dialogs/ui_strings.h"
 #include "platform/string_list.h"
 
 namespace lexium {
 namespace {
 
 template <class T>
-T* Make(platform::TComponent* owner, const char* name, const char* caption) {
+T* Make(platform::TComponent* owner, const char* name, const AnsiString& caption) {
   auto* control = new T(owner);
   control->SetName(name);
   control->Caption = caption;
@@ -22,24 +23,27 @@ AnsiString TrimTrailingControls(AnsiString line) {
 
 TSpellDialog::TSpellDialog(TComponent* Owner) : TForm(Owner) {
   SetName("SpellDialog");
-  Caption = "Spelling";
+  Caption = DialogText(lsSpelling);
   DialogCtrl = new TConfigurationDialogCtrl(this);
   DialogCtrl->SetName("DialogCtrl");
   DialogCtrl->OnPromptWord = [this](TObject*, const AnsiString& Word, bool Repeated) {
     PromptWord(Word, Repeated);
   };
-  LabelKind = Make<platform::TLabel>(this, "LabelKind", "Not in Dictionary:");
-  EditLine = Make<platform::TEdit>(this, "EditLine", "Sentence");
-  ListSuggestions = Make<platform::TListBox>(this, "ListSuggestions", "Suggestions");
-  EditChangeTo = Make<platform::TEdit>(this, "EditChangeTo", "Change to");
-  ButtonIgnoreOnce = Make<platform::TButton>(this, "ButtonIgnoreOnce", "Ignore Once");
-  ButtonIgnoreAll = Make<platform::TButton>(this, "ButtonIgnoreAll", "Ignore All");
-  ButtonAdd = Make<platform::TButton>(this, "ButtonAdd", "Add to Dictionary");
-  ButtonChange = Make<platform::TButton>(this, "ButtonChange", "Change");
-  ButtonChangeAll = Make<platform::TButton>(this, "ButtonChangeAll", "Change All");
-  ButtonAutoCorrect = Make<platform::TButton>(this, "ButtonAutoCorrect", "AutoCorrect");
-  ButtonUndo = Make<platform::TButton>(this, "ButtonUndo", "Undo");
-  ButtonCancel = Make<platform::TButton>(this, "ButtonCancel", "Cancel");
+  LabelKind = Make<platform::TLabel>(this, "LabelKind", DialogText(lsNotInDictionaryLabel));
+  EditLine = Make<platform::TEdit>(this, "EditLine", DialogText(lsSentenceLabel));
+  ListSuggestions =
+      Make<platform::TListBox>(this, "ListSuggestions", DialogText(lsSuggestionsLabel));
+  EditChangeTo = Make<platform::TEdit>(this, "EditChangeTo", DialogText(lsChangeToLabel));
+  ButtonIgnoreOnce =
+      Make<platform::TButton>(this, "ButtonIgnoreOnce", DialogText(lsIgnoreOnceButton));
+  ButtonIgnoreAll = Make<platform::TButton>(this, "ButtonIgnoreAll", DialogText(lsIgnoreAllButton));
+  ButtonAdd = Make<platform::TButton>(this, "ButtonAdd", DialogText(lsAddToDictionaryButton));
+  ButtonChange = Make<platform::TButton>(this, "ButtonChange", DialogText(lsChangeButton));
+  ButtonChangeAll = Make<platform::TButton>(this, "ButtonChangeAll", DialogText(lsChangeAllButton));
+  ButtonAutoCorrect =
+      Make<platform::TButton>(this, "ButtonAutoCorrect", DialogText(lsAutoCorrectButton));
+  ButtonUndo = Make<platform::TButton>(this, "ButtonUndo", DialogText(lsUndoButton));
+  ButtonCancel = Make<platform::TButton>(this, "ButtonCancel", DialogText(lsCancel));
 
   ListSuggestions->OnClick = [this](TObject*) {
     if (ListSuggestions->ItemIndex >= 0)
@@ -80,7 +84,7 @@ void TSpellDialog::PromptWord(const AnsiString& Word, bool Repeated) {
     // The window parser numbers line positions from 0, the string parser from 1.
     word_start_ = dynamic_cast<TControlParser2*>(parser) ? x : x - 1;
   }
-  LabelKind->Caption = Repeated ? "Repeated Word:" : "Not in Dictionary:";
+  LabelKind->Caption = DialogText(Repeated ? lsRepeatedWordLabel : lsNotInDictionaryLabel);
   // Enabled first: a list left disabled by a repeated word would refuse the choice.
   ListSuggestions->Enabled = !Repeated;
   EditChangeTo->Enabled = !Repeated;
@@ -93,8 +97,15 @@ void TSpellDialog::PromptWord(const AnsiString& Word, bool Repeated) {
     DialogCtrl->GetSuggestions(Word, ListSuggestions->Items);
     if (!ListSuggestions->Items.Empty()) ListSuggestions->Select(0);
   }
-  ButtonChange->Caption = Repeated ? "Delete" : "Change";
+  ButtonChange->Caption = DialogText(Repeated ? lsDeleteButton : lsChangeButton);
   UpdateButtons();
+}
+
+AnsiString TSpellDialog::DialogText(TSpellLanguageString id) {
+  // Made by the component it serves, before its bridge control knows it.
+  TLexiumSpellBase* spell = DialogCtrl ? DialogCtrl->LexiumSpell() : nullptr;
+  if (!spell) spell = dynamic_cast<TLexiumSpellBase*>(Owner());
+  return spell ? UIText(*spell, id) : LanguageTableText(ltEnglish, id);
 }
 
 void TSpellDialog::UpdateButtons() {

@@ -37,6 +37,8 @@ class TSpellDialog : public platform::TForm {
  private:
   void Change();
   void UpdateButtons();
+  // A text of the dialog, as the component's GetUIString gives it.
+  AnsiString DialogText(TSpellLanguageString id);
   AnsiString ChosenReplacement() const { return EditChangeTo->Text(); }
 
   AnsiString word_;

@@ -2,6 +2,7 @@
 // shown (modeless or modal), moved and given up, its bridge control bound, the handlers
 // hooked into its form, and the end message.
 #include <string>
+#include <utility>
 
 #include "engine/configuration.h"
 #include "engine/dialogs/configuration_dialog_ctrl.h"
@@ -12,6 +13,44 @@
 #include "platform/message_box.h"
 
 namespace lexium {
+namespace {
+
+// The check's handlers on a dialog form, each calling the form's own first. They are
+// known again by their type, so a form kept by the application and handed out again is
+// hooked once, and given back with its own handlers when the component lets it go.
+template <void (TLexiumSpellBase::*Handler)(platform::TObject*)>
+struct FormHook {
+  TLexiumSpellBase* spell;
+  platform::TNotifyEvent own;
+  void operator()(platform::TObject* Sender) const {
+    // Either call may take this hook off the form, which frees it: nothing of it is read
+    // after the first call.
+    TLexiumSpellBase* const target = spell;
+    if (own) {
+      platform::TNotifyEvent first = own;
+      first(Sender);
+    }
+    (target->*Handler)(Sender);
+  }
+};
+using ShowHook = FormHook<&TLexiumSpellBase::SpellDialogShow>;
+using ActivateHook = FormHook<&TLexiumSpellBase::SpellDialogActivate>;
+
+template <class Hook>
+void SetHook(platform::TNotifyEvent& event, TLexiumSpellBase* spell) {
+  if (const Hook* hook = event.target<Hook>(); hook && hook->spell == spell) return;
+  event = Hook{spell, std::move(event)};
+}
+
+template <class Hook>
+void RemoveHook(platform::TNotifyEvent& event, TLexiumSpellBase* spell) {
+  if (const Hook* hook = event.target<Hook>(); hook && hook->spell == spell) {
+    platform::TNotifyEvent own = hook->own;
+    event = std::move(own);
+  }
+}
+
+}  // namespace
 
 TConfigurationDialogCtrl* TLexiumSpellBase::AttachDialogControl(TComponent* Form,
                                                                 TCustomDictionary* Dictionary) {
@@ -59,16 +98,10 @@ void TLexiumSpellBase::ShowSpellDialog() {
     if (OnSpellDialogShow) OnSpellDialogShow(this);
     PositionDialogInitially();
     SpellDialogShowing = true;
-    // The dialog's own show handler runs first, then the check's.
-    form->OnShow = [this, own = form->OnShow](TObject* Sender) {
-      if (own) own(Sender);
-      SpellDialogShow(Sender);
-    };
-    form->OnActivate = [this, own = form->OnActivate](TObject* Sender) {
-      if (own) own(Sender);
-      SpellDialogActivate(Sender);
-    };
+    SetHook<ShowHook>(form->OnShow, this);
+    SetHook<ActivateHook>(form->OnActivate, this);
     if (FDialogShowModal) {
+      ++ModalDialogShows;
       TBusyScope busy(*this);
       try {
         form->ShowModal();  // returns once HideSpellDialog has ended it
@@ -118,13 +151,22 @@ void TLexiumSpellBase::HideSpellDialog() {
     form->Hide();
   }
   if (OnSpellDialogHide) OnSpellDialogHide(this);
-  DialogControl = nullptr;
-  SpellDialogForm = nullptr;
+  LetSpellDialogGo();
   if (OnCreateSpellDialog) {
     DoCreateSpellDialog(dialog, false);
   } else if (form) {
     form->Release();  // freed once the message that ended the check is over
   }
+}
+
+void TLexiumSpellBase::LetSpellDialogGo() {
+  if (auto* form = dynamic_cast<platform::TForm*>(SpellDialogForm)) {
+    RemoveHook<ShowHook>(form->OnShow, this);
+    RemoveHook<ActivateHook>(form->OnActivate, this);
+  }
+  if (DialogControl) DialogControl->ReleaseLexiumSpell(this);
+  DialogControl = nullptr;
+  SpellDialogForm = nullptr;
 }
 
 void TLexiumSpellBase::ShowEndMessage() {

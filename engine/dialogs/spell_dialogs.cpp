@@ -7,7 +7,9 @@
 #include "engine/custom_dictionary.h"
 #include "engine/dialogs/dictionary_editor_form.h"
 #include "engine/dialogs/folder_picker_form.h"
+#include "engine/dialogs/folder_picker_model.h"
 #include "engine/dialogs/options_dialog_form.h"
+#include "engine/dialogs/ui_strings.h"
 #include "platform/message_box.h"
 
 namespace lexium {
@@ -119,6 +121,19 @@ void TLexiumSpellDialogs::DoShowEditCustomDictionaryDialog(TComponent* AOwner,
 void TLexiumSpellDialogs::DoShowAddDictionaryDir(TComponent* AOwner) {
   TLexiumSpellBase::DoShowAddDictionaryDir(AOwner);
   if (OnShowAddDictionaryDir) return;
+  // Where the system has a folder dialog, that is the picker; a folder that cannot be
+  // added is reported and the dialog comes again.
+  const AnsiString title = UIText(*this, lsSelectFolderTitle);
+  AnsiString chosen;
+  if (platform::SystemFolderDialog(title, chosen)) {
+    while (!chosen.empty()) {
+      const AnsiString error = AddDictionaryFolder(*this, chosen);
+      if (error.empty()) return;
+      platform::ShowMessage(error);
+      platform::SystemFolderDialog(title, chosen);
+    }
+    return;
+  }
   FormScope<TFolderPickerDialog> scope{new TFolderPickerDialog(AOwner)};
   AttachDialogControl(scope.form, nullptr);
   scope.form->ShowModal();

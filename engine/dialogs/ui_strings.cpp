@@ -84,6 +84,29 @@ constexpr const char* kEnglish[] = {
     "Please type the folder's path.",
     "The folder \"%s\" does not exist.",
     "The folder \"%s\" is searched already.",
+    "Not in Dictionary:",
+    "Repeated Word:",
+    "Sentence",
+    "Suggestions",
+    "Change to",
+    "Ignore Once",
+    "Ignore All",
+    "Add to Dictionary",
+    "Change All",
+    "AutoCorrect",
+    "Undo",
+    "Help",
+    "Options...",
+    "Resume",
+    "Reset Defaults",
+    "Browse...",
+    "Download more dictionaries",
+    "Edit dictionaries online",
+    "(no spelling suggestions)",
+    "Ignore",
+    "Ignore All",
+    "Add to Dictionary",
+    "Spelling...",
     "Spelling Options",
     "\"%s\" cannot be used as a dictionary name: it must not begin with a dot.",
 };
@@ -105,10 +128,14 @@ AnsiString FormatUIText(const AnsiString& text, const AnsiString& argument) {
   return out;
 }
 
-AnsiString UIText(TLexiumSpellBase& spell, TSpellLanguageString id, const AnsiString& argument) {
+AnsiString UIText(TLexiumSpellBase& spell, TSpellLanguageString id) {
   AnsiString text;
   spell.GetUIString(id, text);
-  return FormatUIText(text, argument);
+  return text;
+}
+
+AnsiString UIText(TLexiumSpellBase& spell, TSpellLanguageString id, const AnsiString& argument) {
+  return FormatUIText(UIText(spell, id), argument);
 }
 
 AnsiString FieldCaption(TLexiumSpellBase& spell, TSpellLanguageString id) {

@@ -90,10 +90,36 @@ enum : TSpellLanguageString {
   lsNoFolderGiven,
   lsFolderMissing,
   lsFolderAlreadySearched,
+  // The spelling dialog.
+  lsNotInDictionaryLabel,
+  lsRepeatedWordLabel,
+  lsSentenceLabel,
+  lsSuggestionsLabel,
+  lsChangeToLabel,
+  lsIgnoreOnceButton,
+  lsIgnoreAllButton,
+  lsAddToDictionaryButton,
+  lsChangeAllButton,
+  lsAutoCorrectButton,
+  lsUndoButton,
+  lsHelpButton,         // not shown by our dialogs
+  lsOptionsButton,      // not shown by our dialogs
+  lsResumeButton,       // not shown by our dialogs
+  // Parts of the pack's options dialog and live-spelling menu that ours do not show.
+  lsResetDefaultsButton,
+  lsBrowseButton,
+  lsDownloadDictionariesLink,
+  lsEditDictionariesLink,
+  lsNoSuggestions,
+  lsPopupIgnore,
+  lsPopupIgnoreAll,
+  lsPopupAddToDictionary,
+  lsPopupSpelling,
   lsConfigSpellingOptions,
   // Added after the rest, so that the numbers before keep their texts.
   lsNameBeginsWithDot,
 };
+static_assert(lsConfigSpellingOptions == 96, "97 identifiers, as handlers number them");
 
 // How many identifiers there are.
 constexpr TSpellLanguageString kSpellLanguageStringCount = lsNameBeginsWithDot + 1;
@@ -105,9 +131,10 @@ AnsiString LanguageTableText(TSpellLanguageType language, TSpellLanguageString i
 // The text with its first "%s" replaced by the argument.
 AnsiString FormatUIText(const AnsiString& text, const AnsiString& argument);
 
-// GetUIString of the identifier, formatted with the argument.
-AnsiString UIText(TLexiumSpellBase& spell, TSpellLanguageString id,
-                  const AnsiString& argument = AnsiString());
+// GetUIString of the identifier, as it stands: a "%s" in a handler's text is kept.
+AnsiString UIText(TLexiumSpellBase& spell, TSpellLanguageString id);
+// GetUIString of an identifier whose text takes a value, with the value filled in.
+AnsiString UIText(TLexiumSpellBase& spell, TSpellLanguageString id, const AnsiString& argument);
 
 // The text of a label as the caption of the list or edit it names: a control shows its
 // caption followed by a colon of its own, so the text's colon is dropped.

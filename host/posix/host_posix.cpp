@@ -43,6 +43,9 @@ void MakeFolders(const std::string& path) {
 
 void UseUtf8Console() {}
 
+void UseConsoleForms() {}
+bool RunShownWindows() { return false; }
+
 std::string UserDataBase() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return xdg;
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share";

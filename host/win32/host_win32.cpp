@@ -62,6 +62,37 @@ void UseUtf8Console() {
   ::SetConsoleCP(CP_UTF8);
 }
 
+// The plug-in's forms read this before they first show (platform/win32/win32_selectors.cpp).
+void UseConsoleForms() { ::SetEnvironmentVariableA("QUORSPELL_FORMS", "console"); }
+
+namespace {
+
+BOOL CALLBACK FindShown(HWND hwnd, LPARAM found) {
+  if (!::IsWindowVisible(hwnd)) return TRUE;
+  *reinterpret_cast<bool*>(found) = true;
+  return FALSE;
+}
+
+bool AnyWindowShown() {
+  bool found = false;
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindShown, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+}  // namespace
+
+bool RunShownWindows() {
+  if (!AnyWindowShown()) return false;
+  MSG msg;
+  while (AnyWindowShown()) {
+    const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+    if (got <= 0) break;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+  return true;
+}
+
 std::string UserDataBase() {
   if (const char* appdata = std::getenv("APPDATA"); appdata && *appdata) return appdata;
   char temp[MAX_PATH + 1];

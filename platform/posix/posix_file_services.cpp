@@ -11,12 +11,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <thread>
+#include <vector>
 
 #include "platform/file_services.h"
 #include "platform/paths.h"
 #include "platform/posix/case_ignoring_names.h"
+#include "platform/posix/temporary_files.h"
 
 namespace platform {
 namespace {
@@ -34,6 +35,26 @@ bool WriteAll(int fd, const std::string& data) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Where a chain of symbolic links ends: the path itself when it is no link, or the last
+// name of the chain when its target does not exist yet. A loop ends at its bound.
+std::string FollowLinks(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 256, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return path;
+    target.resize(static_cast<std::size_t>(n));
+    if (target.empty()) return path;
+    if (target[0] != '/') {
+      const std::size_t slash = path.rfind('/');
+      target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+    }
+    path = std::move(target);
+  }
+  return path;
 }
 
 // flock belongs to the open file description, so two lock objects of one process exclude
@@ -88,8 +109,15 @@ class PosixFileServices final : public IFileServices {
     const std::string native = ResolveNativePath(path);
     struct stat st;
     if (path.empty() || !StatPath(native, st) || S_ISDIR(st.st_mode)) return FileReadResult::Missing;
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only regular files hold data with an end: a device reads forever, a FIFO blocks.
+    if (!S_ISREG(st.st_mode)) return FileReadResult::Unreadable;
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return FileReadResult::Unreadable;
+    // The name may have been swapped for something else since the stat.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return FileReadResult::Unreadable;
+    }
     std::string out;
     char buf[65536];
     for (;;) {
@@ -108,25 +136,25 @@ class PosixFileServices final : public IFileServices {
   }
 
   bool WriteFileAtomic(const AnsiString& path, const std::string& data) override {
-    const std::string native = ResolveNativePath(path);
+    if (path.empty()) return false;
+    // A link stays a link: the file it names is the one replaced.
+    const std::string native = FollowLinks(ResolveNativePath(path));
     struct stat st;
-    if (path.empty() || (StatPath(native, st) && S_ISDIR(st.st_mode))) return false;
-    static std::mt19937 rng{std::random_device{}()};
+    const bool exists = StatPath(native, st);
+    if (exists && !S_ISREG(st.st_mode)) return false;
+    RemoveStaleTemporaries(native);
     std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-      tmp = native + ".~" + std::to_string(rng() % 1000000) + ".tmp";
-      fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (fd < 0 && errno != EEXIST) return false;
-    }
+    const int fd = CreateTemporaryBeside(native, 0644, tmp);
     if (fd < 0) return false;
     // Keep the old file's permissions where there is one.
-    if (StatPath(native, st)) ::fchmod(fd, st.st_mode & 07777);
+    if (exists) ::fchmod(fd, st.st_mode & 07777);
     const bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok || ::rename(tmp.c_str(), native.c_str()) != 0) {
+    if (!ok || ::rename(tmp.c_str(), native.c_str()) != 0) {
       ::unlink(tmp.c_str());
+      ::close(fd);
       return false;
     }
+    ::close(fd);  // after the rename: its data is on the disk already
     return true;
   }
 
@@ -165,6 +193,12 @@ class PosixFileServices final : public IFileServices {
 
   bool RemoveDir(const AnsiString& path) override {
     return !path.empty() && ::rmdir(ResolveNativePath(ExcludeTrailingBackslash(path)).c_str()) == 0;
+  }
+
+  bool IsSpecialFile(const AnsiString& path) override {
+    struct stat st;
+    return !path.empty() && StatPath(ResolveNativePath(path), st) && !S_ISREG(st.st_mode) &&
+           !S_ISDIR(st.st_mode);
   }
 
   bool CanOpenForWriting(const AnsiString& path) override {

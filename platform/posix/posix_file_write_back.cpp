@@ -8,7 +8,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+
+#include "platform/posix/temporary_files.h"
 
 namespace platform {
 namespace {
@@ -68,13 +69,10 @@ void SyncFolder(const std::string& path) {
   ::close(fd);
 }
 
+// Named like every save's temporary file, so that the next save removes one a killed
+// write-back left.
 int MakeTemporary(const std::string& path, std::string& temp) {
-  std::vector<char> name(path.begin(), path.end());
-  const char suffix[] = ".qcheck-XXXXXX";
-  name.insert(name.end(), suffix, suffix + sizeof suffix);
-  const int fd = ::mkstemp(name.data());
-  if (fd >= 0) temp = name.data();
-  return fd;
+  return CreateTemporaryBeside(path, 0600, temp);
 }
 
 }  // namespace
@@ -142,6 +140,7 @@ bool CanWriteInPlace(const std::string& path, std::string& why) {
 
 bool ReplaceFileLike(const std::string& path, const std::string& data, const FileState& like,
                      std::string& why) {
+  RemoveStaleTemporaries(path);
   std::string temp;
   const int fd = MakeTemporary(path, temp);
   if (fd < 0) {

@@ -24,13 +24,6 @@ AnsiString FromNativePath(std::string_view native) {
 
 bool NativePathFits(std::string_view native) { return Utf8FitsAnsi(native); }
 
-AnsiString ShownPath(std::string_view path) {
-  AnsiString r(path);
-  for (char& c : r)
-    if (c == '\\') c = '/';
-  return r;
-}
-
 AnsiString CurrentFolder() {
   char cwd[PATH_MAX];
   return ::getcwd(cwd, sizeof cwd) ? FromNativePath(cwd) : AnsiString("\\");

@@ -6,6 +6,7 @@
 
 #include "platform/forms.h"
 #include "platform/message_box.h"
+#include "platform/message_loop.h"
 #include "platform/tick_count.h"
 
 namespace platform {
@@ -29,6 +30,11 @@ ITickCounter& NativeTickCounter() {
 
 IMessageBoxes& NativeMessageBoxes() { return TerminalMessageBoxes(); }
 IFormBackend& NativeFormBackend() { return TerminalFormBackend(); }
+IMessageLoop& NativeMessageLoop() { return TerminalMessageLoop(); }
 bool StandardInputIsTerminal() { return ::isatty(0) != 0; }
+bool SystemFolderDialog(const AnsiString&, AnsiString& chosen) {
+  chosen.clear();
+  return false;
+}
 
 }  // namespace platform

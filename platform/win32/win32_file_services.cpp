@@ -10,6 +10,8 @@
 
 #include "platform/file_services.h"
 #include "platform/paths.h"
+#include "platform/temporary_names.h"
+#include "platform/win32/temporary_files.h"
 
 namespace platform {
 namespace {
@@ -42,11 +44,10 @@ class Handle {
 };
 
 // FILETIME counts 100 ns from 1601; FileInfo wants seconds from 1970.
-std::int64_t UnixSeconds(const FILETIME& t) {
-  const std::int64_t ticks =
-      (static_cast<std::int64_t>(t.dwHighDateTime) << 32) | static_cast<std::int64_t>(t.dwLowDateTime);
-  return ticks / 10000000 - 11644473600LL;
+std::int64_t Ticks(const FILETIME& t) {
+  return (static_cast<std::int64_t>(t.dwHighDateTime) << 32) | static_cast<std::int64_t>(t.dwLowDateTime);
 }
+std::int64_t UnixSeconds(const FILETIME& t) { return Ticks(t) / 10000000 - 11644473600LL; }
 
 // A byte range lock of the lock file's handle: LockFileEx keeps out every other handle,
 // of this process or another, and the system lets go when the handle closes.
@@ -94,11 +95,12 @@ class Win32FileServices final : public IFileServices {
 
   bool WriteFileAtomic(const AnsiString& path, const std::string& data) override {
     if (path.empty() || IsDirAttr(Attributes(path))) return false;
+    RemoveStaleTemporaries(path);
     static std::mt19937 rng{std::random_device{}()};
     AnsiString tmp;
     HANDLE raw = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 16 && raw == INVALID_HANDLE_VALUE; ++attempt) {
-      tmp = path + ".~" + std::to_string(rng() % 1000000) + ".tmp";
+      tmp = TemporaryName(path, ::GetCurrentProcessId(), rng() % 1000000);
       raw = ::CreateFileA(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
       if (raw == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) return false;
@@ -161,6 +163,7 @@ class Win32FileServices final : public IFileServices {
       return false;
     info.size = (static_cast<std::int64_t>(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
     info.last_write = UnixSeconds(a.ftLastWriteTime);
+    info.change_ns = (Ticks(a.ftLastWriteTime) - 116444736000000000LL) * 100;
     return true;
   }
 

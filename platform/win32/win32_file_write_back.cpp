@@ -7,6 +7,8 @@
 #include "platform/win32/write_all.h"
 
 #include "platform/file_write_back.h"
+#include "platform/temporary_names.h"
+#include "platform/win32/temporary_files.h"
 
 namespace platform {
 namespace {
@@ -37,9 +39,10 @@ bool WriteNew(const std::string& path, const std::string& data, std::string& why
   return ok;
 }
 
+// Named like every save's temporary file, so that the next save removes one a killed
+// write-back left.
 std::string TemporaryName(const std::string& path) {
-  return path + ".qcheck-" + std::to_string(::GetCurrentProcessId()) + "-" +
-         std::to_string(::GetTickCount());
+  return platform::TemporaryName(path, ::GetCurrentProcessId(), ::GetTickCount() % 1000000);
 }
 
 }  // namespace
@@ -92,6 +95,7 @@ bool CanWriteInPlace(const std::string& path, std::string& why) {
 
 bool ReplaceFileLike(const std::string& path, const std::string& data, const FileState& like,
                      std::string& why) {
+  RemoveStaleTemporaries(path);
   const std::string temp = TemporaryName(path);
   if (!WriteNew(temp, data, why)) return false;
   if (like.read_only) ::SetFileAttributesA(temp.c_str(), FILE_ATTRIBUTE_READONLY);

@@ -15,8 +15,6 @@ AnsiString FromNativePath(std::string_view native) {
 
 bool NativePathFits(std::string_view) { return true; }
 
-AnsiString ShownPath(std::string_view path) { return AnsiString(path); }
-
 AnsiString CurrentFolder() {
   char cwd[MAX_PATH + 1];
   const DWORD n = ::GetCurrentDirectoryA(sizeof cwd, cwd);

@@ -1,5 +1,6 @@
-// Windows: message boxes and the tick counter are the system's; the options window is
-// still the terminal form, answered only when a person sits at a console.
+// Windows: message boxes, forms, the message loop and the tick counter are the system's. A
+// console program may ask for the terminal forms instead (QUORSPELL_FORMS=console, which
+// quor.exe --console-forms sets); they are used only when a console is there to answer.
 #include "platform/win32/windows_api.h"
 
 #include <io.h>
@@ -8,7 +9,9 @@
 
 #include "platform/forms.h"
 #include "platform/message_box.h"
+#include "platform/message_loop.h"
 #include "platform/tick_count.h"
+#include "platform/win32/win32_forms.h"
 
 namespace platform {
 namespace {
@@ -16,12 +19,20 @@ namespace {
 class Win32MessageBoxes final : public IMessageBoxes {
  public:
   void ShowMessage(const AnsiString& text) override {
+    if (!win32::DisplayAvailable()) {  // nobody could close it: the text goes to the log
+      std::fprintf(stderr, "[message] %s\n", text.c_str());
+      return;
+    }
     const AnsiString title = ProgramTitle();
     ::MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_TASKMODAL);
   }
 
   int MessageDlg(const AnsiString& caption, const AnsiString& text, TMsgDlgType type,
                  TMsgDlgButtons buttons) override {
+    if (!win32::DisplayAvailable()) {
+      std::fprintf(stderr, "[message] %s: %s\n", caption.c_str(), text.c_str());
+      return ClosedBoxAnswer(buttons);
+    }
     UINT style = MB_TASKMODAL;
     switch (type) {
       case mtWarning: style |= MB_ICONWARNING; break;
@@ -73,7 +84,26 @@ IMessageBoxes& NativeMessageBoxes() {
   return boxes;
 }
 
-IFormBackend& NativeFormBackend() { return TerminalFormBackend(); }
+namespace {
+
+bool ConsoleFormsAsked() {
+  static const bool asked = [] {
+    char value[16] = {};
+    const DWORD n = ::GetEnvironmentVariableA("QUORSPELL_FORMS", value, sizeof value);
+    return n > 0 && n < sizeof value && AnsiString(value) == "console" && StandardInputIsTerminal();
+  }();
+  return asked;
+}
+
+}  // namespace
+
+IFormBackend& NativeFormBackend() {
+  return ConsoleFormsAsked() ? TerminalFormBackend() : win32::WindowFormBackend();
+}
+IMessageLoop& NativeMessageLoop() {
+  return ConsoleFormsAsked() ? TerminalMessageLoop() : win32::WindowMessageLoop();
+}
+
 // The null device counts as a character device for _isatty; only a console is a person.
 bool StandardInputIsTerminal() {
   const int fd = ::_fileno(stdin);

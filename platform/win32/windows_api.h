@@ -13,6 +13,8 @@
 #endif
 #include <windows.h>
 #include <shellapi.h>
+#include <commctrl.h>
+#include <shlobj.h>
 
 #undef CopyFile
 #undef CreateDirectory
@@ -27,6 +29,12 @@
 #undef RemoveDirectory
 #undef ReplaceFile
 #undef ShellExecute
+
+// The shell folder numbers; platform/system_services.h names the ones the system asks for.
+#undef CSIDL_PERSONAL
+#undef CSIDL_APPDATA
+#undef CSIDL_COMMON_APPDATA
+#undef CSIDL_COMMON_DOCUMENTS
 
 // The system's root keys; platform::HKEY_CURRENT_USER is the store's own number.
 #undef HKEY_CURRENT_USER

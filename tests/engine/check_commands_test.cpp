@@ -240,6 +240,34 @@ TEST_F(CheckCommands, UndoStatesAndCursorForEachAction) {
   }
 }
 
+// The record being undone stays in the list while its text is restored, and goes just
+// before the last notice of the undo.
+TEST_F(CheckCommands, HandlersDuringAnUndoStillSeeItsRecord) {
+  std::vector<std::string> seen;
+  const auto records = [this] { return std::to_string(spell->UndoRecords.Count()); };
+  spell->OnParserUndoLast = [&](platform::TObject*, int state, TSpellAction, int) {
+    seen.push_back("undo" + std::to_string(state) + " " + records());
+  };
+  spell->OnParserReplaceWord = [&](platform::TObject*, bool before, const AnsiString& r, int) {
+    if (r == "xzx") seen.push_back(std::string(before ? "before " : "after ") + records());
+  };
+  Check("dog xzx qqq");
+  spell->CommandChange("cat");
+  seen.clear();
+  spell->CommandUndo();
+  EXPECT_EQ(seen, (std::vector<std::string>{"undo1 1", "before 1", "after 1", "undo2 0"}));
+  EXPECT_EQ(text, "dog xzx qqq");
+  // A handler that empties the list meanwhile: the undo still ends cleanly.
+  spell->CommandChange("cat");
+  spell->OnParserUndoLast = [&](platform::TObject*, int state, TSpellAction, int) {
+    if (state == 1) spell->UndoRecords.Clear();
+  };
+  spell->CommandUndo();
+  EXPECT_EQ(text, "dog xzx qqq");
+  EXPECT_EQ(spell->UndoRecords.Count(), 0);
+  spell->CommandCancel();
+}
+
 // "I saw teh dogg." edited into "I saw the dog.": head 7, tail 2, old "eh dog", new "he do".
 TEST_F(CheckCommands, EditedLineOnTheStringParser) {
   RecordReads();

@@ -11,9 +11,12 @@
 
 #include "engine/word_hash.h"
 #include "platform/fake_file_services.h"
+#include "platform/message_box.h"
 #include "platform/paths.h"
+#include "platform/user_path.h"
 #include "tests/support/scoped_temp_dir.h"
 #include "tests/support/child_processes.h"
+#include "tests/support/spell_fixture.h"
 #include "tools/writers/custom_dictionary_writer.h"
 
 namespace lexium {
@@ -871,6 +874,66 @@ TEST_F(CustomDictionaryTest, CorruptFilesAreRefusedOrRepairedAndStayUntouched) {
                   check->GetAutoCorrect(w, r))
           << w;
   }
+}
+
+// A file that its load refuses (damaged, or unreadable) is read once and remembered as
+// refused until it changes, and people are told once, by its path: a damaged 12 MB file
+// read again at every look-up costs seconds a query.
+TEST(CustomDictionaryRefusal, ARefusedFileIsReadOnceUntilItChanges) {
+  std::vector<std::string> log;
+  testing_support::RecordingFiles files(log);
+  platform::RecordingMessageBoxes boxes;
+  platform::SetFileServices(&files);
+  platform::SetMessageBoxes(&boxes);
+  const CustomDictionaryImage good = MakeCustomDictionaryImage({{'I', "alpha", ""}});
+  const std::string repaired = CustomDictionaryBytes({{'I', "alpha", ""}, {'I', "beta", ""}});
+  struct Case {
+    const char* what;
+    std::function<void(const AnsiString&)> damage;
+    const char* told;
+  } cases[] = {
+      {"a table slot out of range",
+       [&](const AnsiString& path) {
+         CustomDictionaryImage i = good;
+         for (std::int32_t& slot : i.table)
+           if (slot > 0) slot = 1 << 20;
+         files.fake.files[path] = i.Bytes();
+       },
+       "is damaged"},
+      {"cut short",
+       [&](const AnsiString& path) { files.fake.files[path] = good.Bytes().substr(0, good.Bytes().size() - 3); },
+       "is damaged"},
+      {"unreadable", [&](const AnsiString& path) { files.fake.unreadable.insert(path); }, "cannot be read"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AnsiString path = "refused\\case" + std::to_string(n++) + ".adu";
+    files.fake.files[path] = good.Bytes();
+    boxes.shown.clear();
+    {
+      TCustomDictionary dict;
+      dict.OpenCustomFile(path);
+      ASSERT_EQ(dict.FilePath(), path);
+      c.damage(path);
+      files.reads.clear();
+      for (int i = 0; i < 100; ++i) EXPECT_FALSE(dict.HasIgnoreWord("alpha"));
+      EXPECT_FALSE(dict.AddIgnore("gamma"));
+      EXPECT_EQ(files.reads[path], 1);
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_NE(boxes.shown[0].find(c.told), AnsiString::npos) << boxes.shown[0];
+      EXPECT_NE(boxes.shown[0].find(platform::UserPath(path)), AnsiString::npos) << boxes.shown[0];
+      // Mended (by another program, say): the next look-up reads it again and finds its words.
+      files.fake.unreadable.erase(path);
+      ASSERT_TRUE(files.fake.WriteFileAtomic(path, repaired));
+      EXPECT_TRUE(dict.HasIgnoreWord("beta"));
+      EXPECT_EQ(files.reads[path], 2);
+    }
+    EXPECT_EQ(files.fake.files[path], repaired);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+  }
+  platform::SetMessageBoxes(nullptr);
+  platform::SetFileServices(nullptr);
 }
 
 // Bytes changed at random all over a good file: every load must stay inside its data

@@ -393,5 +393,16 @@ TEST_F(DictionarySetTest, RenameCustomDictionary) {
   EXPECT_TRUE(FileHasIgnoreWord("C:\\a\\b.adu", "word"));
 }
 
+// A dictionary whose file is not written yet, "renamed" to its own file through a folder
+// part that the new name loses: refused, and no file appears.
+TEST_F(DictionarySetTest, RenameToTheSameFileWritesNothing) {
+  StoreCustom({"a.adu"}, "a.adu");
+  Load();
+  ASSERT_FALSE(files.fake.FileExists("C:\\a\\a.adu"));
+  EXPECT_FALSE(spell->RenameCustomDictionary("a.adu", "C:\\y\\a"));
+  EXPECT_FALSE(files.fake.FileExists("C:\\a\\a.adu"));
+  EXPECT_EQ(CustomNames(), (std::vector<AnsiString>{"a.adu"}));
+}
+
 }  // namespace
 }  // namespace lexium

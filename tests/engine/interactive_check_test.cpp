@@ -116,6 +116,15 @@ TEST_F(InteractiveCheck, EndMessageCountsTheWordsAndAHandlerReplacesTheBox) {
   };
   EXPECT_EQ(UIText(*spell, lsSpelling), "Rechtschreibung");
   EXPECT_EQ(UIText(*spell, lsWordsChecked), "Words checked:");
+  // The end message shows a handler's text as it stands.
+  spell->OnShowEndMessage = nullptr;
+  spell->OnGetString = [](platform::TObject*, TSpellLanguageString id, AnsiString& t) {
+    if (id == lsEndMessage) t = "Done: 100%s sure";
+  };
+  spell->SetEndMessageWordCount(false);
+  Check("hello");
+  ASSERT_EQ(boxes.dialogs.size(), 2u);
+  EXPECT_EQ(boxes.dialogs[1].text, "Done: 100%s sure");
 }
 
 // Repeated words, the string parser marking both copies from the first.
@@ -517,6 +526,62 @@ TEST_F(InteractiveCheck, WrapAroundGoesOnFromTheSelectionsEndAfterAChangeInside)
   EXPECT_EQ(memo.Text(), "a there ison dgo");
 }
 
+// The input ends inside the modal dialog of a wrap-around pass: the pass's parser goes with
+// the wrap-around, and the check it ran holds no pointer to it.
+TEST_F(InteractiveCheck, WrapAroundLeftByAnExceptionLeavesNoFreedParser) {
+  platform::TMemo memo(nullptr);
+  spell->SetUIType(suiDialog);
+  spell->SetDialogShowModal(true);
+  spell->SetSynchronousCheck(true);
+  memo.SetText("teh");
+  EXPECT_THROW(spell->CheckEditControl(&memo, 3), platform::MessageLoopEnded);
+  EXPECT_EQ(spell->CurrentParser, nullptr);
+  EXPECT_FALSE(spell->CheckRunning);
+  EXPECT_TRUE(spell->OwnsParser);
+  EXPECT_EQ(spell->CheckSequenceDepth, 0);
+  EXPECT_EQ(spell->BusyCount, 0);
+  // The component checks again afterwards.
+  spell->SetDialogShowModal(false);
+  spell->SetSynchronousCheck(false);
+  stops.clear();
+  Check("teh");
+  EXPECT_EQ(stops, (std::vector<std::string>{"teh"}));
+  spell->CommandCancel();
+}
+
+// Asked to show a modal dialog at once but with none to show, the check still reads.
+TEST_F(InteractiveCheck, ShowImmediateModalWithoutADialogStillChecks) {
+  spell->SetDialogShowImmediate(true);
+  spell->SetDialogShowModal(true);
+  for (TSpellUI ui : {suiSilent, suiDialog}) {
+    SCOPED_TRACE(ui);
+    spell->SetUIType(ui);
+    // With a dialog, the application gives none.
+    spell->OnCreateSpellDialog = [](platform::TObject*, platform::TObject*& form, bool) {
+      form = nullptr;
+    };
+    stops.clear();
+    Check("the teh cat");
+    EXPECT_EQ(stops, (std::vector<std::string>{"teh"}));
+    EXPECT_EQ(Cursor(), 5);
+    spell->CommandCancel();
+  }
+}
+
+// An end message that fails still lets the dialog go and gives the sequence's settings back.
+TEST_F(InteractiveCheck, ASequenceWhoseEndMessageFailsRestoresItsSettings) {
+  spell->SetUIType(suiDialog);
+  spell->SetEndMessage(emAlways);
+  spell->CloseDialogAtEnd = false;
+  spell->ChangeKeepDictionariesActive(false);
+  spell->OnShowEndMessage = [](platform::TObject*) { throw std::runtime_error("no screen"); };
+  spell->BeginCheckSequence();
+  EXPECT_THROW(spell->EndCheckSequence(), std::runtime_error);
+  EXPECT_FALSE(spell->CloseDialogAtEnd);
+  EXPECT_FALSE(spell->KeepDictionariesActive());
+  EXPECT_EQ(spell->CheckSequenceDepth, 0);
+}
+
 TEST_F(InteractiveCheck, NestedSequencesRestoreTheirSettingsAndShowOneEndMessage) {
   spell->SetUIType(suiDialog);
   spell->SetEndMessage(emAlways);
@@ -591,6 +656,18 @@ TEST_F(InteractiveCheck, HourglassAfterASecondEvenWhenTheCounterWraps) {
   Check(many);
   EXPECT_TRUE(screen.set.empty());
   spell->CommandCancel();
+}
+
+// The hourglass of a loop that reads to the end is still up while the check completes.
+TEST_F(InteractiveCheck, TheHourglassGoesAfterTheCompletion) {
+  clock.step_per_read = 400;
+  screen.cursor = 5;
+  std::vector<platform::TCursor> at_completion;
+  spell->OnCompleteCheck = [&](platform::TObject*) { at_completion.push_back(screen.cursor); };
+  Check("cat dog saw sat on mat go hello world there");
+  EXPECT_EQ(at_completion, (std::vector<platform::TCursor>{platform::crHourGlass}));
+  EXPECT_EQ(screen.set, (std::vector<platform::TCursor>{platform::crHourGlass, 5}));
+  EXPECT_FALSE(spell->CheckRunning);
 }
 
 TEST_F(InteractiveCheck, PromotesTheBusiestDictionaryAfterTheHundredthWord) {

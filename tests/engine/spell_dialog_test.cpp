@@ -4,8 +4,11 @@
 // up at the end.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/dialogs/configuration_dialog_ctrl.h"
 #include "engine/dialogs/spell_dialog.h"
+#include "engine/dialogs/ui_strings.h"
 #include "engine/window_parser.h"
 #include "tests/support/check_fixture.h"
 
@@ -247,6 +250,89 @@ TEST_F(SpellDialogTest, BridgeControlAndAFormOfTheApplication) {
   EXPECT_EQ(creates, (std::vector<bool>{true, false}));
   EXPECT_FALSE(own->Visible);
   delete own;
+}
+
+// The dialog's texts are the component's UI texts, so a handler replaces them too.
+TEST_F(SpellDialogTest, TheDialogsTextsComeFromGetUIString) {
+  spell->OnGetString = [](platform::TObject*, TSpellLanguageString id, AnsiString& t) {
+    if (id == lsIgnoreOnceButton) t = "Einmal ignorieren";
+    if (id == lsRepeatedWordLabel) t = "Doppelt:";
+  };
+  loop.Push([this] { EXPECT_EQ(Dialog().ButtonIgnoreOnce->Caption, "Einmal ignorieren"); });
+  Press("ButtonIgnoreOnce");
+  loop.Push([this] { EXPECT_EQ(Dialog().LabelKind->Caption, "Doppelt:"); });
+  Press("ButtonCancel");
+  text = "xzx the the";
+  spell->SetSynchronousCheck(true);
+  spell->CheckString(text);
+  EXPECT_EQ(loop.Pending(), 0);
+}
+
+// A form the application keeps and hands out for every check: the check's handlers are set
+// once, taken off when the form is given back, and never outlive the component.
+TEST_F(SpellDialogTest, AFormHandedOutAgainIsHookedOnce) {
+  auto own = std::make_unique<platform::TForm>(nullptr);
+  auto* own_ctrl = new TConfigurationDialogCtrl(own.get());
+  int own_shows = 0, own_activations = 0;
+  own->OnShow = [&](platform::TObject*) { ++own_shows; };
+  own->OnActivate = [&](platform::TObject*) { ++own_activations; };
+  spell->OnCreateSpellDialog = [&](platform::TObject*, platform::TObject*& dialog, bool create) {
+    if (create) dialog = own.get();
+  };
+  platform::TMemo memo(nullptr);
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    // Modeless: one resume per activation.
+    spell->SetDialogShowModal(false);
+    spell->SetSynchronousCheck(false);
+    spell->sent.clear();
+    memo.SetText("xzx cat");
+    spell->CheckEditControl(&memo, 2);
+    ASSERT_TRUE(spell->CheckRunning);
+    own->Activate();
+    EXPECT_EQ(spell->sent, (std::vector<std::string>{"Resume"}));
+    EXPECT_EQ(own_activations, round);
+    spell->CommandCancel();
+    // Modal: one prompt per stop.
+    spell->SetDialogShowModal(true);
+    int prompts = 0;
+    own_ctrl->OnPromptWord = [&](platform::TObject*, const AnsiString&, bool) {
+      ++prompts;
+      loop.Push([own_ctrl] { own_ctrl->CommandIgnore(); });
+    };
+    text = "xzx";
+    spell->CheckString(text);
+    own_ctrl->OnPromptWord = nullptr;
+    EXPECT_EQ(prompts, 1);
+    EXPECT_FALSE(spell->CheckRunning);
+    EXPECT_EQ(own_shows, 2 * round);
+  }
+  // Given back, the form holds only its own handlers and no component.
+  EXPECT_EQ(own_ctrl->LexiumSpell(), nullptr);
+  platform::FreeComponent(spell);
+  own->Show();
+  own->Activate();
+  EXPECT_EQ(own_shows, 7);
+  EXPECT_EQ(own_activations, 4);
+}
+
+// The component going while its check still shows the application's form.
+TEST_F(SpellDialogTest, AKeptFormOutlivesTheComponent) {
+  auto own = std::make_unique<platform::TForm>(nullptr);
+  auto* own_ctrl = new TConfigurationDialogCtrl(own.get());
+  spell->OnCreateSpellDialog = [&](platform::TObject*, platform::TObject*& dialog, bool create) {
+    if (create) dialog = own.get();
+  };
+  spell->SetSynchronousCheck(false);
+  text = "xzx cat";
+  spell->CheckString(text);
+  ASSERT_TRUE(own->Visible);
+  platform::FreeComponent(spell);
+  own->Activate();
+  own->Hide();
+  own->Show();
+  own_ctrl->CommandIgnore();
+  EXPECT_EQ(own_ctrl->LexiumSpell(), nullptr);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
 #include "platform/paths.h"
+#include "platform/user_path.h"
 #include "tests/support/spell_fixture.h"
 
 namespace lexium {
@@ -514,9 +515,10 @@ TEST_F(SpellDialogsTest, AnAddedFolderIsSearchedAtOnce) {
   Type("EditFolder", "C:\\more\\");
   Click("ButtonOk");
   spell->ShowAddDictionaryDir();
+  // Paths in messages have the operating system's form.
   EXPECT_EQ(boxes.shown,
-            (std::vector<AnsiString>{"The folder \"" + platform::ShownPath("C:\\missing") + "\" does not exist.",
-                                     "The folder \"" + platform::ShownPath("C:\\dict") + "\" is searched already."}));
+            (std::vector<AnsiString>{"The folder \"" + platform::UserPath("C:\\missing") + "\" does not exist.",
+                                     "The folder \"" + platform::UserPath("C:\\dict") + "\" is searched already."}));
   EXPECT_EQ(Entries(spell->DictionarySearchFolders),
             (std::vector<AnsiString>{"C:\\dict", "C:\\more"}));
   EXPECT_EQ(Entries(spell->ConfigStore->AddedFolders), (std::vector<AnsiString>{"C:\\more"}));
@@ -529,7 +531,7 @@ TEST_F(SpellDialogsTest, AnAddedFolderIsSearchedAtOnce) {
   Click("ButtonCancel");
   Check([] {
     EXPECT_NE(FindControl<platform::TLabel>(Top(), "LabelFolders")
-                  .Caption.find(platform::ShownPath("C:\\more")),
+                  .Caption.find(platform::UserPath("C:\\more")),
               AnsiString::npos);
   });
   Pick("ListBoxMain", "three.adm");
@@ -562,8 +564,8 @@ TEST_F(SpellDialogsTest, AnAddedFolderIsStoredNormalisedAndNeverTwice) {
   Type("EditFolder", ".");
   Click("ButtonOk");
   spell->ShowAddDictionaryDir();
-  const AnsiString dict = "The folder \"" + platform::ShownPath("C:\\dict") + "\" is searched already.";
-  const AnsiString more = "The folder \"" + platform::ShownPath("C:\\more") + "\" is searched already.";
+  const AnsiString dict = "The folder \"" + platform::UserPath("C:\\dict") + "\" is searched already.";
+  const AnsiString more = "The folder \"" + platform::UserPath("C:\\more") + "\" is searched already.";
   EXPECT_EQ(boxes.shown, (std::vector<AnsiString>{dict, dict, dict, dict, more, more, more}));
   std::vector<AnsiString> added = Entries(spell->ConfigStore->AddedFolders);
   std::sort(added.begin(), added.end());
@@ -601,6 +603,33 @@ TEST_F(SpellDialogsTest, ADialogWhoseScriptRunsDryStillEndsBusyAndPromotes) {
   EXPECT_FALSE(spell->Busy);
   EXPECT_EQ(platform::TopmostForm(), nullptr);
   EXPECT_EQ(spell->ComponentCount(), 0);  // the form is gone
+}
+
+// Handlers number the texts as the pack does: 97 of them, the first and the last fixed.
+TEST(UIStrings, TheIdentifiersAndTheirNumbers) {
+  EXPECT_EQ(lsLiveSpelling, 0);
+  EXPECT_EQ(lsConfigSpellingOptions, 96);
+  EXPECT_EQ(kSpellLanguageStringCount, 97);
+  TLexiumSpell spell(nullptr);
+  std::vector<TSpellLanguageString> asked;
+  spell.OnGetString = [&](platform::TObject*, TSpellLanguageString id, AnsiString&) {
+    asked.push_back(id);
+  };
+  AnsiString text;
+  spell.GetUIString(lsConfigSpellingOptions, text);
+  EXPECT_EQ(asked, (std::vector<TSpellLanguageString>{96}));
+  EXPECT_EQ(text, "Spelling Options");
+}
+
+// A handler's text is used as it stands; only a text that takes a value gets it filled in.
+TEST(UIStrings, AHandlersPercentSignsAreKept) {
+  TLexiumSpell spell(nullptr);
+  spell.OnGetString = [](platform::TObject*, TSpellLanguageString id, AnsiString& text) {
+    if (id == lsEndMessage) text = "Done: 100%s sure";
+    if (id == lsNameExists) text = "%s: taken (100%s)";
+  };
+  EXPECT_EQ(UIText(spell, lsEndMessage), "Done: 100%s sure");
+  EXPECT_EQ(UIText(spell, lsNameExists, "mine"), "mine: taken (100%s)");
 }
 
 TEST(UIStrings, EnglishTextsAndTheirReplacement) {

@@ -15,6 +15,7 @@
 #include "engine/configuration.h"
 #include "engine/custom_dictionary.h"
 #include "engine/spell_base.h"
+#include "platform/user_path.h"
 #include "platform/fake_file_services.h"
 #include "platform/fake_system_services.h"
 #include "platform/ini_file.h"
@@ -315,7 +316,7 @@ TEST_F(OptionsFaults, EachStepOfASaveKeepsACompleteOptionsFileAndSaysSo) {
       // The new options wait in the .tmp, and the message names it.
       EXPECT_FALSE(messages.shown.empty());
       if (!messages.shown.empty()) {
-        EXPECT_NE(messages.shown.back().find(tmp), AnsiString::npos) << messages.shown.back();
+        EXPECT_NE(messages.shown.back().find(platform::UserPath(tmp)), AnsiString::npos) << messages.shown.back();
       }
     }
     return true;

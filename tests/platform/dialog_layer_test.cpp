@@ -201,11 +201,17 @@ class TerminalDialog : public ::testing::Test {
     in.str(typed);
     SetTerminalStreams(&in, &out);
   }
-  // The terminal's message boxes, also where the platform has boxes of its own.
-  void SetUp() override { SetMessageBoxes(&TerminalMessageBoxes()); }
+  // The terminal's boxes, forms and loop, also where the platform has windows of its own.
+  void SetUp() override {
+    SetMessageBoxes(&TerminalMessageBoxes());
+    SetFormBackend(&TerminalFormBackend());
+    SetMessageLoop(&TerminalMessageLoop());
+  }
   void TearDown() override {
     SetTerminalStreams(nullptr, nullptr);
     SetMessageBoxes(nullptr);
+    SetFormBackend(nullptr);
+    SetMessageLoop(nullptr);
   }
   std::istringstream in;
   std::ostringstream out;

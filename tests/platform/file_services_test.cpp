@@ -1,4 +1,5 @@
 // The native file services keep the Windows semantics the system relies on.
+#include "platform/user_path.h"
 #include "platform/file_services.h"
 
 #include <gtest/gtest.h>
@@ -134,8 +135,8 @@ TEST_F(NativeFilesTest, ALockNotHadIsSaidWithTheWaitItCost) {
   ASSERT_TRUE(held.IsHeld());
   AnsiString failure;
   EXPECT_EQ(LockSharedFile(dir.Path("x"), 150, failure).Status(), LockStatus::TimedOut);
-  const AnsiString expected = "Error: " + dir.Path("x") + " is in use by another program (its lock " +
-                              dir.Path("x.lock") + " was not released within 0.";
+  const AnsiString expected = "Error: " + UserPath(dir.Path("x")) + " is in use by another program (its lock " +
+                              UserPath(dir.Path("x.lock")) + " was not released within 0.";
   EXPECT_EQ(failure.substr(0, expected.size()), expected) << failure;
   EXPECT_NE(failure.find(" seconds); it was not changed."), AnsiString::npos) << failure;
   EXPECT_NE(LockFailureText("f", LockStatus::TimedOut, 5000).find("within 5.0 seconds"), AnsiString::npos);

@@ -1,3 +1,4 @@
+#include "platform/user_path.h"
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>
@@ -377,7 +378,7 @@ TEST_F(FakeRegistryTest, ALockThatCannotBeTakenFailsTheChangeAndSaysSo) {
     EXPECT_EQ(files.fake.files["reg\\HKCU.reg"], before);
     // Shown once, naming the file, not once per value.
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_NE(messages.shown[0].find("reg\\HKCU.reg"), std::string::npos);
+    EXPECT_NE(messages.shown[0].find(UserPath("reg\\HKCU.reg")), std::string::npos);
     EXPECT_EQ(reg.ReadString("v"), "old");
     files.fake.lock_faults.clear();
     EXPECT_TRUE(reg.WriteString("v", "new"));

@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "platform/user_path.h"
+
 #include "tests/support/child_processes.h"
 #include "tests/support/scoped_temp_dir.h"
 
@@ -89,7 +91,7 @@ TEST_F(OptionsFileTest, MissingSectionLeavesTheBoxes) {
 }
 
 TEST_F(OptionsFileTest, RefusedAndUnreadableFiles) {
-  const std::string refused = "Error: " + kFile +
+  const std::string refused = "Error: " + platform::UserPath(kFile) +
                               " is not a configuration file for this plugin. Please delete it if this "
                               "problem persists.";
   // Another case, or the right name in double quotes: refused, nothing read.
@@ -106,7 +108,7 @@ TEST_F(OptionsFileTest, RefusedAndUnreadableFiles) {
   files.fake.unreadable.insert(kFile);
   EXPECT_FALSE(form->LoadOptions());
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0], "Error loading QuorSpell plugin configuration file '" + kFile + "'.");
+  EXPECT_EQ(messages.shown[0], "Error loading QuorSpell plugin configuration file '" + platform::UserPath(kFile) + "'.");
   EXPECT_EQ(Boxes(), "1110");
 
   files.fake.files.clear();
@@ -153,7 +155,7 @@ TEST_F(OptionsFileTest, OkWithAFailingSaveReportsAndKeepsTheWindowOpen) {
   form->ButtonOk->Click();
   EXPECT_TRUE(form->Visible);
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_NE(messages.shown[0].find(kTmp), std::string::npos);
+  EXPECT_NE(messages.shown[0].find(platform::UserPath(kTmp)), std::string::npos);
   files.fake.fail_writes = false;
   form->ButtonOk->Click();
   EXPECT_FALSE(form->Visible);
@@ -172,8 +174,8 @@ TEST_F(OptionsFileTest, FailedReplaceIsReportedAndNothingIsLost) {
   files.fake.steps = 0;
   EXPECT_FALSE(form->SaveOptions());
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_NE(messages.shown[0].find(kFile + " could not be replaced"), std::string::npos) << messages.shown[0];
-  EXPECT_NE(messages.shown[0].find(kTmp), std::string::npos) << messages.shown[0];
+  EXPECT_NE(messages.shown[0].find(platform::UserPath(kFile) + " could not be replaced"), std::string::npos) << messages.shown[0];
+  EXPECT_NE(messages.shown[0].find(platform::UserPath(kTmp)), std::string::npos) << messages.shown[0];
   // The old options in the file and in the backup, the new ones in the temporary file.
   EXPECT_EQ(files.fake.files[kFile], kDefaultFile);
   EXPECT_EQ(files.fake.files[kBak], kDefaultFile);
@@ -195,8 +197,9 @@ TEST_F(OptionsFileTest, OkWhileAnotherLauncherSavesKeepsTheWindowOpen) {
   form->ButtonOk->Click();
   EXPECT_TRUE(form->Visible);
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_NE(messages.shown[0].find(kFile + " is in use by another program"), std::string::npos);
-  EXPECT_TRUE(files.fake.files.empty());
+  EXPECT_NE(messages.shown[0].find(platform::UserPath(kFile) + " is in use by another program"), std::string::npos);
+  EXPECT_FALSE(files.fake.FileExists(kFile));
+  EXPECT_FALSE(files.fake.FileExists(kTmp));
   files.fake.lock_faults.clear();
   form->ButtonOk->Click();
   EXPECT_FALSE(form->Visible);
@@ -209,8 +212,9 @@ TEST_F(OptionsFileTest, OkWhileAnotherLauncherSavesKeepsTheWindowOpen) {
     EXPECT_TRUE(form->LoadOptions());
     if (fault == platform::LockStatus::TimedOut) {
       ASSERT_EQ(messages.shown.size(), 1u);
-      EXPECT_EQ(messages.shown[0], kFile + " is in use by another program (its lock " + kFile +
-                                       ".lock was not released within 0.0 seconds); it was read as it is.");
+      EXPECT_EQ(messages.shown[0], platform::UserPath(kFile) + " is in use by another program (its lock " +
+                                       platform::UserPath(kFile + ".lock") +
+                                       " was not released within 0.0 seconds); it was read as it is.");
     }
   }
 }

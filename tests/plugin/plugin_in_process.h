@@ -12,10 +12,13 @@
 #include "platform/shell.h"
 #include "plugin/adv_config_form.h"
 #include "plugin/plugin_state.h"
+#include "tools/writers/main_dictionary_writer.h"
 
 namespace quorspell_test {
 
 using platform::AnsiString;
+
+inline const AnsiString kMainDictionary = "C:\\Quor\\Plugins\\QuorSpell\\dict\\American.adm";
 
 class InProcessTest : public ::testing::Test {
  protected:
@@ -29,6 +32,12 @@ class InProcessTest : public ::testing::Test {
     platform::SetClipboard(&clipboard);
     platform::SetFormBackend(&windows);  // a shown window must not wait for a terminal
     files.fake.folders.insert("C:\\Quor\\UserData");
+    // A main dictionary to check with, as every installed copy has: without one the
+    // plug-in warns at its start.
+    files.fake.folders.insert("C:\\Quor\\Plugins\\QuorSpell\\dict");
+    writers::MainDictionaryOptions options;
+    options.language = 0x0409;
+    files.fake.files[kMainDictionary] = writers::BuildMainDictionary({"happy", "word"}, options).Serialize();
     form = new quorspell::TAdvConfigForm(nullptr);
     quorspell::AdvConfigForm = form;
   }

@@ -27,15 +27,18 @@ inline std::vector<AnsiString> Entries(const platform::TStringList& list) {
   return out;
 }
 
-// In-memory files that log each successful write ("write <path>") into a shared log.
+// In-memory files that log each successful write ("write <path>") into a shared log, and
+// count the reads of each file.
 class RecordingFiles final : public platform::IFileServices {
  public:
   explicit RecordingFiles(std::vector<std::string>& log) : log_(log) {}
   platform::FakeFileServices fake;
+  std::map<AnsiString, int> reads;
 
   bool FileExists(const AnsiString& p) override { return fake.FileExists(p); }
   bool DirectoryExists(const AnsiString& p) override { return fake.DirectoryExists(p); }
   platform::FileReadResult ReadFile(const AnsiString& p, std::string& d) override {
+    ++reads[p];
     return fake.ReadFile(p, d);
   }
   bool WriteFileAtomic(const AnsiString& p, const std::string& d) override {

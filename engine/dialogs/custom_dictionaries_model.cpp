@@ -54,7 +54,7 @@ AnsiString TCustomDictionariesModel::CheckedFileName(const AnsiString& typed, An
   // ".", ".." and "..." name no file of their own; ".mine" would lose its name to the
   // extension and be hidden on Linux.
   if (name[0] == '.') {
-    error = UIText(spell_, lsNameBeginsWithDot, name);
+    error = NameBeginsWithDotText(name);
     return AnsiString();
   }
   const AnsiString file_name = platform::ChangeFileExt(name, ".adu");

@@ -108,7 +108,6 @@ constexpr const char* kEnglish[] = {
     "Add to Dictionary",
     "Spelling...",
     "Spelling Options",
-    "\"%s\" cannot be used as a dictionary name: it must not begin with a dot.",
 };
 static_assert(std::size(kEnglish) == kSpellLanguageStringCount, "one English text per identifier");
 
@@ -118,6 +117,10 @@ AnsiString LanguageTableText(TSpellLanguageType, TSpellLanguageString id) {
   // Only the English table exists; every language reads it.
   if (id < 0 || id >= kSpellLanguageStringCount) return AnsiString();
   return kEnglish[static_cast<std::size_t>(id)];
+}
+
+AnsiString NameBeginsWithDotText(const AnsiString& name) {
+  return FormatUIText("\"%s\" cannot be used as a dictionary name: it must not begin with a dot.", name);
 }
 
 AnsiString FormatUIText(const AnsiString& text, const AnsiString& argument) {

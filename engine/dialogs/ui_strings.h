@@ -7,7 +7,7 @@
 
 namespace lexium {
 
-// The identifiers, from lsLiveSpelling to lsNameBeginsWithDot. Texts holding "%s" take
+// The identifiers, from lsLiveSpelling to lsConfigSpellingOptions. Texts holding "%s" take
 // one argument (FormatUIText).
 enum : TSpellLanguageString {
   lsLiveSpelling = 0,
@@ -116,17 +116,19 @@ enum : TSpellLanguageString {
   lsPopupAddToDictionary,
   lsPopupSpelling,
   lsConfigSpellingOptions,
-  // Added after the rest, so that the numbers before keep their texts.
-  lsNameBeginsWithDot,
 };
 static_assert(lsConfigSpellingOptions == 96, "97 identifiers, as handlers number them");
 
 // How many identifiers there are.
-constexpr TSpellLanguageString kSpellLanguageStringCount = lsNameBeginsWithDot + 1;
+constexpr TSpellLanguageString kSpellLanguageStringCount = lsConfigSpellingOptions + 1;
 
 // The language table's text; languages without a table of their own, and identifiers out
 // of range, answer the English text (empty for an unknown identifier).
 AnsiString LanguageTableText(TSpellLanguageType language, TSpellLanguageString id);
+
+// The refusal of a dictionary name that begins with a dot. The identifiers are a fixed set
+// that handlers of OnGetString know, so this text has none and is not asked for.
+AnsiString NameBeginsWithDotText(const AnsiString& name);
 
 // The text with its first "%s" replaced by the argument.
 AnsiString FormatUIText(const AnsiString& text, const AnsiString& argument);

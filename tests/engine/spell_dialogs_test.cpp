@@ -645,7 +645,6 @@ TEST(UIStrings, EnglishTextsAndTheirReplacement) {
        "The selection has been checked.  Would you like to check the remainder of the document?"},
       {lsQuotedLinesLabel, "Lines beginning with any of the following:"},
       {lsConfigSpellingOptions, "Spelling Options"},
-      {lsNameBeginsWithDot, "\"%s\" cannot be used as a dictionary name: it must not begin with a dot."},
       {lsIgnoreNumbers, "Ignore words with numbers"},
       {-1, ""},
       {kSpellLanguageStringCount, ""},

@@ -150,22 +150,44 @@ bool TMainDictionary::Bind(std::string data) {
   NodeLimit_ = nodes;
   NodeChars_.resize(static_cast<std::size_t>(nodes));
   std::array<bool, 256> held{};  // the bytes of nodes and their chains
+  // The bytes that follow a lead byte of UTF-8 in some node, chain or child: a character of
+  // several bytes is held only where its first two bytes follow one another.
+  TLeadFollowers followers{};
+  auto follow = [&followers](std::uint8_t lead, std::uint8_t next) {
+    if (lead >= 0xC0 && next >= 0x80 && next < 0xC0) followers[lead - 0xC0] |= std::uint64_t{1} << (next - 0x80);
+  };
+  std::vector<std::uint32_t> lead_ends;  // nodes whose last byte is a lead byte: their children follow it
   for (std::size_t k = 0; k < 9; ++k) {
     const std::uint8_t* record = NodeArrays_[k];
     for (std::uint64_t i = NodeClassFirst_[k]; i < NodeClassFirst_[k + 1] && i < nodes; ++i, record += 4 + k) {
       NodeChars_[static_cast<std::size_t>(i)] = record[0];
       held[record[0]] = true;
-      for (std::size_t j = 0; j < k; ++j) held[record[4 + j]] = true;
+      std::uint8_t last = record[0];
+      for (std::size_t j = 0; j < k; ++j) {
+        held[record[4 + j]] = true;
+        follow(last, record[4 + j]);
+        last = record[4 + j];
+      }
+      if (last >= 0xC0) lead_ends.push_back(static_cast<std::uint32_t>(i));
     }
   }
-  NoteUnheldChars(held);
-  // With two-byte references, the character of the node the two bytes at each offset refer
-  // to: a search through a child list reads one byte a child, one after another.
-  RefChars_.assign(NodeTotal_ < 65535 && LinkageLength_ > 0 ? LinkageLength_ : 0, 0);
-  for (std::size_t at = 0; at + 1 < RefChars_.size(); ++at) {
-    const std::uint32_t index = Linkage_[at] | (Linkage_[at + 1] << 8);
-    if (index < nodes) RefChars_[at] = NodeChars_[index];
+  for (const std::uint32_t index : lead_ends) {
+    Node node;
+    if (!NodeAt(index, node)) continue;
+    const std::uint8_t last = node.chain_length > 0 ? node.chain[node.chain_length - 1] : node.Character();
+    const ChildList list = ChildrenOf(node);
+    std::uint64_t offset = list.offset;
+    for (std::uint32_t c = 0; c < list.count; ++c) {
+      std::uint32_t child = list.single;
+      if (!list.direct && !ReadLinkRef(offset, child)) break;
+      if (child < nodes) follow(last, NodeChars_[child]);
+    }
   }
+  NoteUnheldChars(held, followers);
+  std::vector<std::uint8_t>().swap(RefChars_);  // made once the look-ups are many
+  Lookups_ = 0;
+  FreshWalks_ = 0;
+  NoteUnstartedChars();
   Trail_.valid = false;
   WalkRecords_.clear();
   Mapped_ = true;
@@ -307,13 +329,140 @@ struct Utf8Table {
 
 }  // namespace
 
-void TMainDictionary::NoteUnheldChars(const std::array<bool, 256>& held) {
+void TMainDictionary::MakeRefChars() {
+  RefChars_.assign(NodeTotal_ < 65535 && LinkageLength_ > 0 ? LinkageLength_ : 0, 0);
+  const std::size_t nodes = NodeChars_.size();
+  for (std::size_t at = 0; at + 1 < RefChars_.size(); ++at) {
+    const std::uint32_t index = Linkage_[at] | (Linkage_[at + 1] << 8);
+    if (index < nodes) RefChars_[at] = NodeChars_[index];
+  }
+}
+
+const std::array<bool, 256>* TMainDictionary::UnheldChars() {
+  if (!Mapped_) SetMapped(true);
+  return Mapped_ ? &UnheldChars_ : nullptr;
+}
+
+TMainDictionary::ChildList TMainDictionary::FirstLetterChildren(std::uint8_t byte) const {
+  const std::uint8_t* entry = FirstLetterTable_.data() + 8 * byte;
+  ChildList list;
+  list.count = entry[1];
+  const std::uint32_t ref = entry[4] | (entry[5] << 8) | (entry[6] << 16) | (static_cast<std::uint32_t>(entry[7]) << 24);
+  list.direct = list.count == 1;
+  list.single = ref;
+  list.offset = ref;
+  return list;
+}
+
+void TMainDictionary::NoteUnstartedChars() {
+  static const Utf8Table utf8;
+  for (int c = 0; c < 256; ++c) {
+    std::uint8_t b[3] = {static_cast<std::uint8_t>(c), 0, 0};
+    std::size_t length = 1;
+    if (DictCodePage_ != kCodePageAnsi) {
+      length = utf8.length[c];
+      std::memcpy(b, utf8.bytes[c], 3);
+    }
+    const std::uint8_t* entry = FirstLetterTable_.data() + 8 * b[0];
+    // A one-letter word has the entry's flag; a longer one is below its children.
+    bool starts = entry[0] != 0 || entry[1] != 0;
+    if (starts && length >= 2) {
+      const ChildList list = FirstLetterChildren(b[0]);
+      Node child;
+      starts = list.count > 0 && FindChild(list, b[1], child);
+    }
+    UnstartedChars_[static_cast<std::size_t>(c)] = !starts;
+  }
+}
+
+bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::string_view Rest, bool Possessives,
+                                    std::array<bool, 256>& Follows) {
+  if (!Mapped_) SetMapped(true);
+  if (!Mapped_ || Prefix.empty() || HasHighByte(Prefix)) return false;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(Prefix.data());
+  const std::size_t length = Prefix.size();
+  // What must come after an ASCII character c for Prefix, c and Rest to be a word: Rest's
+  // first byte next, or (Rest empty) a word's end at c. A possessive's stem may end at c.
+  const bool rest_ascii = Rest.empty() || static_cast<unsigned char>(Rest[0]) < 0x80;
+  const auto rest0 = static_cast<std::uint8_t>(Rest.empty() ? 0 : Rest[0]);
+  const bool stem_may_end = Rest.empty() || (Possessives && Rest.size() == 2 && (Rest[0] == '\'' || Rest[0] == '\x92') &&
+                                             (Rest[1] == 's' || Rest[1] == 'S'));
+  std::array<bool, 256> next{};  // the bytes that follow
+  bool high = false;
+  auto mark = [&](std::uint8_t c) {
+    next[c] = true;
+    high = high || c >= 0x80;
+  };
+  // An engine character follows where its first byte in the file does.
+  auto answer = [&] {
+    for (std::size_t c = 0; c < 0x80; ++c) Follows[c] = Follows[c] || next[c];
+    if (!high) return true;
+    static const Utf8Table utf8;
+    for (std::size_t c = 0x80; c < 256; ++c) {
+      const auto first = DictCodePage_ == kCodePageAnsi ? static_cast<std::uint8_t>(c)
+                                                        : static_cast<std::uint8_t>(utf8.bytes[c][0]);
+      Follows[c] = Follows[c] || next[first];
+    }
+    return true;
+  };
+  // Whether rest0 follows in a child list.
+  auto in_list = [this, rest0](const ChildList& list) {
+    Node found;
+    return list.count > 0 && FindChild(list, rest0, found);
+  };
+  ChildList list = FirstLetterChildren(bytes[0]);
+  // As LookupWord goes: a child's character, then its whole chain, then its children.
+  for (std::size_t at = 1;;) {
+    if (at == length) {
+      std::uint64_t offset = list.offset;
+      for (std::uint32_t c = 0; c < list.count; ++c) {
+        std::uint32_t index = list.single;
+        if (!list.direct && !ReadLinkRef(offset, index)) break;
+        if (index >= NodeChars_.size()) continue;
+        const std::uint8_t character = NodeChars_[index];
+        Node child;
+        if (character >= 0x80 || !rest_ascii || !NodeAt(index, child)) {
+          mark(character);
+          continue;
+        }
+        // A word ends at the child's own character, whatever its chain; else Rest goes on
+        // into the chain or, without one, into the children.
+        const bool goes_on = !Rest.empty() && (child.chain_length > 0 ? child.chain[0] == rest0 : in_list(ChildrenOf(child)));
+        if (goes_on || (stem_may_end && child.EndOfWord())) mark(character);
+      }
+      return answer();
+    }
+    Node child;
+    if (list.count == 0 || !FindChild(list, bytes[at], child)) return true;
+    ++at;
+    for (std::uint32_t j = 0; j < child.chain_length; ++j, ++at) {
+      if (at == length) {
+        // No word ends inside a chain: Rest must go on through it.
+        const std::uint8_t character = child.chain[j];
+        if (character >= 0x80 || !rest_ascii) {
+          mark(character);
+        } else if (!Rest.empty()) {
+          const bool goes_on = j + 1 < child.chain_length ? child.chain[j + 1] == rest0 : in_list(ChildrenOf(child));
+          if (goes_on) mark(character);
+        }
+        return answer();
+      }
+      if (bytes[at] != child.chain[j]) return true;
+    }
+    list = ChildrenOf(child);
+  }
+}
+
+void TMainDictionary::NoteUnheldChars(const std::array<bool, 256>& held, const TLeadFollowers& followers) {
   static const Utf8Table utf8;
   for (int c = 0; c < 256; ++c) {
     bool all = held[static_cast<std::size_t>(c)];
     if (DictCodePage_ != kCodePageAnsi) {
+      const auto* b = reinterpret_cast<const std::uint8_t*>(utf8.bytes[c]);
       all = true;
-      for (std::size_t i = 0; i < utf8.length[c]; ++i) all = all && held[static_cast<std::uint8_t>(utf8.bytes[c][i])];
+      for (std::size_t i = 0; i < utf8.length[c]; ++i) all = all && held[b[i]];
+      if (utf8.length[c] >= 2 && b[0] >= 0xC0 && b[1] >= 0x80 && b[1] < 0xC0)
+        all = all && ((followers[b[0] - 0xC0] >> (b[1] - 0x80)) & 1) != 0;
     }
     UnheldChars_[static_cast<std::size_t>(c)] = !all;
   }
@@ -364,6 +513,9 @@ bool TMainDictionary::LookupWord(const AnsiString& word) {
     if (!Assessed_) AssessGraph();
     if (word.size() > LongestLookup_) return false;
   }
+  // A process that asks a few words (a one-shot query) reads child lists reference by
+  // reference; one that asks many reads their characters from a table, made once.
+  if (++Lookups_ == kLookupsBeforeRefChars) MakeRefChars();
   char buffer[kWalkBufferSize + 2];
   std::size_t length = 0;
   const std::uint8_t* bytes = FileBytes(word, buffer, length);
@@ -398,12 +550,7 @@ bool TMainDictionary::LookupWord(const AnsiString& word) {
     list = trail.lists[step];
     at = trail.at[step];
   } else {
-    list.count = entry[1];
-    const std::uint32_t ref = entry[4] | (entry[5] << 8) | (entry[6] << 16) |
-                              (static_cast<std::uint32_t>(entry[7]) << 24);
-    list.direct = list.count == 1;
-    list.single = ref;
-    list.offset = ref;
+    list = FirstLetterChildren(bytes[0]);
     at = 1;
   }
   auto answer = [&trail](bool found) {
@@ -574,7 +721,13 @@ void TMainDictionary::DescendToPrefix(std::size_t length) {
       // more needs to know whether the graph is sound.
       WalkVisitBound_ = Assessed_ ? SoundWalkBound() : NodeLimit_ + 1;
       if (record != nullptr && record->usable && RecordWalk(*record, start.node, start.position)) return;
-      if (record == nullptr) AddWalkRecord(start.node.index, start.position);
+      if (record == nullptr) {
+        AddWalkRecord(start.node.index, start.position);
+        // A process past its first few walks stays loaded (a launcher, a whole-text check): a
+        // start met for the first time is recorded at once rather than walked first.
+        if (++FreshWalks_ > kPlainFreshWalks && RecordWalk(*WalkRecords_.back(), start.node, start.position))
+          return;
+      }
     }
     WalkVisits_ = 0;
     WalkWholeBytes_ = 0;

@@ -34,6 +34,19 @@ class TMainDictionary : public platform::TObject {
   // True reads the file into memory (look-ups do it on demand); false releases it.
   void SetMapped(bool flag);
   bool ContainsWord(const AnsiString& word) { return LookupWord(word); }
+  // The engine characters that no word of the file holds but as its first character: a
+  // look-up of a word holding one elsewhere finds nothing. Maps the file first; null when it
+  // is not mapped.
+  const std::array<bool, 256>* UnheldChars();
+  // The engine characters no word of the file begins with; null when it is not mapped.
+  const std::array<bool, 256>* UnstartedChars() { return UnheldChars() ? &UnstartedChars_ : nullptr; }
+  // Marks in Follows the engine characters c for which Prefix (plain ASCII, at least one
+  // character), c and Rest may be a word of the file: for an ASCII c with Rest empty, a word
+  // ends at c; else Rest's first byte follows c there (or, for a possessive ending when
+  // Possessives, a word ends at c); for another c, its first byte in the file follows Prefix.
+  // A Prefix no word begins with marks none. False when the file is not mapped or the prefix
+  // is not plain ASCII.
+  bool MarkFollowers(std::string_view Prefix, std::string_view Rest, bool Possessives, std::array<bool, 256>& Follows);
   void CountHit() { ++HitCount_; }
   // Appends dictionary words that sound like the word to the list.
   void CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map, platform::TStrings& list);
@@ -95,6 +108,7 @@ class TMainDictionary : public platform::TObject {
   bool WeighedWhole(char c) const;
   bool ReadLinkRef(std::uint64_t& offset, std::uint32_t& index) const;
   ChildList ChildrenOf(const Node& node) const;
+  ChildList FirstLetterChildren(std::uint8_t byte) const;  // of the first-letter table's entry
   bool FindChild(const ChildList& list, std::uint8_t character, Node& child) const;
   bool Bind(std::string data);  // takes the file's bytes as the mapping
   // GraphSound_ is false for a graph no dictionary compiler makes: a cycle, or two
@@ -154,6 +168,10 @@ class TMainDictionary : public platform::TObject {
   bool GraphSound_ = true;
   std::size_t LongestLookup_ = 512;  // bytes
   std::vector<std::unique_ptr<TWalkRecord>> WalkRecords_;  // the oldest first
+  // Starts walked through the graph before any was recorded, of one mapping: a one-shot
+  // query (two passes under two rule sets) never pays for a recording.
+  static constexpr std::uint32_t kPlainFreshWalks = 4;
+  std::uint32_t FreshWalks_ = 0;
   std::unique_ptr<TReplay> KeptReplay_;
   TPhoneticCode CandidateCode_;   // reused for every candidate of a walk
   int FormatMinor_ = 0;
@@ -174,10 +192,21 @@ class TMainDictionary : public platform::TObject {
   // many more), while mapped.
   std::uint64_t NodeLimit_ = 0;
   std::vector<std::uint8_t> NodeChars_;  // each node's character, while mapped
-  std::vector<std::uint8_t> RefChars_;   // by linkage offset: the character referred to
-  // The engine characters some byte of which no node or chain holds, while mapped.
+  // By linkage offset, the character referred to (with two-byte references): a search through
+  // a child list reads one byte a child, one after another. Made at the look-up that follows
+  // this many of one mapping.
+  std::vector<std::uint8_t> RefChars_;
+  static constexpr std::uint64_t kLookupsBeforeRefChars = 4096;
+  std::uint64_t Lookups_ = 0;
+  void MakeRefChars();
+  // The engine characters some byte of which no node or chain holds, or whose first two
+  // bytes never follow one another there, while mapped.
   std::array<bool, 256> UnheldChars_{};
-  void NoteUnheldChars(const std::array<bool, 256>& held);
+  // By lead byte 0xC0 to 0xFF, a bit per byte 0x80 to 0xBF that follows it.
+  using TLeadFollowers = std::array<std::uint64_t, 64>;
+  void NoteUnheldChars(const std::array<bool, 256>& held, const TLeadFollowers& followers);
+  std::array<bool, 256> UnstartedChars_{};  // while mapped
+  void NoteUnstartedChars();
   std::array<std::uint32_t, 9> NodeClassCounts_{};
   std::array<std::uint64_t, 10> NodeClassStart_{};
   std::array<std::uint64_t, 10> NodeClassFirst_{};

@@ -39,6 +39,15 @@ inline bool FarMatch(int b, int n, int a, int l) {
          (b == 3 && a > 3) || (l == 2 && b > 3);
 }
 
+// The largest distance b from the word at which such a match is not too far, or -1: a
+// distance surely larger rules the match out before it is weighed.
+inline int MostDistance(int n, int a, int l) {
+  // Past 4, a match needs n >= 2b + 1; two code bytes allow at most 3.
+  for (int b = std::min(l == 2 ? 3 : std::max(4, (n - 1) / 2), n - 2); b >= 0; --b)
+    if (!FarMatch(b, n, a, l)) return b;
+  return -1;
+}
+
 // How many first characters two texts share, eight at a time.
 inline std::uint16_t SharedLength(std::string_view a, std::string_view b) {
   const std::size_t most = std::min(a.size(), b.size());
@@ -61,6 +70,19 @@ inline std::uint16_t SharedLength(std::string_view a, std::string_view b) {
 struct TColumnTrail {
   std::array<TDistanceColumn, TMainDictionary::kWalkBufferSize + 1> columns;
   std::size_t valid = 0;  // columns[0, valid] hold for the text at hand
+
+  // What the distance of text, whose first `shared` characters are those of the last text
+  // weighed, is surely no smaller than: each character still to come lowers the distance from
+  // the whole pattern by one at most, and each aligned swap still possible by one more.
+  // False when the columns do not serve.
+  bool Least(const TDistancePattern& pattern, std::string_view text, std::size_t shared, int& least) const {
+    if (shared == 0 || shared > valid || text.size() >= columns.size()) return false;
+    const TDistanceColumn& column = columns[shared];
+    const int most = static_cast<int>(std::min(text.size(), pattern.Pattern().size()));
+    const int swaps = column.next <= most ? (most - column.next) / 2 + 1 : 0;
+    least = column.score - static_cast<int>(text.size() - shared) - column.swaps - swaps;
+    return true;
+  }
 
   int DistanceTo(const TDistancePattern& pattern, std::string_view text) {
     if (!pattern.Stepwise() || text.size() >= columns.size()) {
@@ -227,6 +249,10 @@ struct TMainDictionary::TWalkRecord {
 // between walks.
 struct TMainDictionary::TReplay {
   walk_detail::TColumnTrail text;
+  // MostDistance(n, a, the word's code length) by n below 64 and a below 16, for this walk,
+  // once asked; kUnknown before.
+  static constexpr std::int8_t kUnknown = -2;
+  std::array<std::array<std::int8_t, 16>, 64> most{};
   std::array<TDistanceColumn, TMainDictionary::kWalkBufferSize + 1> code;
   std::vector<int> verdicts;
   std::string path;  // the code at hand, down the trie of codes

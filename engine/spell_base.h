@@ -601,6 +601,11 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
   // The same through the virtual ApplyAllowedCases when a descendant may have replaced it.
   bool FoldAsAllowed(const AnsiString& Word, AnsiString& Folded);
   bool FoldIsOwn() const;  // ApplyAllowedCases is this class's
+  // The bytes that make CandidateIsWord answer false wherever they stand but first (Unusable)
+  // and as the first (UnusableFirst): no dictionary it consults holds them there, in either
+  // case. False when that cannot be known (a class that may look up in its own way, a custom
+  // case fold, a dictionary not mapped or holding added words); both are then left as they were.
+  bool UnusableNearMissLetters(std::array<bool, 256>& Unusable, std::array<bool, 256>& UnusableFirst);
   // Ends the running check, as cancelled, when it runs on Parser, which is about to go:
   // afterwards nothing points to Parser, even when a handler of the completion throws.
   void AbandonCheckOn(const TControlParser* Parser) noexcept;
@@ -616,6 +621,9 @@ class TLexiumSpellBase : public TComponent, public TLexiumConfigOwner {
   // CandidateIsWord's and IsPossessiveOfKnownWord's texts, reused for every near miss.
   TReusedText candidate_text_, folded_candidate_text_, stem_text_, folded_stem_text_;
   mutable signed char fold_is_own_ = -1;  // FoldIsOwn's answer once asked
+  // While the near misses of a word are generated: every look-up is the component's own and
+  // no user dictionary holds an added word (UnusableNearMissLetters said so).
+  bool near_misses_in_mains_only_ = false;
 };
 
 // BeginBusy now, EndBusy on every way out of the scope.

@@ -2,8 +2,10 @@
 // the near-miss generator, the phonetic walk of the primary main dictionary and the
 // learning dictionary. Members of TLexiumSpellBase (spell_base.h).
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -86,6 +88,39 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
     }
     List.Assign(work);
   };
+  // Near misses with a letter no dictionary holds are not even built, where the generator
+  // and the look-ups are the component's own and so would only answer "no word".
+  std::array<bool, 256> unusable, unusable_first;
+  // Likewise, in a lower-case word, letters that no main dictionary word has after the
+  // beginning they would follow (every such near miss is a plain look-up there).
+  const TSuggestionsGenerator::TFollowersHint followers = [this](std::string_view prefix, std::string_view rest,
+                                                                 std::array<bool, 256>& follows) {
+    for (int i = 0; i < MainDictionaries.Count(); ++i)
+      if (!MainDictionaries[i]->MarkFollowers(prefix, rest, EnglishPossessives, follows)) return false;
+    // A possessive's ending is taken off before its stem is looked up.
+    if (EnglishPossessives) follows['\''] = follows[0x92] = follows['s'] = follows['S'] = true;
+    return true;
+  };
+  struct UnusableLetters {
+    TSuggestionsGenerator* generator = nullptr;
+    bool* mains_only = nullptr;
+    ~UnusableLetters() {
+      if (!generator) return;
+      generator->SetUnusableLetters(nullptr, nullptr);
+      generator->SetFollowersHint(nullptr);
+      *mains_only = false;
+    }
+  } unusable_scope;
+  if (SuggestionsGenerator && typeid(*SuggestionsGenerator) == typeid(TSuggestionsGenerator) &&
+      UnusableNearMissLetters(unusable, unusable_first)) {
+    unusable_scope.generator = SuggestionsGenerator;
+    unusable_scope.mains_only = &near_misses_in_mains_only_;
+    // No user dictionary holds an added word: the near misses are looked up in the main
+    // dictionaries alone, as FindInAnyDictionary would find them.
+    near_misses_in_mains_only_ = true;
+    SuggestionsGenerator->SetUnusableLetters(&unusable, &unusable_first);
+    SuggestionsGenerator->SetFollowersHint(&followers);
+  }
   try {
     SuggestionsGenerator->GenerateCaseVariants(
         Word, Max, [this](const char* candidate, bool& exists) { CandidateIsWord(candidate, exists); },
@@ -118,14 +153,16 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
     if (LearningDictionary) {
       AnsiString learned;
       if (LearningDictionary->GetAutoCorrect(Word, learned)) {
+        // The entry that is the correction byte for byte, wherever it stands: one that
+        // differs only in case may come first, and a second copy must not be inserted.
         Entry* same = nullptr;
         for (Entry& e : entries) {
-          if (platform::AnsiSameText(e.text, learned)) {
+          if (e.text == learned) {
             same = &e;
             break;
           }
         }
-        if (same && same->text == learned)
+        if (same)
           same->rank = 0;
         else if (AcceptsWord(learned))
           entries.insert(entries.begin(), Entry{learned, 0});
@@ -149,6 +186,7 @@ void TLexiumSpellBase::CandidateIsWord(const char* Candidate, bool& Exists) {
   // Asked for every near miss: the texts go to buffers kept from call to call.
   TReusedText::Claim candidate(candidate_text_, Candidate ? Candidate : "");
   auto find = [this](const AnsiString& word) {
+    if (near_misses_in_mains_only_) return SearchMainDictionaries(word);
     return MainOnlyLookup ? FindInMainDictionaries(word) : FindInAnyDictionary(word);
   };
   Exists = find(*candidate);

@@ -78,12 +78,22 @@ std::size_t FoldedHash(std::string_view text) {
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
+std::size_t ExactHash(std::string_view text) {
+  std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (const char c : text) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
 }  // namespace
 
 void TCandidateIndex::Bind(const TStringList* list) {
   list_ = list;
   indexed_ = 0;
   std::fill(slots_.begin(), slots_.end(), -1);
+  std::fill(exact_.begin(), exact_.end(), -1);
 }
 
 int TCandidateIndex::IndexOf(const TStringList& list, std::string_view text) {
@@ -99,6 +109,23 @@ int TCandidateIndex::IndexOf(const TStringList& list, std::string_view text) {
   }
 }
 
+bool TCandidateIndex::Holds(const TStringList& list, std::string_view text) {
+  if (list.Sorted() || list.CaseSensitive()) {
+    for (int i = 0; i < list.Count(); ++i)
+      if (list[i] == text) return true;
+    return false;
+  }
+  if (&list != list_) Bind(&list);
+  Catch();
+  if (exact_.empty()) return false;
+  const std::size_t mask = exact_.size() - 1;
+  for (std::size_t at = ExactHash(text) & mask;; at = (at + 1) & mask) {
+    const int index = exact_[at];
+    if (index < 0) return false;
+    if ((*list_)[index] == text) return true;
+  }
+}
+
 void TCandidateIndex::Catch() {
   const int count = list_->Count();
   if (count < indexed_) Bind(list_);
@@ -108,6 +135,7 @@ void TCandidateIndex::Catch() {
   while (size < 2 * static_cast<std::size_t>(count)) size *= 2;
   if (size != slots_.size()) {
     slots_.assign(size, -1);
+    exact_.assign(size, -1);
     indexed_ = 0;
   }
   for (; indexed_ < count; ++indexed_) Insert(indexed_);
@@ -116,6 +144,14 @@ void TCandidateIndex::Catch() {
 void TCandidateIndex::Insert(int index) {
   const std::string_view text = (*list_)[index];
   const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = ExactHash(text) & mask;; at = (at + 1) & mask) {
+    const int held = exact_[at];
+    if (held < 0) {
+      exact_[at] = index;
+      break;
+    }
+    if ((*list_)[held] == text) return;  // a copy: the folded table holds the first already
+  }
   for (std::size_t at = FoldedHash(text) & mask;; at = (at + 1) & mask) {
     const int held = slots_[at];
     if (held < 0) {
@@ -159,9 +195,9 @@ void TSuggestionsGenerator::SetEditKinds(std::uint8_t Kinds) {
 
 bool TSuggestionsGenerator::AddSuggestion(std::string_view Text) {
   if (CandidateList_ == nullptr) return false;
-  // Only the first entry equal ignoring case is compared, as the list's look-up finds it.
-  const int index = index_.IndexOf(*CandidateList_, Text);
-  if (index >= 0 && (*CandidateList_)[index] == Text) return false;
+  // Every entry is compared, not only the first equal ignoring case: "Teh" run twice
+  // would otherwise add "TeX" again behind "Tex".
+  if (index_.Holds(*CandidateList_, Text)) return false;
   CandidateList_->Add(Text);
   return true;
 }
@@ -203,7 +239,14 @@ std::size_t TSuggestionsGenerator::RunSize() const {
 
 bool TSuggestionsGenerator::TryLetters(std::size_t index, const AnsiString& letters) {
   // Indexed afresh each time: a callback may change the letter sets.
+  const std::array<bool, 256>* unusable = index > 0 ? UnusableLetters_ : UnusableFirstLetters_;
+  std::array<bool, 256> follows{};
+  const bool hinted = index > 0 && LowerRun_ && FollowersHint_ && *FollowersHint_ &&
+                      (*FollowersHint_)(std::string_view(buffer_, index), std::string_view(buffer_ + index + 1), follows);
   for (std::size_t k = 0; k < letters.size(); ++k) {
+    const auto u = static_cast<unsigned char>(letters[k]);
+    // No word, so no call.
+    if ((unusable && (*unusable)[u]) || (hinted && !follows[u])) continue;
     buffer_[index] = letters[k];
     if (TryCandidate(buffer_)) return true;
   }
@@ -310,8 +353,9 @@ void TSuggestionsGenerator::Generate(const AnsiString& Word, int Limit,
   ExistsCallback_ = Callback;
   CandidateLimit_ = Limit;
 
+  LowerRun_ = IsAllLower(SourceWord_);
   std::optional<UsageLettersSwap> swap;
-  if (!IsAllLower(SourceWord_)) swap.emplace(UsageLetters_, StartLetters_);
+  if (!LowerRun_) swap.emplace(UsageLetters_, StartLetters_);
 
   if ((EditKinds_ & ekTransposition) && TryTranspositions(1)) return;
   if ((EditKinds_ & ekInsertion) && TryInsertions()) return;

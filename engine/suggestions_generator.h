@@ -3,6 +3,7 @@
 // callback that says whether it is a word. spell_base.h owns one and supplies the callback.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -33,23 +34,27 @@ enum TEditKind : std::uint8_t {
 
 // A case-ignoring index of a candidate list, kept beside it so that "is this text in the
 // list yet" needs no walk through the list. It answers what the list's IndexOf answers: the
-// first entry equal ignoring case (platform::AnsiCompareText), or -1. Entries appended to the
-// list since the last look-up are taken in first; a shorter list is indexed afresh. Sorted
-// and case-sensitive lists are asked directly. Shared by the generator and the phonetic walk.
+// first entry equal ignoring case (platform::AnsiCompareText), or -1; and whether any entry
+// equals a text byte for byte. Entries appended to the list since the last look-up are taken
+// in first; a shorter list is indexed afresh. Sorted and case-sensitive lists are asked
+// directly. Shared by the generator and the phonetic walk.
 class TCandidateIndex {
  public:
   // Starts over for list; keeps the table's room.
   void Bind(const TStringList* list);
   // list.IndexOf(text); a list other than the bound one is bound first.
   int IndexOf(const TStringList& list, std::string_view text);
+  // Whether an entry of list is text, byte for byte, wherever it stands.
+  bool Holds(const TStringList& list, std::string_view text);
 
  private:
   void Catch();
   void Insert(int index);
 
   const TStringList* list_ = nullptr;
-  int indexed_ = 0;          // entries of list_ in the table
-  std::vector<int> slots_;   // list indices by hash, -1 free; the size is a power of 2
+  int indexed_ = 0;          // entries of list_ in the tables
+  std::vector<int> slots_;   // list indices by folded hash, -1 free; the size is a power of 2
+  std::vector<int> exact_;   // list indices by exact hash, one per distinct text, same size
 };
 
 class TSuggestionsGenerator : public platform::TObject {
@@ -66,8 +71,8 @@ class TSuggestionsGenerator : public platform::TObject {
   virtual void SetDefaultEditKinds(bool UseDefaults);
   // Explicit kinds: later language changes keep them.
   virtual void SetEditKinds(std::uint8_t Kinds);
-  // False when the list already holds Text byte for byte (as its first entry equal
-  // ignoring case).
+  // False when the list already holds Text byte for byte, wherever it stands: a word
+  // appears once in a list, also when an entry differing only in case came first.
   virtual bool AddSuggestion(std::string_view Text);
   // Each answers true as soon as the limit was exceeded.
   virtual bool TryCandidate(const char* Candidate);
@@ -91,6 +96,21 @@ class TSuggestionsGenerator : public platform::TObject {
   bool UseDefaultEditKinds() const { return UseDefaultEditKinds_; }
   std::uint8_t EditKinds() const { return EditKinds_; }
 
+  // Bytes the callback answers false for wherever they stand but first (Later), and as the
+  // first (First): the letters of the sets that are such bytes are not tried there. Set only
+  // while the caller's callback is known to answer so; null tries every letter.
+  void SetUnusableLetters(const std::array<bool, 256>* Later, const std::array<bool, 256>* First) {
+    UnusableLetters_ = Later;
+    UnusableFirstLetters_ = First;
+  }
+  // Marks the letters c for which a lower-case candidate Prefix, c, Rest can be a word the
+  // callback knows (a letter left unmarked makes it answer false), or answers false when it
+  // cannot tell. Asked once a position, in runs on an all lower-case word; the letters it
+  // leaves unmarked are not tried there. Null asks nothing.
+  using TFollowersHint =
+      std::function<bool(std::string_view Prefix, std::string_view Rest, std::array<bool, 256>& Follows)>;
+  void SetFollowersHint(const TFollowersHint* Hint) { FollowersHint_ = Hint; }
+
  protected:
   // Asks the callback about Text, which must be zero-terminated.
   bool IsWord(const char* Text) const;
@@ -113,6 +133,10 @@ class TSuggestionsGenerator : public platform::TObject {
   // Hands the candidate in buffer_ to TryCandidate, one letter at a time at index.
   bool TryLetters(std::size_t index, const AnsiString& letters);
 
+  const std::array<bool, 256>* UnusableLetters_ = nullptr;
+  const std::array<bool, 256>* UnusableFirstLetters_ = nullptr;
+  const TFollowersHint* FollowersHint_ = nullptr;
+  bool LowerRun_ = false;  // the run's word is all lower case
   char buffer_[kCandidateBufferSize];
   char lowered_[kCandidateBufferSize];
   TCandidateIndex index_;  // of CandidateList_

@@ -288,6 +288,14 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
   const int l = WalkCodeLength_;
   WeighDistinctCodes(record, *replay);
   const std::vector<int>& verdicts = replay->verdicts;
+  const bool bounded = aids.word.Stepwise();
+  if (bounded)
+    for (auto& row : replay->most) row.fill(TReplay::kUnknown);
+  auto most = [&replay, l](std::size_t n, int a) {
+    std::int8_t& m = replay->most[n][static_cast<std::size_t>(a)];
+    if (m == TReplay::kUnknown) m = static_cast<std::int8_t>(MostDistance(static_cast<int>(n), a, l));
+    return m;
+  };
   // The entries in the walk's order: below a word the walk prunes, nothing is weighed.
   std::string_view last;  // the last text weighed
   const std::size_t total = record.after.size();
@@ -303,6 +311,14 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
     }
     const std::string_view text = record.Text(i);
     replay->text.valid = std::min<std::size_t>(replay->text.valid, SharedLength(last, text));
+    // Most words with similar codes are still far from the word, and most of such a word is
+    // weighed already: what its last characters can take off may not bring it near enough.
+    int least = 0;
+    if (bounded && text.size() < 64 && a < 16 && replay->text.Least(aids.word, text, replay->text.valid, least) &&
+        least > most(text.size(), a)) {
+      ++i;
+      continue;
+    }
     const int b = replay->text.DistanceTo(aids.word, text);
     last = text;
     if (!FarMatch(b, static_cast<int>(text.size()), a, l) && aids.index.IndexOf(*WalkList_, text) < 0)

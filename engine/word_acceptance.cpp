@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/case_table.h"
+#include "engine/configuration.h"
 #include "engine/custom_dictionary.h"
 #include "engine/main_dictionary.h"
 #include "engine/reused_text.h"
@@ -211,6 +212,56 @@ bool TLexiumSpellBase::IsPossessiveOfKnownWord(const AnsiString& Word) {
       return true;
   }
   return false;
+}
+
+static_assert(std::is_same_v<decltype(&TLexiumSpell::CandidateIsWord), decltype(&TLexiumSpellBase::CandidateIsWord)> &&
+                  std::is_same_v<decltype(&TLexiumSpell::FindInMainDictionaries),
+                                 decltype(&TLexiumSpellBase::FindInMainDictionaries)> &&
+                  std::is_same_v<decltype(&TLexiumSpell::FindInAnyDictionary),
+                                 decltype(&TLexiumSpellBase::FindInAnyDictionary)> &&
+                  std::is_same_v<decltype(&TLexiumSpell::IsPossessiveOfKnownWord),
+                                 decltype(&TLexiumSpellBase::IsPossessiveOfKnownWord)>,
+              "a class of the component looks up near misses its own way: UnusableNearMissLetters must know");
+bool TLexiumSpellBase::UnusableNearMissLetters(std::array<bool, 256>& Unusable, std::array<bool, 256>& UnusableFirst) {
+  // FoldIsOwn: the class is one of the component's own, which look up as below.
+  // The store is loaded by the first look-up, which may open other dictionaries.
+  if (!FoldIsOwn() || FAllowedCases == cmCustom || !ConfigStore->IsLoaded) return false;
+  if (!MainOnlyLookup) {
+    if (ActiveUserDictionary && MayHold(*ActiveUserDictionary, ActiveUserDictionary->IgnoreTotal())) return false;
+    for (auto* list : {&CustomDictionaries, &WordListDictionaries})
+      for (int i = 0; i < list->Count(); ++i)
+        if (MayHold(*(*list)[i], (*list)[i]->IgnoreTotal())) return false;
+    if (SessionWordList && MayHold(*SessionWordList, SessionWordList->IgnoreTotal())) return false;
+  }
+  std::array<bool, 256> unheld, unstarted;
+  unheld.fill(true);
+  unstarted.fill(true);
+  for (int i = 0; i < MainDictionaries.Count(); ++i) {
+    const std::array<bool, 256>* later = MainDictionaries[i]->UnheldChars();
+    const std::array<bool, 256>* first = MainDictionaries[i]->UnstartedChars();
+    if (later == nullptr || first == nullptr) return false;  // tried again at every look-up: it may come
+    for (std::size_t c = 0; c < 256; ++c) {
+      unheld[c] = unheld[c] && (*later)[c];
+      unstarted[c] = unstarted[c] && (*first)[c];
+    }
+  }
+  // A case fold may turn a letter into its other case.
+  const TCaseTable& cases = CaseTable();
+  auto in_no_case = [&cases](const std::array<bool, 256>& none_has, std::array<bool, 256>& out) {
+    for (int c = 0; c < 256; ++c) {
+      const char b = static_cast<char>(c);
+      const char forms[] = {b, cases.Lower(b), cases.Upper(b), cases.Lower(cases.Upper(b)), cases.Upper(cases.Lower(b))};
+      bool none = true;
+      for (const char f : forms) none = none && none_has[static_cast<unsigned char>(f)];
+      out[static_cast<std::size_t>(c)] = none;
+    }
+  };
+  in_no_case(unheld, Unusable);
+  in_no_case(unstarted, UnusableFirst);
+  // A possessive's ending is taken off before its stem is looked up.
+  if (EnglishPossessives)
+    for (const char c : {'\'', '\x92', 's', 'S'}) Unusable[static_cast<unsigned char>(c)] = false;
+  return true;
 }
 
 AnsiString TLexiumSpellBase::ApplyAllowedCases(const AnsiString& Word) {

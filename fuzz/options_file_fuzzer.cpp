@@ -1,5 +1,5 @@
 // The plug-in's options file over any content of the file and of a leftover ".tmp": the
-// read never crashes, and options saved over whatever was there are read back the same.
+// read never crashes, and the options a window changed are read back as it saved them.
 #include <cstring>
 
 #include "fuzz/fuzz_input.h"
@@ -61,7 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
   auto* form = new quorspell::TAdvConfigForm(nullptr);
   form->LoadOptions();
-  for (int i = 0; i < 4; ++i) BoxAt(*form, i)->Checked = (flags >> i) & 1;
+  // The boxes the flags name are changed in the window; OK writes those over the file as it
+  // is now, and keeps the others as the file (or a leftover .tmp) has them.
+  for (int i = 0; i < 4; ++i)
+    if ((flags >> i) & 1) BoxAt(*form, i)->Checked = !BoxAt(*form, i)->Checked;
   const Boxes saved_boxes = Read(*form);
   bool saved = false;
   try {
@@ -78,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const Boxes read_boxes = Read(*again);
   platform::FreeComponent(again);
   fuzzing::Check(loaded, "the saved file loads", files.fake.files[kFile]);
-  fuzzing::Check(read_boxes == saved_boxes, "saved options read back", files.fake.files[kFile]);
+  for (int i = 0; i < 4; ++i)
+    if ((flags >> i) & 1)
+      fuzzing::Check(read_boxes.b[i] == saved_boxes.b[i], "the boxes changed read back", files.fake.files[kFile]);
   return 0;
 }

@@ -207,8 +207,10 @@ bool TAdvConfigForm::SaveOptions() {
       std::vector<std::pair<const char*, AnsiString>> kept;
       for (std::size_t i = 0; i < boxes.size(); ++i) {
         const bool changed = !saved_boxes_ || (*saved_boxes_)[i] != boxes[i];
-        if (!changed && ini.ValueExists(kSettings, kFlagKeys[i]))
-          kept.emplace_back(kFlagKeys[i], ini.ReadString(kSettings, kFlagKeys[i], ""));
+        // A value no start could read is not kept: the box as the window shows it is.
+        const AnsiString stored = ini.ReadString(kSettings, kFlagKeys[i], "");
+        int value;
+        if (!changed && ParseFlag(stored, value)) kept.emplace_back(kFlagKeys[i], stored);
       }
       try {
         saved = WriteOptions(ini);

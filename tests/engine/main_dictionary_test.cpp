@@ -101,6 +101,12 @@ TEST_F(MainDictionaryTest, EveryEncodingChoiceGivesTheSameAnswers) {
               // shorter words then follow the longer ones they begin.
               for (auto q = std::rbegin(kQueries); q != std::rend(kQueries); ++q)
                 EXPECT_EQ(dict.ContainsWord(q->word), q->found) << q->word << " / " << variant;
+              // A process that looks up many words reads child lists from a table made on
+              // the way: the same answers after it.
+              for (std::size_t asked = 0; asked < 4200; asked += std::size(kQueries))
+                for (const Query& q : kQueries) dict.ContainsWord(q.word);
+              for (const Query& q : kQueries)
+                EXPECT_EQ(dict.ContainsWord(q.word), q.found) << q.word << " / " << variant << ", many asked";
               ++variants;
             }
   EXPECT_EQ(variants, 2 * 2 * 3 * 2 * 4);

@@ -143,6 +143,10 @@ TEST_F(SuggestionTest, LearningBoost) {
 
   UseFixed({"Receive"});  // found only in another case: inserted in front
   EXPECT_EQ(Suggest("recieve"), (std::vector<AnsiString>{"receive", "Receive"}));
+  UseFixed({"Receive", "receive"});  // found byte for byte behind another case: not again
+  spell->BuildSuggestionList("recieve", -1, list);
+  EXPECT_EQ(Texts(list), (std::vector<AnsiString>{"receive", "Receive"}));
+  EXPECT_EQ(list.Objects(0), -1);
 
   spell->LearningDictionary->AddAutoCorrect("blah", "notaword");  // not acceptable
   UseFixed({"blab"});
@@ -289,6 +293,58 @@ TEST_F(AccentedSuggestionTest, PhoneticMatchesInTheEngineCodePage) {
   EXPECT_EQ(Suggest("caffe", {}), (std::vector<AnsiString>{"cafe", "caf\xE9"}));
   EXPECT_EQ(Suggest("naieve", {}), (std::vector<AnsiString>{"naive", "na\xEFve"}));
   EXPECT_EQ(Suggest("caffe", {"CAF\xC9"}), (std::vector<AnsiString>{"cafe", "CAF\xC9"}));
+}
+
+// Near misses with letters no dictionary word holds are never built; those with letters it
+// holds, in either case, still are.
+TEST_F(AccentedSuggestionTest, NearMissesWithTheLettersTheDictionaryHolds) {
+  spell->SetPhoneticSuggestions(false);
+  const struct {
+    AnsiString word;
+    std::vector<AnsiString> suggested;
+  } cases[] = {
+      {"cafx", {"cafe", "caf\xE9"}},
+      {"CAFX", {"CAFE", "CAF\xC9"}},  // the upper case of a letter held in lower case
+      {"nauve", {"naive", "na\xEFve"}},
+      {"caf\xE8", {"cafe", "caf\xE9"}},  // a letter of no word, in the word itself
+  };
+  for (const auto& c : cases) {
+    TStringList list;
+    spell->BuildSuggestionList(c.word, -1, list);
+    EXPECT_EQ(Texts(list), c.suggested) << c.word;
+  }
+}
+
+// Near misses in a lower-case word are tried only with letters some word has after the
+// beginning they follow: inside a chain of the graph, after a whole word, and the
+// possessive's ending, which no word of the graph holds.
+class FollowerSuggestionTest : public testing_support::SpellTest<> {
+ protected:
+  void SetUp() override { LoadWith({"abcdefgh", "abcdefghij", "dog", "dig"}); }
+};
+
+TEST_F(FollowerSuggestionTest, NearMissesAlongTheGraph) {
+  spell->SetPhoneticSuggestions(false);
+  spell->EnglishPossessives = true;
+  const struct {
+    AnsiString word;
+    std::vector<AnsiString> suggested;
+  } cases[] = {
+      {"abcdxfgh", {"abcdefgh"}},        // a letter inside a chain
+      {"abcdfgh", {"abcdefgh"}},         // inserted there
+      {"abcdefghxj", {"abcdefghij"}},    // after a whole word
+      {"abcdefghijk", {"abcdefghij"}},   // past the longest
+      {"dogxs", {"dog's"}},              // the possessive's apostrophe
+      {"dox's", {"dog's"}},              // a stem ending at the letter
+      {"abcdefgx", {"abcdefgh"}},        // a word ending at the letter
+      {"abcdefgxij", {"abcdefghij"}},    // the word going on after it
+      {"dpg", {"dig", "dog"}},
+  };
+  for (const auto& c : cases) {
+    TStringList list;
+    spell->BuildSuggestionList(c.word, -1, list);
+    EXPECT_EQ(Texts(list), c.suggested) << c.word;
+  }
 }
 
 // The ranking distance against the whole table, over many pairs: short and long texts (past

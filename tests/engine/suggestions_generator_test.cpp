@@ -357,16 +357,17 @@ TEST(SuggestionsGenerator, Splits) {
   EXPECT_EQ(list.Count(), 2);
 }
 
-TEST(SuggestionsGenerator, AddSuggestionComparesTheFirstEntryEqualIgnoringCase) {
+TEST(SuggestionsGenerator, AddSuggestionComparesEveryEntry) {
   TSuggestionsGenerator generator;
   Recorder recorder;
   TStringList list;
   generator.Generate("abcd", 1, recorder.Callback(), &list);  // binds the list
   list.Add("ABC");
   EXPECT_TRUE(generator.AddSuggestion("abc"));
-  EXPECT_TRUE(generator.AddSuggestion("abc"));  // "ABC" still comes first
+  EXPECT_FALSE(generator.AddSuggestion("abc"));  // behind "ABC", but there
   EXPECT_FALSE(generator.AddSuggestion("ABC"));
-  EXPECT_EQ(Entries(list), (std::vector<std::string>{"ABC", "abc", "abc"}));
+  EXPECT_TRUE(generator.AddSuggestion("Abc"));
+  EXPECT_EQ(Entries(list), (std::vector<std::string>{"ABC", "abc", "Abc"}));
 }
 
 // The index beside a candidate list answers as the list's own look-up, over many texts that
@@ -438,6 +439,12 @@ TEST(SuggestionsGenerator, CaseVariants) {
   TStringList list;
   generator.GenerateCaseVariants("tHe", -1, recorder.Callback(), &list);
   EXPECT_EQ(Entries(list), (std::vector<std::string>{"the", "thee"}));
+  // A capitalised word runs twice; the second run finds each word in the list, also one
+  // that an entry differing only in case stands before.
+  Recorder tex({"Tex", "TeX"});
+  list.Clear();
+  generator.GenerateCaseVariants("Teh", -1, tex.Callback(), &list);
+  EXPECT_EQ(Entries(list), (std::vector<std::string>{"Tex", "TeX"}));
   // and share the limit: the second run ends at the first word past it, "thee" again
   // from an "e" inserted before the last letter.
   TStringList limited;

@@ -294,6 +294,20 @@ TEST_F(OptionsFileTest, OkKeepsWhatAnotherLauncherSavedMeanwhile) {
   EXPECT_EQ(files.fake.files[kFile], other);
 }
 
+// A stored value no start can read is no other launcher's choice: OK writes the box as the
+// window shows it, so the next start shows it too.
+TEST_F(OptionsFileTest, OkWritesTheBoxOverAValueNoStartCanRead) {
+  std::string damaged = kDefaultFile;
+  damaged.replace(damaged.find("PasteIntoActiveWindow=0"), 23, "PasteIntoActiveWindow=0$");
+  files.fake.files[kFile] = damaged;
+  form->StartUp();
+  const bool shown = form->CheckBoxTriggerPasteIntoActiveWindow->Checked;
+  ASSERT_TRUE(form->SaveOptions());
+  EXPECT_NE(files.fake.files[kFile].find(std::string("PasteIntoActiveWindow=") + (shown ? "1" : "0") + "\r\n"),
+            std::string::npos)
+      << files.fake.files[kFile];
+}
+
 // A save cut short by an older version could leave only the .tmp and the .bak: a start
 // reads them instead of taking the defaults, and the next OK puts the file back.
 TEST_F(OptionsFileTest, AStartWithoutTheFileReadsTheTmpOrTheBak) {

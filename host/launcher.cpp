@@ -1,6 +1,7 @@
 #include "host/launcher.h"
 
 #include "host/host_os.h"
+#include "platform/paths.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -41,12 +42,7 @@ std::string DefaultUserDataDir() {
   return UserDataBase() + kNativeSeparator + "quor" + kNativeSeparator;
 }
 
-std::string ToPluginPath(const std::string& native) {
-  std::string r = native;
-  for (char& c : r)
-    if (c == '/') c = '\\';
-  return r;
-}
+std::string ToPluginPath(const std::string& native) { return platform::FromNativePath(native); }
 
 Launcher::Launcher() {
   while (Find(host_id)) ++host_id;
@@ -76,6 +72,15 @@ bool Launcher::Start(const std::string& library_path) {
   if (user_data_dir.empty()) user_data_dir = DefaultUserDataDir();
   if (user_data_dir.back() != '/' && user_data_dir.back() != kNativeSeparator)
     user_data_dir += kNativeSeparator;
+  // The plug-in's texts are Windows-1252: a folder it cannot name would be one of '?'s (the
+  // launcher's own folder too: the user's dictionaries are made there).
+  for (const std::string& path : {AbsolutePath(library_path), user_data_dir, ProgramPath()}) {
+    if (platform::NativePathFits(path)) continue;
+    error_ = path + " holds characters outside Windows-1252, which the plug-in cannot use in a "
+             "path; install it or point quor at a folder without them";
+    library_.Unload();
+    return false;
+  }
   MakeFolders(user_data_dir);
   e.SetStrVal("notifysearchcallback", reinterpret_cast<void*>(&HostNotify));
   e.DoInit(ToPluginPath(AbsolutePath(library_path)).c_str(), host_id, nullptr, nullptr, &HostGetStrVal, &HostSetStrVal);
@@ -124,6 +129,11 @@ int Launcher::OnNotify(int count, int state) {
 int Launcher::Search(const std::string& text) {
   const PluginExports& e = exports();
   items_.clear();
+  if (!keep_records) {
+    commands.clear();
+    notices.clear();
+    asked.clear();
+  }
   const std::string query = alias + " " + text;
   last_answer_ = e.Inform_SearchBeginsV2(query.c_str(), text.c_str(), 0, 0, 0);
   const int count = e.Ask_HowManyItemResultsAreReady();

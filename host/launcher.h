@@ -80,6 +80,8 @@ class Launcher {
   std::vector<Command> commands;  // every command the plug-in sent
   std::vector<Notice> notices;    // every search-state notice
   std::vector<std::string> asked;  // every key the plug-in asked for
+  // False: each Search begins the three records anew, so a long session stays flat.
+  bool keep_records = true;
 
   // The callbacks, for the library.
   int OnGetStrVal(const char* key, char* buffer, int max_length);

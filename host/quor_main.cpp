@@ -13,6 +13,7 @@
 #include "host/host_os.h"
 #include "host/launcher.h"
 #include "host/launcher_display.h"
+#include "host/prompt.h"
 #include "platform/code_page.h"
 #include "platform/command_line.h"
 #include "platform/shell.h"
@@ -87,19 +88,24 @@ std::string DefaultLibrary() {
   return ::access(beside.c_str(), F_OK) != 0 && ::access(installed.c_str(), F_OK) == 0 ? installed : beside;
 }
 
-// The plug-in makes the user's dictionaries in its folder and in dict; where it cannot,
-// none is made and the plug-in says nothing, so quor says it, once.
+// The plug-in finds its dictionaries in dict and makes the user's dictionaries in the
+// launcher's folder (its first dictionary folder, %AppDir%), with no other place to go;
+// where it cannot, none is made and the plug-in says nothing, so quor says it, once.
 void WarnWhenFolderIsNotWritable(const std::string& library) {
+  const std::string separators = std::string("/") + quor::kNativeSeparator;
   const std::string absolute = quor::AbsolutePath(library);
-  const std::string folder = absolute.substr(0, absolute.find_last_of(std::string("/") + quor::kNativeSeparator));
-  for (const std::string& dir : {folder.empty() ? std::string(1, quor::kNativeSeparator) : folder,
-                                 folder + quor::kNativeSeparator + "dict"}) {
-    if (::access(dir.c_str(), W_OK) == 0) continue;
-    std::cerr << "quor: warning: " << dir
-              << (errno == ENOENT ? " does not exist: the plug-in has no dictionary to check words with\n"
-                                  : " is not writable: your dictionaries cannot be created or saved there\n");
+  const std::string plugin = absolute.substr(0, absolute.find_last_of(separators));
+  const std::string dict = plugin + quor::kNativeSeparator + "dict";
+  if (::access(dict.c_str(), F_OK) != 0) {
+    std::cerr << "quor: warning: " << dict << " does not exist: the plug-in has no dictionary to check words with\n";
     return;
   }
+  const std::string program = quor::ProgramPath();
+  const std::string own = program.substr(0, program.find_last_of(separators));
+  const std::string folder = own.empty() ? std::string(1, quor::kNativeSeparator) : own;
+  if (::access(folder.c_str(), W_OK) != 0)
+    std::cerr << "quor: warning: " << folder
+              << " is not writable: your dictionaries cannot be created or saved there\n";
 }
 
 void PrintItems(const Launcher& l, std::ostream& out) {
@@ -158,9 +164,23 @@ int RunQuery(Launcher& l, const std::string& text, bool json) {
   return 0;
 }
 
-bool ParseIndex(std::istringstream& in, const Launcher& l, std::size_t& index) {
+bool ParseIndex(std::istringstream& in, const Launcher& l, const std::string& command, std::size_t& index) {
+  std::string given;
+  if (!(in >> given)) {
+    std::cout << command << " needs the number of an item: " << command << " N, N from 0 to "
+              << (l.items().empty() ? std::string("the last item (search first)")
+                                    : std::to_string(l.items().size() - 1))
+              << "\n";
+    return false;
+  }
   long n = -1;
-  if (!(in >> n) || n < 0 || static_cast<std::size_t>(n) >= l.items().size()) {
+  std::size_t used = 0;
+  try {
+    n = std::stol(given, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != given.size() || n < 0 || static_cast<std::size_t>(n) >= l.items().size()) {
     std::cout << "no such item\n";
     return false;
   }
@@ -251,8 +271,11 @@ void LaunchEntry(Launcher& l, const std::vector<quor::MenuEntry>& menu, long k) 
 
 int Interactive(Launcher& l, const std::string& status_bar) {
   std::cout << "quor: type '" << l.alias << " WORD' to search; :help lists the commands\n";
+  // Queries of a long session are not kept: memory stays flat.
+  l.keep_records = false;
+  quor::Prompt prompt(l.user_data_dir + "history");
   std::string line;
-  while (std::cout << "quor> " << std::flush, std::getline(std::cin, line)) {
+  while (prompt.ReadLine("quor> ", line)) {
     std::istringstream in(line);
     std::string word;
     in >> word;
@@ -261,10 +284,10 @@ int Interactive(Launcher& l, const std::string& status_bar) {
       Help(l);
     } else if (word == ":launch") {
       std::size_t n;
-      if (ParseIndex(in, l, n)) ActOn(l, l.items()[n]);
+      if (ParseIndex(in, l, word, n)) ActOn(l, l.items()[n]);
     } else if (word == ":menu") {
       std::size_t n;
-      if (!ParseIndex(in, l, n)) continue;
+      if (!ParseIndex(in, l, word, n)) continue;
       const std::vector<quor::MenuEntry> menu = l.ContextMenu(l.items()[n]);
       long k = -1;
       if (in >> k) {
@@ -295,6 +318,8 @@ int Interactive(Launcher& l, const std::string& status_bar) {
       if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
       RunQuery(l, Ansi(rest), false);
       quor::RunShownWindows();  // a window shown runs until it is closed, as in the launcher
+    } else if (word.starts_with(":")) {
+      std::cout << "no command " << word << "; :help lists the commands\n";
     } else if (!word.empty()) {
       std::cout << "(no plug-in here answers this text; type " << l.alias << " and a word, or :help)\n";
     }
@@ -368,11 +393,19 @@ int main(int argc, char** argv) {
   }
   int code = 0;
   if (o.info) {
+    const char* separator = "{";
     for (const char* key : {"displayname", "versionstring", "releasedatestring", "author", "updateurl",
                             "homepageurl", "shortdescription", "longdescription", "advconfigstring",
                             "readmestring", "iconfilename", "regexstr", "regexfilterstr", "keywordstr",
-                            "scorestr", "aliasstr"})
-      std::cout << key << ": " << Utf8(l.GetStrVal(key)) << "\n";
+                            "scorestr", "aliasstr"}) {
+      if (o.json) {
+        std::cout << separator << Json(key) << ": " << Json(l.GetStrVal(key));
+        separator = ", ";
+      } else {
+        std::cout << key << ": " << Utf8(l.GetStrVal(key)) << "\n";
+      }
+    }
+    if (o.json) std::cout << "}\n";
   } else if (o.query) {
     code = RunQuery(l, Ansi(o.text), o.json);
     quor::RunShownWindows();

@@ -198,4 +198,15 @@ AnsiString Utf8ToAnsi(std::string_view s) {
   return r;
 }
 
+bool Utf8FitsAnsi(std::string_view s) {
+  char c;
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t cp = 0;
+    const std::size_t len = DecodeUtf8(s, i, cp);
+    if (len == 0 || !UnicodeToAnsiChar(cp, c)) return false;
+    i += len;
+  }
+  return true;
+}
+
 }  // namespace platform

@@ -44,6 +44,8 @@ AnsiString Utf16ToAnsi(std::u16string_view s);
 std::string AnsiToUtf8(std::string_view s);
 // Malformed UTF-8 sequences become '?' one byte at a time; never reads past the input.
 AnsiString Utf8ToAnsi(std::string_view s);
+// True when s is well-formed UTF-8 that the code page holds whole (no '?' from Utf8ToAnsi).
+bool Utf8FitsAnsi(std::string_view s);
 // The code point of the UTF-8 sequence at s[at]; its length, or 0 when it is malformed
 // (cut short, overlong, a surrogate or beyond U+10FFFF).
 std::size_t DecodeUtf8(std::string_view s, std::size_t at, char32_t& cp);

@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -72,10 +74,46 @@ AnsiString ExcludeTrailingBackslash(std::string_view path) {
 
 bool MatchesMask(std::string_view name, std::string_view mask) { return Match(name, mask); }
 
-AnsiString FromNativePath(std::string_view native) {
-  AnsiString r(native);
+AnsiString TypedPath(std::string_view typed) {
+  AnsiString r(typed);
   for (char& c : r)
     if (c == '/') c = '\\';
+  return r;
+}
+
+AnsiString NormalisedFolder(std::string_view path) {
+  AnsiString p(path);
+  if (p.empty() || p[0] == '%') return p;
+  const bool unc = p.size() > 1 && p[0] == '\\' && p[1] == '\\';
+  const bool drive = p.size() > 1 && p[1] == ':';
+  if (!unc && !drive && p[0] != '\\') p = IncludeTrailingBackslash(CurrentFolder()) + p;
+  // The root part stays: "C:\", "\\server\share\" or "\".
+  std::size_t root = 1;
+  if (p.size() > 1 && p[1] == ':') root = p.size() > 2 && p[2] == '\\' ? 3 : 2;
+  if (unc) {
+    const std::size_t server = p.find('\\', 2);
+    const std::size_t share = server == AnsiString::npos ? AnsiString::npos : p.find('\\', server + 1);
+    root = share == AnsiString::npos ? p.size() : share + 1;
+  }
+  std::vector<std::string_view> parts;
+  const std::string_view rest = std::string_view(p).substr(root);
+  for (std::size_t at = 0; at <= rest.size();) {
+    std::size_t end = rest.find('\\', at);
+    if (end == std::string_view::npos) end = rest.size();
+    const std::string_view part = rest.substr(at, end - at);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = end + 1;
+  }
+  AnsiString r = p.substr(0, root);
+  if (r.size() > 1 && r.back() != '\\' && !parts.empty()) r += '\\';
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) r += '\\';
+    r += parts[i];
+  }
   return r;
 }
 

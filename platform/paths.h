@@ -24,7 +24,17 @@ bool MatchesMask(std::string_view name, std::string_view mask);
 
 // Between the system's form and the operating system's (posix/posix_paths.cpp,
 // win32/win32_paths.cpp); a slash coming in becomes a backslash everywhere.
+// On Linux the names cross as UTF-8; a name the code page cannot hold gets '?'s, so ask
+// NativePathFits first where such a name can come in.
 std::string ToNativePath(std::string_view path);
 AnsiString FromNativePath(std::string_view native);
+bool NativePathFits(std::string_view native);
+// A path typed in either form ("/home/me/dict" or "C:\\dict"), with backslashes.
+AnsiString TypedPath(std::string_view typed);
+// The process's working folder, without a trailing backslash.
+AnsiString CurrentFolder();
+// The folder absolute (from the working folder) with "." and ".." parts and doubled or
+// trailing backslashes gone; a path that begins with a macro ('%') stays as it is.
+AnsiString NormalisedFolder(std::string_view path);
 
 }  // namespace platform

@@ -181,7 +181,13 @@ void Act(std::ostream& out, TControl& c, const std::string& argument) {
       out << "(give the entry's number after the list's)\n";
     }
   } else if (auto* edit = dynamic_cast<TCustomEdit*>(&c)) {
-    if (!edit->ReadOnly) TypeInto(*edit, EditText(argument));
+    if (edit->ReadOnly) return;
+    // Typed as '?'s the text would name something else: nothing is typed at all.
+    if (!Utf8FitsAnsi(argument))
+      out << "(\"" << argument << "\" holds characters outside Windows-1252, which words and "
+          << "names here cannot hold: not typed)\n";
+    else
+      TypeInto(*edit, EditText(argument));
   }
 }
 

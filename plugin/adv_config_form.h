@@ -44,7 +44,8 @@ class TAdvConfigForm : public platform::TForm {
 
   // The search state and the result items.
   void ClearResults();
-  bool CheckWord(const AnsiString& word);
+  // `typed` is the word before lower-casing: accepted as typed (a proper noun), it is correct.
+  bool CheckWord(const AnsiString& word, const AnsiString& typed = {});
   bool LookupThesaurus(const AnsiString& word);
   int GetResultCount() const;
   bool GetResultItem(int index, AnsiString& caption, AnsiString& launch, AnsiString& group,

@@ -47,7 +47,7 @@ void TAdvConfigForm::ClearResults() {
   CurrentWord.clear();
 }
 
-bool TAdvConfigForm::CheckWord(const AnsiString& word) {
+bool TAdvConfigForm::CheckWord(const AnsiString& word, const AnsiString& typed) {
   CurrentAlias = AliasBuffer;
   RestartCommand = "restartsearch " + CurrentAlias;
   CurrentWord = word;
@@ -55,6 +55,11 @@ bool TAdvConfigForm::CheckWord(const AnsiString& word) {
   // Before the start-up there is nothing to judge with: no results.
   if (!Initialized) return WordCorrect = false;
   WordCorrect = LexiumSpell->AcceptsWord(word);
+  // "london" is no word but "London" is: never call it misspelt and offer it as its own fix.
+  if (!WordCorrect && !typed.empty() && typed != word && LexiumSpell->AcceptsWord(typed)) {
+    CurrentWord = typed;
+    WordCorrect = true;
+  }
   if (!WordCorrect) {
     LexiumSpell->GetSuggestions(word, *SuggestionList);
     if (SuggestionList->Count() == 0) NoSuggestions = true;

@@ -52,12 +52,12 @@ bool HandleSpecialQuery(const AnsiString& text) {
   return false;
 }
 
-void RunSearch(const AnsiString& text) {
+void RunSearch(const AnsiString& text, const AnsiString& typed) {
   SearchState = 1;
   try {
     if (AdvConfigForm) AdvConfigForm->ClearResults();
     ItemResultCount = 0;
-    if (AdvConfigForm && AdvConfigForm->CheckWord(text)) {
+    if (AdvConfigForm && AdvConfigForm->CheckWord(text, typed)) {
       AdvConfigForm->LookupThesaurus(text);
       SendCommand("setshowallmode", "");
     }
@@ -73,15 +73,16 @@ void RunSearch(const AnsiString& text) {
   NotifySearchState();
 }
 
-void StartSearch(const AnsiString& text) { RunSearch(text); }
+void StartSearch(const AnsiString& text, const AnsiString& typed) { RunSearch(text, typed); }
 
 int PluginSearchBegins(const char* search_text, int) {
-  AnsiString text = TrimControl(search_text ? search_text : "");
+  const AnsiString typed = TrimControl(search_text ? search_text : "");
+  AnsiString text = typed;
   platform::CharLowerBuffA(text.data(), text.size());
   GetPluginAlias("qspell");
   SendCommand("addmenu.statusbar", StatusBarMenuText());
   if (HandleSpecialQuery(text)) return 1;
-  StartSearch(text);
+  StartSearch(text, typed);
   return 0;
 }
 

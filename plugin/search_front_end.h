@@ -13,8 +13,9 @@ using platform::AnsiString;
 int PluginSearchBegins(const char* search_text, int unused);
 void GetPluginAlias(const char* default_alias);
 bool HandleSpecialQuery(const AnsiString& text);
-void StartSearch(const AnsiString& text);
-void RunSearch(const AnsiString& text);
+// `typed` is the text before lower-casing (see TAdvConfigForm::CheckWord).
+void StartSearch(const AnsiString& text, const AnsiString& typed = {});
+void RunSearch(const AnsiString& text, const AnsiString& typed = {});
 
 // The status-bar menu text and the about text, as sent to the launcher.
 AnsiString StatusBarMenuText();

@@ -15,7 +15,6 @@ namespace {
 constexpr std::string_view kBadNameChars = "\\/:*?\"<>|";
 
 bool BadFileName(std::string_view name) {
-  if (name == "." || name == "..") return true;
   for (unsigned char c : name)
     if (c < 32 || kBadNameChars.find(static_cast<char>(c)) != std::string_view::npos) return true;
   return false;
@@ -50,6 +49,12 @@ AnsiString TCustomDictionariesModel::CheckedFileName(const AnsiString& typed, An
   }
   if (BadFileName(name)) {
     error = UIText(spell_, lsBadName, name);
+    return AnsiString();
+  }
+  // ".", ".." and "..." name no file of their own; ".mine" would lose its name to the
+  // extension and be hidden on Linux.
+  if (name[0] == '.') {
+    error = NameBeginsWithDotText(name);
     return AnsiString();
   }
   const AnsiString file_name = platform::ChangeFileExt(name, ".adu");

@@ -8,16 +8,32 @@
 
 namespace lexium {
 
+namespace {
+
+// A folder compared with the others as the file system sees it: macros expanded, normalised.
+AnsiString FolderKey(TLexiumSpellBase& spell, const AnsiString& folder) {
+  return platform::NormalisedFolder(spell.ExpandPathMacros(folder));
+}
+
+bool Listed(TLexiumSpellBase& spell, const TStringList& folders, const AnsiString& key) {
+  for (int i = 0; i < folders.Count(); ++i)
+    if (platform::AnsiSameText(FolderKey(spell, folders[i]), key)) return true;
+  return false;
+}
+
+}  // namespace
+
 AnsiString AddDictionaryFolder(TLexiumSpellBase& spell, const AnsiString& typed) {
-  const AnsiString path = platform::FromNativePath(platform::TrimControlChars(typed));
+  const AnsiString path = platform::TypedPath(platform::TrimControlChars(typed));
   if (path.empty()) return UIText(spell, lsNoFolderGiven);
-  // The root keeps its backslash; every other folder is held without one.
-  const AnsiString folder = path.size() > 1 ? platform::ExcludeTrailingBackslash(path) : path;
-  if (!platform::DirectoryExists(spell.ExpandPathMacros(folder)))
-    return UIText(spell, lsFolderMissing, platform::UserPath(folder));
+  // Stored absolute: ".." kept as typed would mean whatever folder a later start runs in.
+  const AnsiString folder = platform::NormalisedFolder(path);
+  const AnsiString key = FolderKey(spell, folder);
+  const AnsiString shown = platform::UserPath(key);
+  if (!platform::DirectoryExists(key)) return UIText(spell, lsFolderMissing, shown);
   TStringList* added = spell.ConfigStore->GetNewPaths();  // loads the store first
-  if (spell.DictionarySearchFolders.IndexOf(folder) >= 0 || added->IndexOf(folder) >= 0)
-    return UIText(spell, lsFolderAlreadySearched, platform::UserPath(folder));
+  if (Listed(spell, spell.DictionarySearchFolders, key) || Listed(spell, *added, key))
+    return UIText(spell, lsFolderAlreadySearched, shown);
   added->Add(folder);
   return AnsiString();
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/configuration.h"
 #include "engine/dialogs/configuration_dialog_ctrl.h"
 #include "engine/custom_dictionary.h"
 #include "engine/dialogs/folder_picker_model.h"
@@ -127,8 +128,10 @@ TButton* TSpellCheckConfigDialog::AddButton(const char* name, TSpellLanguageStri
 void TSpellCheckConfigDialog::BuildButtons() {
   AddButton("ButtonCustomDictionaries", lsCustomDictionariesButton, sdcCustomDictionaries)
       ->OnClick = [this](platform::TObject*) {
+    const TStringList names = *spell_->ConfigStore->GetCustomList();
+    const AnsiString active = spell_->ConfigStore->ActiveName;
     spell_->ShowCustomDictionariesDialog();
-    model_->RefreshCustomFromStore();
+    model_->TakeOverCustomChanges(names, active);
     RefreshLists();
   };
   AddButton("ButtonEditDictionary", lsEditDictionaryButton, sdcConfigEditDictionaryButton)

@@ -128,10 +128,15 @@ void TOptionsDialogModel::SetOption(TSpellOption option, bool on) {
   }
 }
 
-void TOptionsDialogModel::RefreshCustomFromStore() {
+void TOptionsDialogModel::TakeOverCustomChanges(const TStringList& names_before,
+                                                const AnsiString& active_before) {
   TLexiumConfig& store = *spell_.ConfigStore;
-  CustomNames.Assign(*store.GetCustomList());
-  ActiveName = store.ActiveName;
+  const TStringList after = *store.GetCustomList();  // a copy: the changes below may apply it
+  for (int i = 0; i < names_before.Count(); ++i)
+    if (!Holds(after, names_before[i])) SetCustomInUse(names_before[i], false);
+  for (int i = 0; i < after.Count(); ++i)
+    if (!Holds(names_before, after[i])) SetInUse(CustomNames, after[i], true);
+  if (store.ActiveName != active_before) ActiveName = store.ActiveName;
 }
 
 void TOptionsDialogModel::Confirm() {

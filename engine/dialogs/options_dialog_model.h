@@ -47,8 +47,10 @@ class TOptionsDialogModel {
   bool Option(TSpellOption option) const { return HasSpellOption(Options, option); }
   void SetOption(TSpellOption option, bool on);
 
-  // Another dialog changed the store's custom names or active dictionary: take them over.
-  void RefreshCustomFromStore();
+  // Another dialog changed the store's custom names or active dictionary from these: take
+  // over what it changed (names it added or removed, a new active one), and keep the
+  // changes made here and not yet confirmed.
+  void TakeOverCustomChanges(const TStringList& names_before, const AnsiString& active_before);
 
   // Writes into the store, in this order: the main, custom and word-processor lists, each
   // only when its content differs; the active dictionary; the option set; the quote

@@ -119,6 +119,10 @@ AnsiString LanguageTableText(TSpellLanguageType, TSpellLanguageString id) {
   return kEnglish[static_cast<std::size_t>(id)];
 }
 
+AnsiString NameBeginsWithDotText(const AnsiString& name) {
+  return FormatUIText("\"%s\" cannot be used as a dictionary name: it must not begin with a dot.", name);
+}
+
 AnsiString FormatUIText(const AnsiString& text, const AnsiString& argument) {
   const std::size_t at = text.find("%s");
   if (at == AnsiString::npos) return text;

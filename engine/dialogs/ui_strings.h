@@ -126,6 +126,10 @@ constexpr TSpellLanguageString kSpellLanguageStringCount = lsConfigSpellingOptio
 // of range, answer the English text (empty for an unknown identifier).
 AnsiString LanguageTableText(TSpellLanguageType language, TSpellLanguageString id);
 
+// The refusal of a dictionary name that begins with a dot. The identifiers are a fixed set
+// that handlers of OnGetString know, so this text has none and is not asked for.
+AnsiString NameBeginsWithDotText(const AnsiString& name);
+
 // The text with its first "%s" replaced by the argument.
 AnsiString FormatUIText(const AnsiString& text, const AnsiString& argument);
 

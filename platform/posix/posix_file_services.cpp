@@ -232,9 +232,12 @@ class PosixFileServices final : public IFileServices {
     if (!dir) return names;
     while (const dirent* e = ::readdir(dir)) {
       const std::string name = e->d_name;
-      if (name == "." || name == ".." || !MatchesMask(name, mask)) continue;
+      // A name the code page cannot hold could never be opened again under its '?' form.
+      if (name == "." || name == ".." || !NativePathFits(name)) continue;
+      const AnsiString ansi = FromNativePath(name);
+      if (!MatchesMask(ansi, mask)) continue;
       struct stat st;
-      if (StatPath(native + name, st) && S_ISREG(st.st_mode)) names.push_back(name);
+      if (StatPath(native + name, st) && S_ISREG(st.st_mode)) names.push_back(ansi);
     }
     ::closedir(dir);
     return names;

@@ -247,14 +247,14 @@ class PosixSystemServices final : public ISystemServices {
     // An exact match wins over one that differs only in case.
     const char* exact = ::getenv(name.c_str());
     if (exact) {
-      value = exact;
+      value = Utf8ToAnsi(exact);
       return true;
     }
     for (char** e = environ; e && *e; ++e) {
       const std::string_view entry(*e);
       const std::size_t eq = entry.find('=');
       if (eq != std::string_view::npos && AnsiSameText(entry.substr(0, eq), name)) {
-        value = AnsiString(entry.substr(eq + 1));
+        value = Utf8ToAnsi(entry.substr(eq + 1));
         return true;
       }
     }

@@ -4,6 +4,7 @@
 // and the dictionary files; the user-interface texts.
 #include "engine/dialogs/spell_dialogs.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -321,8 +322,11 @@ TEST_F(SpellDialogsTest, CustomDictionariesDialogCreatesRenamesAndDeletesWithCle
       {"ButtonNew", "   ", "Please type a name for the dictionary."},
       {"ButtonNew", "a/b",
        "\"a/b\" cannot be used as a dictionary name: it must not hold \\ / : * ? \" < > |."},
-      {"ButtonNew", "..",
-       "\"..\" cannot be used as a dictionary name: it must not hold \\ / : * ? \" < > |."},
+      {"ButtonNew", "..", "\"..\" cannot be used as a dictionary name: it must not begin with a dot."},
+      {"ButtonNew", ".", "\".\" cannot be used as a dictionary name: it must not begin with a dot."},
+      {"ButtonNew", "...", "\"...\" cannot be used as a dictionary name: it must not begin with a dot."},
+      {"ButtonNew", ".mine", "\".mine\" cannot be used as a dictionary name: it must not begin with a dot."},
+      {"ButtonRename", "..", "\"..\" cannot be used as a dictionary name: it must not begin with a dot."},
       {"ButtonNew", "Own", "A dictionary named \"Own.adu\" already exists."},
       {"ButtonRename", "tester", "A dictionary named \"tester.adu\" already exists."},
   };
@@ -394,6 +398,32 @@ TEST_F(SpellDialogsTest, OptionsDialogKeepsWhatTheDictionariesDialogDid) {
   EXPECT_EQ(Entries(spell->ConfigStore->CustomNames),
             (std::vector<AnsiString>{"own.adu", "tester.adu", "mine.adu"}));
   EXPECT_EQ(stored["_Custom_2"], "mine.adu");
+}
+
+// What the options dialog changed and has not confirmed yet outlives a visit to the
+// dictionaries dialog that changes nothing, and one that changes something else.
+TEST_F(SpellDialogsTest, OptionsDialogKeepsItsPendingChangesAcrossTheDictionariesDialog) {
+  LoadTwoMains();
+  const auto shows = [this](std::vector<AnsiString> rows) {
+    Check([rows] {
+      TListBox& list = FindControl<TListBox>(Top(), "ListBoxCustom");
+      for (const AnsiString& row : rows) EXPECT_GE(list.Items.IndexOf(row), 0) << row << "\n" << list.Items.Text();
+    });
+  };
+  Pick("ListBoxCustom", "tester.adu");
+  Click("ButtonCustomUse");  // stop using the active one: own.adu becomes active
+  Click("ButtonCustomDictionaries");
+  Click("ButtonClose");
+  shows({"tester.adu", "own.adu (in use, active)"});
+  Click("ButtonCustomDictionaries");
+  Type("EditName", "mine");
+  Click("ButtonNew");
+  Click("ButtonClose");
+  shows({"tester.adu", "mine.adu (in use)"});
+  Click("ButtonOk");
+  EXPECT_TRUE(spell->ShowOptionsDialog());
+  EXPECT_EQ(Entries(spell->ConfigStore->CustomNames), (std::vector<AnsiString>{"own.adu", "mine.adu"}));
+  EXPECT_EQ(spell->ConfigStore->ActiveName, "own.adu");
 }
 
 TEST_F(SpellDialogsTest, EditorChangesReachTheFileAndTheNextLookUp) {
@@ -501,7 +531,7 @@ TEST_F(SpellDialogsTest, AnAddedFolderIsSearchedAtOnce) {
   Click("ButtonCancel");
   Check([] {
     EXPECT_NE(FindControl<platform::TLabel>(Top(), "LabelFolders")
-                  .Caption.find(platform::ToNativePath("C:\\more")),
+                  .Caption.find(platform::UserPath("C:\\more")),
               AnsiString::npos);
   });
   Pick("ListBoxMain", "three.adm");
@@ -510,6 +540,61 @@ TEST_F(SpellDialogsTest, AnAddedFolderIsSearchedAtOnce) {
   EXPECT_TRUE(spell->ShowOptionsDialog());
   EXPECT_TRUE(spell->AcceptsWord("gamma"));
   EXPECT_EQ(stored["_NewPaths_0"], "C:\\more");
+}
+
+// A folder is the same folder however it is written: with macros, "..", "." or doubled
+// separators it is still searched already, and it is stored absolute and normalised.
+TEST_F(SpellDialogsTest, AnAddedFolderIsStoredNormalisedAndNeverTwice) {
+  LoadTwoMains();
+  system.program_file_name = "C:\\dict\\Quor.exe";
+  files.fake.folders.insert("C:\\more");
+  const AnsiString cwd = platform::CurrentFolder();
+  files.fake.folders.insert(cwd);
+  for (const char* typed : {"%AppDir%", "C:\\more\\..\\dict", "C:\\\\dict\\.\\", "C:/dict//"}) {
+    Type("EditFolder", typed);
+    Click("ButtonOk");
+  }
+  Type("EditFolder", "C:\\more\\\\");
+  Click("ButtonOk");
+  spell->ShowAddDictionaryDir();
+  for (const char* twice : {"C:\\more", "C:/more/", "C:\\more\\x\\.."}) {
+    Type("EditFolder", twice);
+    Click("ButtonOk");
+  }
+  Type("EditFolder", ".");
+  Click("ButtonOk");
+  spell->ShowAddDictionaryDir();
+  const AnsiString dict = "The folder \"" + platform::UserPath("C:\\dict") + "\" is searched already.";
+  const AnsiString more = "The folder \"" + platform::UserPath("C:\\more") + "\" is searched already.";
+  EXPECT_EQ(boxes.shown, (std::vector<AnsiString>{dict, dict, dict, dict, more, more, more}));
+  std::vector<AnsiString> added = Entries(spell->ConfigStore->AddedFolders);
+  std::sort(added.begin(), added.end());
+  std::vector<AnsiString> expected{"C:\\more", cwd};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(added, expected);
+}
+
+TEST(NormalisedFolder, AbsoluteWithoutDotsOrDoubledSeparators) {
+  const AnsiString cwd = platform::CurrentFolder();
+  const AnsiString parent = platform::ExtractFileDir(cwd);
+  struct Case {
+    const char* path;
+    AnsiString folder;
+  } cases[] = {
+      {"C:\\a\\b", "C:\\a\\b"},
+      {"C:\\a\\\\b\\", "C:\\a\\b"},
+      {"C:\\a\\.\\b\\..\\c", "C:\\a\\c"},
+      {"C:\\..\\..", "C:\\"},
+      {"C:\\", "C:\\"},
+      {"\\a\\\\b", "\\a\\b"},
+      {"\\\\server\\share\\x\\..", "\\\\server\\share\\"},
+      {"\\", "\\"},
+      {"%AppDir%\\dict", "%AppDir%\\dict"},
+      {".", cwd},
+      {"..", parent.empty() ? cwd : parent},
+      {"sub\\", platform::IncludeTrailingBackslash(cwd) + "sub"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::NormalisedFolder(c.path), c.folder) << c.path;
 }
 
 TEST_F(SpellDialogsTest, ADialogWhoseScriptRunsDryStillEndsBusyAndPromotes) {

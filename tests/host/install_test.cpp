@@ -19,7 +19,8 @@ using testing_support::RunCommand;
 TEST(Install, TheInstalledCopyWorksFromItsPrefix) {
   if (testing_support::kWindows) GTEST_SKIP() << "runs the host's cmake --install and the installed copy through the POSIX shell";
   quorspell_test::ScopedHome home;
-  const std::string prefix = home.root() + "/prefix";
+  // A prefix a person may well have: not ASCII.
+  const std::string prefix = home.root() + "/pre\xC3\xB1" "fix";
   const std::string install = std::string(QS_CMAKE_COMMAND) + " --install " + QS_BINARY_DIR + " --prefix '" +
                               prefix + "' 2>&1";
   auto r = RunCommand(install);
@@ -45,9 +46,9 @@ TEST(Install, TheInstalledCopyWorksFromItsPrefix) {
   EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
 
   r = RunCommand(quor + " --json qspell happy 2>/dev/null </dev/null");
-  std::string icons = platform::FromNativePath(plugin) + "\\icons\\";
+  // The icon paths name files that exist (JSON is UTF-8, as the system's names).
   std::string escaped;
-  for (char c : icons) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  for (char c : plugin + "/icons/") escaped += c == '/' ? std::string("\\\\") : std::string(1, c);
   EXPECT_NE(r.out.find("\"icon\": \"" + escaped + "Spelled Correctly.ico\""), std::string::npos) << r.out;
 
   std::ofstream(home.root() + "/typed") << ":readme\n";

@@ -27,8 +27,36 @@ TEST_F(LauncherTest, WebDefineOpensTheAddressWithoutItsStayOpenFlag) {
 
 using testing_support::ScopedEnv;
 
-// The desktop's "open" gets file paths byte for byte, as the file services use them, and web
-// addresses in UTF-8.
+// A long session need not keep every query's records: without them each search begins anew.
+TEST_F(LauncherTest, WithoutRecordsEachSearchKeepsOnlyItsOwn) {
+  launcher.keep_records = false;
+  launcher.Search("xqzt");
+  const std::size_t asked = launcher.asked.size(), notices = launcher.notices.size(),
+                    commands = launcher.commands.size();
+  ASSERT_GT(asked, 0u);
+  ASSERT_GT(notices, 0u);
+  for (int i = 0; i < 3; ++i) launcher.Search("xqzt");
+  EXPECT_EQ(launcher.asked.size(), asked);
+  EXPECT_EQ(launcher.notices.size(), notices);
+  EXPECT_EQ(launcher.commands.size(), commands);
+}
+
+// The plug-in cannot name a folder whose characters its code page lacks: quor says so
+// instead of handing it a path of '?'s.
+TEST(LauncherStart, AFolderTheCodePageCannotHoldIsRefused) {
+  if (testing_support::kWindows) GTEST_SKIP() << "Windows paths are in the system's own code page";
+  ScopedNoTerminal no_terminal;
+  ScopedHome home;
+  quor::Launcher launcher;
+  launcher.user_data_dir = home.root() + "/\xE6\x97\xA5\xE6\x9C\xAC/";
+  EXPECT_FALSE(launcher.Start(QS_PLUGIN_PATH));
+  EXPECT_NE(launcher.error().find("outside Windows-1252"), std::string::npos) << launcher.error();
+  launcher.user_data_dir = home.root() + "/caf\xC3\xA9/";
+  EXPECT_TRUE(launcher.Start(QS_PLUGIN_PATH)) << launcher.error();
+}
+
+// The desktop's "open" gets file paths as the file services name them and web addresses, both
+// in UTF-8.
 TEST(DesktopShell, OpensFilesByTheirBytesAndAddressesInUtf8) {
   if (testing_support::kWindows) GTEST_SKIP() << "the stand-in for xdg-open is a shell script of the Linux desktop";
   ScopedHome home;
@@ -45,7 +73,7 @@ TEST(DesktopShell, OpensFilesByTheirBytesAndAddressesInUtf8) {
   struct Case {
     std::string target, argument;
   } cases[] = {
-      {"\\opt\\caf\xC3\xA9\\README.txt", "/opt/caf\xC3\xA9/README.txt"},
+      {"\\opt\\caf\xE9\\README.txt", "/opt/caf\xC3\xA9/README.txt"},
       {"https://www.google.com/search?q=\"caf\xE9\"", "https://www.google.com/search?q=\"caf\xC3\xA9\""},
   };
   for (const Case& c : cases) {

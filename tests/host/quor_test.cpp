@@ -53,6 +53,14 @@ TEST_F(QuorTest, InfoPrintsTheDescriptiveValues) {
   EXPECT_NE(r.out.find("aliasstr: qspell\n"), std::string::npos);
 }
 
+TEST_F(QuorTest, InfoAsJson) {
+  const QuorRun r = Quor({"--json", "--info"}, false);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("{\"displayname\": \"QuorSpell\", \"versionstring\": \"1.04.01\", ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find(", \"aliasstr\": \"qspell\"}\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+}
+
 TEST_F(QuorTest, EmptyQueryShowsTheAboutText) {
   const QuorRun r = Quor({"qspell", ""});
   EXPECT_EQ(r.code, 0) << r.out;
@@ -142,6 +150,53 @@ TEST_F(QuorTest, HelpListsEveryInteractiveCommand) {
     EXPECT_NE(r.out.find("  " + std::string(command) + " "), std::string::npos) << command << "\n" << r.out;
 }
 
+// A line that is meant as a command but is none, or lacks its number, says so instead of
+// being searched for or passing in silence.
+TEST_F(QuorTest, CommandsThatCannotBeDoneSayWhy) {
+  if (testing_support::kWindows) GTEST_SKIP() << kShellSession;
+  struct Case {
+    std::string typed, says;
+  } cases[] = {
+      {":frobnicate\n", "no command :frobnicate; :help lists the commands\n"},
+      {":launch\n", ":launch needs the number of an item: :launch N, N from 0 to the last item (search first)\n"},
+      {"qspell xqzt\n:launch\n", ":launch needs the number of an item: :launch N, N from 0 to 0\n"},
+      {"qspell xqzt\n:menu\n", ":menu needs the number of an item: :menu N, N from 0 to 0\n"},
+      {"qspell xqzt\n:launch 1\n", "no such item\n"},
+      {"qspell xqzt\n:launch 0x\n", "no such item\n"},
+  };
+  for (const Case& c : cases) {
+    const auto r = Session(c.typed);
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.typed << "\n" << r.out;
+    EXPECT_EQ(r.out.find("no plug-in here answers"), std::string::npos) << c.typed << "\n" << r.out;
+  }
+}
+
+// At a terminal the prompt keeps its lines in the user's data folder, for the arrow keys of
+// the next session; piped input keeps none.
+TEST_F(QuorTest, ThePromptKeepsItsHistoryAtATerminalOnly) {
+  if (testing_support::kWindows) GTEST_SKIP() << kShellSession;
+  const std::string history = home.root() + "/data/quor/history";
+  Session("qspell receive\n:q\n");
+  EXPECT_FALSE(std::filesystem::exists(history));
+  if (testing_support::RunCommand("command -v script >/dev/null 2>&1").code != 0)
+    GTEST_SKIP() << "needs script (util-linux) for a terminal";
+  const std::string typed = home.root() + "/typed";
+  std::ofstream(typed) << "qspell receive\nqspell receive\n:q\n";
+  const auto r = testing_support::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY script -qec '" +
+                                             std::string(QS_QUOR_PATH) + "' /dev/null <'" + typed + "' 2>&1");
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::ifstream in(history);
+  const std::string kept(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(kept.find("qspell\\040receive\n:q\n"), std::string::npos) << kept;
+  EXPECT_EQ(kept.find("receive"), kept.rfind("receive")) << "a repeated line is kept once\n" << kept;
+
+  // The end of input read by a window ends the session too, instead of a prompt waiting.
+  std::ofstream(typed) << ":options\n";
+  const auto ended = testing_support::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 script -qec '" +
+                                                 std::string(QS_QUOR_PATH) + "' /dev/null <'" + typed + "' 2>&1");
+  EXPECT_EQ(ended.code, 0) << ended.out;
+}
+
 // Windows' own text files end their lines in CR LF, Linux's in LF alone.
 TEST_F(QuorTest, TheReadMeHasTheSystemsLineEnds) {
   std::ifstream in(std::string(QS_BINARY_DIR) + "/README.txt", std::ios::binary);
@@ -216,7 +271,9 @@ TEST_F(QuorTest, WarnsWhenThePluginFolderHasNoDict) {
       << r.out;
 }
 
-TEST_F(QuorTest, WarnsWhenThePluginFolderOrItsDictIsNotWritable) {
+// The user's dictionaries are made in the launcher's folder (quor's own, as an installed
+// copy lays it out); the plug-in folder and its dict are only read.
+TEST_F(QuorTest, WarnsWhenTheFolderOfTheUsersDictionariesIsNotWritable) {
 #ifdef _WIN32
   GTEST_SKIP() << "POSIX permissions; Windows lets anyone write into a read-only folder";
 #else
@@ -229,33 +286,40 @@ TEST_F(QuorTest, WarnsWhenThePluginFolderOrItsDictIsNotWritable) {
   }
   namespace fs = std::filesystem;
   fs::permissions(home.root(), fs::perms::all);
+  const fs::perms read_only =
+      fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec;
   struct Case {
-    fs::perms folder, dict;
-    std::string warning;  // after the plug-in folder's path
+    fs::perms own, plugin;  // quor's folder; the plug-in folder and its dict
+    bool warned;
   } cases[] = {
-      {fs::perms::all, fs::perms::all, ""},
-      {fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec,
-       fs::perms::all, " is not writable: your dictionaries cannot be created or saved there\n"},
-      {fs::perms::all, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec,
-       "/dict is not writable: your dictionaries cannot be created or saved there\n"},
+      {fs::perms::all, fs::perms::all, false},
+      {read_only, fs::perms::all, true},
+      {fs::perms::all, read_only, false},
   };
   int n = 0;
   for (const Case& c : cases) {
-    const std::string folder = home.root() + "/plugin" + std::to_string(n++);
-    fs::create_directories(folder + "/dict");
-    fs::copy_file(QS_PLUGIN_PATH, folder + "/libQuorSpell.so");
-    fs::permissions(folder + "/dict", c.dict);
-    fs::permissions(folder, c.folder);
-    const auto r = testing_support::RunCommand(as_user + QS_QUOR_PATH + " --lib " + folder +
-                                                  "/libQuorSpell.so qspell happy 2>&1 </dev/null");
+    const std::string folder = home.root() + "/quor" + std::to_string(n++);
+    const std::string plugin = folder + "/plugins/QuorSpell";
+    fs::create_directories(plugin + "/dict");
+    fs::copy_file(QS_QUOR_PATH, folder + "/quor");
+    fs::copy_file(QS_PLUGIN_PATH, plugin + "/libQuorSpell.so");
+    fs::permissions(plugin + "/dict", c.plugin);
+    fs::permissions(plugin, c.plugin);
+    fs::permissions(folder, c.own);
+    const auto r = testing_support::RunCommand(as_user + folder + "/quor qspell happy 2>&1 </dev/null");
     EXPECT_EQ(r.code, 0) << r.out;
-    if (c.warning.empty()) {
+    if (!c.warned) {
       EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
     } else {
-      EXPECT_EQ(r.out.rfind("quor: warning: " + folder + c.warning, 0), 0u) << r.out;
+      EXPECT_EQ(r.out.rfind("quor: warning: " + folder +
+                                " is not writable: your dictionaries cannot be created or saved there\n",
+                            0),
+                0u)
+          << r.out;
       EXPECT_EQ(r.out.find("warning", r.out.find("warning") + 1), std::string::npos) << r.out;
     }
     fs::permissions(folder, fs::perms::all);
+    fs::permissions(plugin, fs::perms::all);
   }
 #endif
 }

@@ -240,6 +240,16 @@ TEST_F(TerminalDialog, OneRendererDrivesEveryKindOfControl) {
   EXPECT_NE(shown.find("(that control is disabled)"), std::string::npos);
 }
 
+// Typed text the code page cannot hold ("日本" would become "??") is refused with a message
+// and leaves the edit as it was; "café" arrives whole.
+TEST_F(TerminalDialog, TypedTextOutsideTheCodePageIsRefused) {
+  Dialog d;
+  Run("1 caf\xC3\xA9\n1 \xE6\x97\xA5\xE6\x9C\xAC\n4\n");
+  EXPECT_EQ(d.form->ShowModal(), mrOk);
+  EXPECT_EQ(d.edit->Text(), "caf\xE9");
+  EXPECT_NE(out.str().find("holds characters outside Windows-1252"), std::string::npos) << out.str();
+}
+
 TEST_F(TerminalDialog, AnEmptyLineOrTheEndOfInputClosesAndNothingShownEndsTheLoop) {
   Dialog d;
   Run("\n");

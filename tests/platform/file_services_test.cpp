@@ -214,6 +214,26 @@ TEST_F(NativeFilesTest, ANameNotFoundAsWrittenIsFoundByItsOneCaseIgnoringMatch) 
   EXPECT_TRUE(files.WriteFileAtomic(dir.Path("New.TXT"), "x"));
   EXPECT_TRUE(std::filesystem::exists(dir.Native("New.TXT")));
 }
+// On Linux a name crosses to the system in UTF-8 and comes back in the code page: "caf\xE9"
+// is the folder a person sees as "café", and a name the code page cannot hold is not listed.
+TEST_F(NativeFilesTest, NamesCrossTheSystemInUtf8) {
+  if (testing_support::kWindows) GTEST_SKIP() << "Windows names are in the system's own code page";
+  std::filesystem::create_directories(dir.Native("caf\xC3\xA9"));
+  std::ofstream(dir.Native("\xE6\x97\xA5\xE6\x9C\xAC.adu")) << "x";  // 日本
+  std::ofstream(dir.Native("caf\xE9-latin1.adu")) << "x";              // no UTF-8 at all
+  const AnsiString folder = dir.Path() + "\\caf\xE9";
+  EXPECT_TRUE(DirectoryExists(folder));
+  EXPECT_TRUE(files.WriteFileAtomic(folder + "\\\xC5ngstr\xF6m.adu", "x"));
+  EXPECT_TRUE(std::filesystem::exists(dir.Native("caf\xC3\xA9/\xC3\x85ngstr\xC3\xB6m.adu")));
+  EXPECT_EQ(files.ListFiles(folder, "*.adu"), std::vector<AnsiString>{"\xC5ngstr\xF6m.adu"});
+  EXPECT_TRUE(files.ListFiles(dir.Path(), "*.adu").empty());
+  EXPECT_EQ(FromNativePath("/home/caf\xC3\xA9"), "\\home\\caf\xE9");
+  EXPECT_EQ(ToNativePath("\\home\\caf\xE9"), "/home/caf\xC3\xA9");
+  EXPECT_TRUE(NativePathFits("/home/caf\xC3\xA9"));
+  EXPECT_FALSE(NativePathFits("/home/\xE6\x97\xA5"));
+  EXPECT_FALSE(NativePathFits("/home/caf\xE9"));
+}
+
 TEST(Paths, PartsOfABackslashPath) {
   EXPECT_EQ(ExtractFilePath("C:\\a\\b.txt"), "C:\\a\\");
   EXPECT_EQ(ExtractFileDir("C:\\a\\b.txt"), "C:\\a");

@@ -48,6 +48,25 @@ TEST_F(EndToEndTest, MisspeltWordGetsRankedSuggestionsAndLaunchingSearchesAgain)
             "https://www.merriam-webster.com/cgi-bin/dictionary?book=Dictionary&va=receive /STAYOPEN");
 }
 
+// The query is lower-cased, but a word the dictionary holds only with capitals is correct
+// as typed, not its own suggestion (which, launched, would loop).
+TEST_F(EndToEndTest, CapitalisedWordsAreCorrectAsTyped) {
+  for (const char* word : {"London", "Paris", "NASA", "\xC5ngstr\xF6m", "  London "}) {
+    ASSERT_GE(launcher.Search(word), 1) << word;
+    const std::string typed = std::string(word).substr(std::string(word).find_first_not_of(' '));
+    const std::string trimmed = typed.substr(0, typed.find_last_not_of(' ') + 1);
+    EXPECT_EQ(launcher.items()[0].caption, "CORRECT: " + trimmed) << word;
+    EXPECT_EQ(launcher.items()[0].launch, "paste " + trimmed) << word;
+    for (const auto& item : launcher.items()) EXPECT_NE(item.group, "Spellcheck") << word;
+  }
+  // Lower-case stays the first verdict: "receive" as typed in capitals is still correct.
+  ASSERT_GE(launcher.Search("RECEIVE"), 2);
+  EXPECT_EQ(launcher.items()[0].caption, "CORRECT: receive");
+  // A misspelt capitalised word still gets suggestions.
+  ASSERT_GE(launcher.Search("Londn"), 1);
+  EXPECT_EQ(launcher.items()[0].group, "Spellcheck");
+}
+
 TEST_F(EndToEndTest, NonsenseAndPhrases) {
   ASSERT_EQ(launcher.Search("xqzt"), 1);
   EXPECT_EQ(launcher.items()[0].group, "Not Found");

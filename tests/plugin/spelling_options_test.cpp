@@ -78,5 +78,25 @@ TEST_F(SpellingOptionsTest, OptionsHoldFromTheNextQueryAndAfterARestart) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(SpellingOptionsTest, AUsersCapitalisedWordIsCorrectAsTyped) {
+  Click("ButtonEditAdded");
+  Do<platform::TEdit>("EditWord", [](platform::TEdit& e) { e.SetText("Quorblat"); });
+  Click("ButtonAdd");
+  Click("ButtonClose");
+  Click("ButtonOk");
+  form->ButtonConfigSpellCheckerOptions->Click();
+  form->ClearResults();
+  EXPECT_TRUE(form->CheckWord("quorblat", "Quorblat"));
+  EXPECT_EQ(form->CurrentWord, "Quorblat");
+  platform::AnsiString caption, launch, group;
+  int type = 0;
+  form->GetResultItem(0, caption, launch, group, type);
+  EXPECT_EQ(caption, "CORRECT: Quorblat");
+  EXPECT_EQ(form->SuggestionList->Count(), 0);
+  // Typed in lower case it is not the user's word.
+  form->ClearResults();
+  EXPECT_FALSE(form->CheckWord("quorblat", "quorblat"));
+}
+
 }  // namespace
 }  // namespace quorspell_test

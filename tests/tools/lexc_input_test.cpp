@@ -33,6 +33,9 @@ TEST_F(LexcInputTest, BadInputIsAClearErrorAndWritesNothing) {
       {"adu", "fine\n" + std::string(600, 'y') + "\n", "FILE: line 2: \"yyyy"},
       {"adm", "", "FILE: no words in it"},
       {"adm", "a\nb\n" + kLong + "\n", "FILE: line 3: \"xxxx"},
+      {"adu", "fine\n  spaced  \n", "FILE: line 2: \"  spaced  \" has blanks at its ends"},
+      {"adu", "fine\nspaced \n", "FILE: line 2: \"spaced \" has blanks at its ends"},
+      {"adm", "fine\nice cream\n", "FILE: line 2: \"ice cream\" holds a blank"},
   };
   for (const auto& c : cases) {
     const std::string input = Write("input.txt", c.text);
@@ -64,6 +67,19 @@ TEST_F(LexcInputTest, FoldersAndBadOptions) {
   EXPECT_FALSE(std::filesystem::exists(Path("t.adt")));
 }
 
+// An output the file layer cannot name would be written under '?'s: refused instead.
+TEST_F(LexcInputTest, AnOutputPathOutsideTheCodePageIsRefused) {
+  if (testing_support::kWindows) GTEST_SKIP() << "Windows paths are in the system's own code page";
+  const std::string input = Write("words.txt", "fine\n");
+  for (const char* command : {"adu", "adm"}) {
+    const std::string output = Path(std::string("\xE6\x97\xA5.") + command);
+    std::string out;
+    EXPECT_EQ(Lexc(std::string(command) + " '" + input + "' -o '" + output + "'", out), 1) << command;
+    EXPECT_NE(out.find("outside Windows-1252"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(Path(std::string("?.") + command))) << command;
+  }
+}
+
 TEST_F(LexcInputTest, WhatIsLeftOutIsCounted) {
   const std::string text = Write("th.txt",
                                  "UTF-8\n"
@@ -85,6 +101,29 @@ TEST_F(LexcInputTest, WordsLongerThanTheRecursionOnceHeldAreWritten) {
   std::string out;
   ASSERT_EQ(Lexc("adt '" + text + "' -o '" + Path("t.adt") + "'", out), 0) << out;
   EXPECT_TRUE(std::filesystem::exists(Path("t.adt")));
+}
+
+// Every command the usage lists has its help, asked for either way.
+TEST_F(LexcInputTest, HelpForEveryCommandTheUsageLists) {
+  std::string out;
+  struct Case {
+    const char* args;
+    const char* piece;
+  } cases[] = {
+      {"help dump", "usage: lexc dump FILE"},
+      {"dump --help", "usage: lexc dump FILE"},
+      {"adm -h", "usage: lexc adm WORDLIST"},
+      {"help adm", "one word a line"},
+      {"help adu", "one word a line"},
+      {"adu --help", "one word a line"},
+      {"-h", "usage: lexc COMMAND"},
+      {"--help", "usage: lexc COMMAND"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Lexc(c.args, out), 0) << c.args << "\n" << out;
+    EXPECT_NE(out.find(c.piece), std::string::npos) << c.args << "\n" << out;
+    EXPECT_EQ(out.find("no command"), std::string::npos) << c.args << "\n" << out;
+  }
 }
 
 TEST_F(LexcInputTest, HelpDocumentsTheThesaurusText) {

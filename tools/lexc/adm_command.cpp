@@ -173,7 +173,7 @@ int Adm(const Args& arguments) {
   std::string text;
   if (!ReadInput("adm", input, text)) return 1;
   std::vector<WordLine> lines;
-  if (!ReadWordList("adm", input, text, lines)) return 1;
+  if (!ReadWordList("adm", input, text, lines) || !CheckNoBlanks("adm", input, lines)) return 1;
   std::vector<std::string> words;
   for (const WordLine& w : lines) {
     if ((options.format_minor >= 1 ? w.utf8 : w.ansi).size() > kMaxWordBytes) {
@@ -233,10 +233,21 @@ int Dump(const std::string& data, std::ostream& out) {
   return 0;
 }
 
+const std::string kAdmHelpText = std::string(
+    "Builds a main dictionary (.adm) from a word list, or lists the words of one (--words).\n"
+    "\n"
+    "Options:\n"
+    "  -o FILE            the main dictionary to write (written whole, or not at all)\n"
+    "  --title TEXT       the title kept in the file\n"
+    "  --language LANGID  the language identifier, a number (1033 or 0x0409: American English)\n"
+    "  --version 4.0|4.1  4.1 (the default) stores UTF-8, 4.0 the engine code page\n"
+    "\n") + kWordListHelp + "A word is at most 512 bytes in the file.\n";
+const char* const kAdmHelp = kAdmHelpText.c_str();
+
 const RegisterCommand kAdm({"adm",
                             "adm WORDLIST -o FILE [--title TEXT] [--language LANGID] [--version 4.0|4.1]"
                             "\n  adm --words FILE    list a main dictionary's words",
-                            Adm});
+                            Adm, kAdmHelp});
 const RegisterDumper kAdmDumper({"main dictionary", Recognises, Dump});
 
 }  // namespace

@@ -22,7 +22,7 @@ int BuildUserDictionary(const Args& arguments) {
   std::string text;
   if (!ReadInput("adu", args[0], text)) return 1;
   std::vector<WordLine> words;
-  if (!ReadWordList("adu", args[0], text, words)) return 1;
+  if (!ReadWordList("adu", args[0], text, words) || !CheckNoBlanks("adu", args[0], words)) return 1;
   lexium::TCustomDictionary dict;  // in memory: nothing is written until the end
   long added = 0, repeated = 0;
   for (const WordLine& w : words) {
@@ -37,7 +37,7 @@ int BuildUserDictionary(const Args& arguments) {
     else
       ++repeated;
   }
-  if (!dict.SaveDictionary(platform::FromNativePath(output))) {
+  if (!OutputPathFits(output) || !dict.SaveDictionary(platform::FromNativePath(output))) {
     std::cerr << "lexc adu: cannot write " << output << "\n";
     return 1;
   }
@@ -130,9 +130,15 @@ int DumpUserDictionary(const std::string& data, std::ostream& out) {
   return bad ? 1 : 0;
 }
 
+const std::string kAduHelpText =
+    std::string("Builds a user dictionary (.adu) whose added words are those of a word list; a word\n"
+                "listed twice is added once.\n\n") +
+    kWordListHelp;
+const char* const kAduHelp = kAduHelpText.c_str();
+
 const RegisterCommand kAdu({"adu",
                             "adu WORDLIST -o FILE   user dictionary of the words (UTF-8 list)",
-                            BuildUserDictionary});
+                            BuildUserDictionary, kAduHelp});
 const RegisterDumper kAduDump({"user dictionary", IsUserDictionary, DumpUserDictionary});
 
 }  // namespace

@@ -41,5 +41,8 @@ bool TakeOutputOption(Args& args, std::string& output);
 bool ReadInput(const char* command, const std::string& path, std::string& data);
 // Writes an output file whole and atomically; false, with the old file kept, on failure.
 bool WriteOutputFile(const std::string& path, const std::string& data);
+// Whether the file layer can name the path (its characters are all in the code page); says
+// why on standard error when it cannot.
+bool OutputPathFits(const std::string& path);
 
 }  // namespace lexc

@@ -80,6 +80,26 @@ bool ReadWordList(const char* command, const std::string& path, std::string_view
   return true;
 }
 
+bool CheckNoBlanks(const char* command, const std::string& path, const std::vector<WordLine>& words) {
+  for (const WordLine& w : words) {
+    const std::size_t blank = w.utf8.find(' ');
+    if (blank == std::string::npos) continue;
+    const bool at_end = blank == 0 || w.utf8.back() == ' ';
+    InputError(command, path, w.line,
+               Quote(w.utf8) + (at_end ? " has blanks at its ends" : " holds a blank") +
+                   ": a word list holds one word a line, without blanks");
+    return false;
+  }
+  return true;
+}
+
+const char kWordListHelp[] =
+    "The word list is a UTF-8 text file with one word a line, as Debian's /usr/share/dict\n"
+    "lists are: LF or CR LF line ends, a leading byte-order mark skipped, empty lines skipped.\n"
+    "Each word is taken as written, case included (\"London\" is found only with its capital);\n"
+    "a line with a blank, a control character or a character that Windows-1252 cannot hold\n"
+    "is refused with its line number, and nothing is written.\n";
+
 bool ParseCount(std::string_view text, std::size_t& value) {
   const char* end = text.data() + text.size();
   const auto r = std::from_chars(text.data(), end, value);

@@ -39,6 +39,13 @@ struct WordLine {
 bool ReadWordList(const char* command, const std::string& path, std::string_view text,
                   std::vector<WordLine>& words);
 
+// Every word of a word list without blanks: a line "  spaced  " would be stored with them
+// and never match a word. False, with the first such line shown, otherwise.
+bool CheckNoBlanks(const char* command, const std::string& path, const std::vector<WordLine>& words);
+
+// What "lexc help adm" and "lexc help adu" say of the word list they read.
+extern const char kWordListHelp[];
+
 // A whole non-negative decimal number.
 bool ParseCount(std::string_view text, std::size_t& value);
 

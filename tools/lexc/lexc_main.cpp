@@ -21,15 +21,24 @@ std::vector<Dumper>& Dumpers() {
   return dumpers;
 }
 
+constexpr const char* kDumpUsage = "dump FILE    show what a dictionary or thesaurus file holds";
+
 int Usage(std::ostream& out) {
   out << "usage: lexc COMMAND ARGS...\n";
-  out << "  dump FILE    show what a dictionary or thesaurus file holds\n";
+  out << "  " << kDumpUsage << "\n";
   for (const Command& c : Commands()) out << "  " << c.usage << "\n";
   return 2;
 }
 
 // "lexc help NAME": the command's usage and its longer help.
 int Help(const std::string& name) {
+  if (name == "dump") {
+    std::cout << "usage: lexc " << kDumpUsage << "\n\nTells what kind of file it is (";
+    for (std::size_t i = 0; i < Dumpers().size(); ++i) std::cout << (i ? ", " : "") << Dumpers()[i].kind;
+    std::cout << ")\nand shows its header, counts and layout; a damaged file is shown as far as it can\n"
+                 "be read.\n";
+    return 0;
+  }
   for (const Command& c : Commands())
     if (name == c.name) {
       std::cout << "usage: lexc " << c.usage << "\n";
@@ -66,7 +75,14 @@ bool ReadInput(const char* command, const std::string& path, std::string& data) 
 }
 
 bool WriteOutputFile(const std::string& path, const std::string& data) {
-  return platform::Files().WriteFileAtomic(platform::FromNativePath(platform::SystemPath(path)), data);
+  return OutputPathFits(path) &&
+         platform::Files().WriteFileAtomic(platform::FromNativePath(platform::SystemPath(path)), data);
+}
+
+bool OutputPathFits(const std::string& path) {
+  if (platform::NativePathFits(path)) return true;
+  std::cerr << "lexc: " << path << ": the path holds characters outside Windows-1252, which the file layer cannot name\n";
+  return false;
 }
 
 bool TakeOutputOption(Args& args, std::string& output) {
@@ -88,12 +104,13 @@ int main(int argc, char** argv) {
   if (all.size() < 2) return lexc::Usage(std::cerr);
   const std::string name = all[1];
   lexc::Args args(all.begin() + 2, all.end());
-  if (name == "help" || name == "--help") {
+  if (name == "help" || name == "--help" || name == "-h") {
     if (args.size() == 1) return lexc::Help(args[0]);
     lexc::Usage(std::cout);
     std::cout << "lexc help COMMAND tells more of one command\n";
     return 0;
   }
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return lexc::Help(name);
   try {
     if (name == "dump") return lexc::Dump(args);
     for (const lexc::Command& c : lexc::Commands())

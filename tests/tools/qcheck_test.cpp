@@ -1,7 +1,8 @@
 // qcheck, the whole-text check of a file: its text codec, and the program run end to end
 // from a folder of its own (so its user dictionary and configuration are the test's),
-// answering the terminal spelling dialog from standard input (on Linux also from a script
-// beside it that changes the file or sends signals, and through a terminal of `script`).
+// answering the terminal spelling dialog through a pipe, step by step where another program
+// acts during the check (on Linux also from a script that sends signals, and through a
+// terminal of `script`).
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -14,7 +15,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "engine/custom_dictionary.h"
 #include "platform/paths.h"
@@ -103,8 +107,8 @@ TEST(QcheckText, DecodesInPlaceWhateverGrowsOrShrinksTheTextFirst) {
   }
 }
 
-// qcheck copied with the dictionary into a folder of the test, run there (on Windows
-// through the command interpreter, under wine in the build's own prefix).
+// qcheck copied with the dictionary into a folder of the test, run there without a shell,
+// its answers on standard input (on Windows under wine, in the build's own prefix).
 class QcheckRun : public ::testing::Test {
  protected:
   static constexpr const char* kProgram = testing_support::kWindows ? "qcheck.exe" : "qcheck";
@@ -117,20 +121,45 @@ class QcheckRun : public ::testing::Test {
       env = "env HOME=" + root + " XDG_DATA_HOME=" + root + "/data XDG_CONFIG_HOME=" + root +
             "/config QUOR_REGISTRY_DIR=" + root + "/registry ";
   }
-  // A path for the command line: the Windows interpreter takes no "/" in a program's name
-  // or a redirection.
-  static std::string Quoted(std::string path) {
-    if (testing_support::kWindows) std::replace(path.begin(), path.end(), '/', '\\');
-    return "\"" + path + "\"";
+  // While it lives, the programs started have the test's home and configuration (on
+  // Windows the test program's own registry).
+  class OwnHome {
+   public:
+    explicit OwnHome(const std::string& root) {
+      if (testing_support::kWindows) return;
+      for (const auto& [name, value] : {std::pair<const char*, std::string>{"HOME", root},
+                                        {"XDG_DATA_HOME", root + "/data"},
+                                        {"XDG_CONFIG_HOME", root + "/config"},
+                                        {"QUOR_REGISTRY_DIR", root + "/registry"}})
+        vars_.push_back(std::make_unique<testing_support::ScopedEnv>(name, value));
+    }
+
+   private:
+    std::vector<std::unique_ptr<testing_support::ScopedEnv>> vars_;
+  };
+  testing_support::ProgramRun Qcheck(const std::vector<std::string>& args, const std::string& answers) {
+    const OwnHome home(root);
+    testing_support::ProgramRun r = testing_support::RunProgram(root + "/bin/" + kProgram, args, true, answers);
+    std::erase(r.out, '\r');
+    return r;
   }
-  testing_support::CommandResult Qcheck(const std::string& args, const std::string& answers) {
-    std::ofstream(root + "/answers", std::ios::binary) << answers;
-    std::string command = env + Quoted(root + "/bin/" + kProgram) + " " + args + " <" +
-                          Quoted(root + "/answers") + " 2>&1";
-    // cmd /c takes the outer quotes away.
-    if (testing_support::kWindows) command = "\"" + command + "\"";
-    testing_support::CommandResult r = testing_support::RunCommand(command);
-    if (testing_support::kWindows) std::erase(r.out, '\r');
+  // qcheck started on `file`, answered by `steps`: each waits for its dialog's Nth stop,
+  // does what another program would there, and types an answer.
+  struct Step {
+    int stop;
+    std::function<void()> meanwhile;
+    std::string answer;
+  };
+  testing_support::ProgramRun Drive(const std::string& file, const std::vector<Step>& steps) {
+    const OwnHome home(root);
+    testing_support::RunningProgram qcheck(root + "/bin/" + kProgram, {file});
+    for (const Step& step : steps) {
+      if (!qcheck.WaitFor("Not in Dictionary", step.stop)) break;
+      if (step.meanwhile) step.meanwhile();
+      qcheck.Write(step.answer + "\n");
+    }
+    testing_support::ProgramRun r = qcheck.Finish();
+    std::erase(r.out, '\r');
     return r;
   }
   // The shell function `stops N`: waits (at most 30 s) until the dialog's output in `log`
@@ -143,7 +172,7 @@ class QcheckRun : public ::testing::Test {
   // $IN, its output $OUT): `answer TEXT` sends a line, `stops N` waits until the dialog
   // made N stops, `finish` closes the input and waits for qcheck. The exit code is
   // qcheck's, the output what it printed.
-  testing_support::CommandResult Drive(const std::string& args, const std::string& script) {
+  testing_support::CommandResult DriveByShell(const std::string& args, const std::string& script) {
     std::ofstream(root + "/drive.sh") << "cd " << root << "\n"
         << "IN=" << root << "/in OUT=" << root << "/out\n"
         << "rm -f $IN; mkfifo $IN\n"
@@ -173,7 +202,7 @@ TEST_F(QcheckRun, ChangeAddUndoChangeAllThroughTheDialog) {
   Write("text.txt", original);
   // teh: Change (to its first suggestion); qzxv: Add; dogg: Undo, back at qzxv; qzxv: type
   // "quiz" and Change All (the second qzxv follows without a stop); dogg: Add.
-  const auto r = Qcheck(root + "/text.txt", "7\n6\n10\n3 quiz\n8\n6\n");
+  const auto r = Qcheck({root + "/text.txt"}, "7\n6\n10\n3 quiz\n8\n6\n");
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(Read("text.txt"), "The cat saw the mat.\nA quiz here, a quiz there and a dogg.\n");
   EXPECT_EQ(Read("text.txt.bak"), original);
@@ -190,7 +219,7 @@ TEST_F(QcheckRun, ChangeAddUndoChangeAllThroughTheDialog) {
   EXPECT_FALSE(dictionary.HasIgnoreWord("qzxv"));
   // The next check accepts the added word: nothing to change, no new copy kept.
   fs::remove(root + "/text.txt.bak");
-  const auto again = Qcheck(root + "/text.txt", "");
+  const auto again = Qcheck({root + "/text.txt"}, "");
   EXPECT_EQ(again.code, 0) << again.out;
   EXPECT_NE(again.out.find("nothing changed"), std::string::npos) << again.out;
   EXPECT_FALSE(fs::exists(root + "/text.txt.bak"));
@@ -199,7 +228,7 @@ TEST_F(QcheckRun, ChangeAddUndoChangeAllThroughTheDialog) {
 TEST_F(QcheckRun, RefusesTextOutsideTheCodePageAndCountsWords) {
   const std::string foreign = "A teh \xE4\xB8\xAD word.\n";
   Write("foreign.txt", foreign);
-  const auto refused = Qcheck(root + "/foreign.txt", "7\n");
+  const auto refused = Qcheck({root + "/foreign.txt"}, "7\n");
   EXPECT_EQ(refused.code, 1);
   EXPECT_NE(refused.out.find("line 1, column 7: the character U+4E2D"), std::string::npos) << refused.out;
   EXPECT_NE(refused.out.find("nothing was changed"), std::string::npos);
@@ -207,30 +236,30 @@ TEST_F(QcheckRun, RefusesTextOutsideTheCodePageAndCountsWords) {
   EXPECT_FALSE(fs::exists(root + "/foreign.txt.bak"));
 
   Write("words.txt", "Hello world, hello\nteh end\n");
-  const auto count = Qcheck("--count " + root + "/words.txt", "");
+  const auto count = Qcheck({"--count", root + "/words.txt"}, "");
   EXPECT_EQ(count.code, 0);
   EXPECT_EQ(count.out, "5\n");
-  const auto piped = Qcheck("--count -", "one two three");
+  const auto piped = Qcheck({"--count", "-"}, "one two three");
   EXPECT_EQ(piped.out, "3\n");
-  const auto missing = Qcheck(root + "/none.txt", "");
+  const auto missing = Qcheck({root + "/none.txt"}, "");
   EXPECT_EQ(missing.code, 1);
   EXPECT_NE(missing.out.find("no such file"), std::string::npos);
   fs::create_directory(root + "/folder");
-  const auto folder = Qcheck(root + "/folder", "");
+  const auto folder = Qcheck({root + "/folder"}, "");
   EXPECT_EQ(folder.code, 1);
   EXPECT_NE(folder.out.find("it is a folder, not a file"), std::string::npos) << folder.out;
-  EXPECT_EQ(Qcheck("", "").code, 1);  // 2 is a cancelled check
+  EXPECT_EQ(Qcheck({}, "").code, 1);  // 2 is a cancelled check
 }
 
 TEST_F(QcheckRun, CancelKeepsTheChangesMadeBefore) {
   Write("text.txt", "teh cat dogg\n");
-  const auto r = Qcheck(root + "/text.txt", "7\n11\n");  // Change, then Cancel
+  const auto r = Qcheck({root + "/text.txt"}, "7\n11\n");  // Change, then Cancel
   EXPECT_EQ(r.code, 2) << r.out;  // cancelled
   EXPECT_EQ(Read("text.txt"), "the cat dogg\n");
   EXPECT_EQ(r.out.find("The spelling check is complete."), std::string::npos);
   // An input that ends closes the dialog: the check is cancelled, nothing is lost.
   Write("more.txt", "teh cat\n");
-  const auto ended = Qcheck(root + "/more.txt", "");
+  const auto ended = Qcheck({root + "/more.txt"}, "");
   EXPECT_EQ(ended.code, 2) << ended.out;
   EXPECT_EQ(Read("more.txt"), "teh cat\n");
 }
@@ -239,22 +268,23 @@ TEST_F(QcheckRun, ListPrintsTheMisspeltWordsInTextOrderAndChangesNothing) {
   const std::string original = "The cat saw teh dogg.\nthe the end, qzx\xC3\xA9 AND teh\n";
   Write("text.txt", original);
   struct Case {
-    std::string args, input;
+    std::vector<std::string> args;
+    std::string input;
     int code;
     std::string out;
   };
   const Case cases[] = {
       // A repeated word is no misspelling; a word keeps its accent; no dialog, no terminal.
-      {"--list " + root + "/text.txt", "", 0, "teh\ndogg\nqzx\xC3\xA9\nteh\n"},
-      {"--list -", original, 0, "teh\ndogg\nqzx\xC3\xA9\nteh\n"},
-      {"--list -", "", 0, ""},
-      {"--list " + root + "/none.txt", "", 1, "qcheck: " + root + "/none.txt: no such file\n"},
-      {"--list -", "a\xC3", 1,
+      {{"--list", root + "/text.txt"}, "", 0, "teh\ndogg\nqzx\xC3\xA9\nteh\n"},
+      {{"--list", "-"}, original, 0, "teh\ndogg\nqzx\xC3\xA9\nteh\n"},
+      {{"--list", "-"}, "", 0, ""},
+      {{"--list", root + "/none.txt"}, "", 1, "qcheck: " + root + "/none.txt: no such file\n"},
+      {{"--list", "-"}, "a\xC3", 1,
        "qcheck: standard input: line 1, column 2: the text is not valid UTF-8; nothing was changed\n"},
-      {"--list --count -", "", 1, ""},  // a usage error
+      {{"--list", "--count", "-"}, "", 1, ""},  // a usage error
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args);
+    SCOPED_TRACE(c.args.back() + " <" + c.input);
     const auto r = Qcheck(c.args, c.input);
     EXPECT_EQ(r.code, c.code);
     if (!c.out.empty() || c.code == 0) {
@@ -264,7 +294,7 @@ TEST_F(QcheckRun, ListPrintsTheMisspeltWordsInTextOrderAndChangesNothing) {
   EXPECT_EQ(Read("text.txt"), original);
   EXPECT_FALSE(fs::exists(root + "/text.txt.bak"));
   if (!testing_support::kWindows) {
-    EXPECT_EQ(Qcheck("--list " + root + "/text.txt >/dev/full", "").code, 1);
+    EXPECT_EQ(testing_support::RunCommand(env + root + "/bin/qcheck --list " + root + "/text.txt >/dev/full").code, 1);
   }
 }
 
@@ -274,22 +304,17 @@ TEST_F(QcheckRun, AFileNameBeyondAsciiIsTheFileNamed) {
   const fs::path name = fs::path(root) / fs::path(std::u8string(u8"caf\u00e9 notes.txt"));
   std::ofstream(name, std::ios::binary) << "the dogg\n";
   const std::u8string utf8 = name.u8string();
-  const testing_support::ScopedEnv home("HOME", root.c_str()), data("XDG_DATA_HOME", (root + "/data").c_str()),
-      config("XDG_CONFIG_HOME", (root + "/config").c_str()), registry("QUOR_REGISTRY_DIR", (root + "/registry").c_str());
-  const testing_support::ProgramRun r =
-      testing_support::RunProgram(root + "/bin/" + kProgram, {"--list", std::string(utf8.begin(), utf8.end())});
+  const auto r = Qcheck({"--list", std::string(utf8.begin(), utf8.end())}, "");
   EXPECT_EQ(r.code, 0) << r.out;
-  std::string out = r.out;
-  std::erase(out, '\r');
-  EXPECT_EQ(out, "dogg\n");
+  EXPECT_EQ(r.out, "dogg\n");
 }
 
 TEST_F(QcheckRun, ListIncludesWordsTheCheckWouldCorrectOnItsOwn) {
   Write("text.txt", "teh cat\n");
-  ASSERT_EQ(Qcheck(root + "/text.txt", "9\n").code, 0);  // AutoCorrect: teh becomes the
+  ASSERT_EQ(Qcheck({root + "/text.txt"}, "9\n").code, 0);  // AutoCorrect: teh becomes the
   ASSERT_EQ(Read("text.txt"), "the cat\n");
   Write("text.txt", "teh cat dogg\n");
-  const auto r = Qcheck("--list " + root + "/text.txt", "");
+  const auto r = Qcheck({"--list", root + "/text.txt"}, "");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "teh\ndogg\n");
 }
@@ -297,7 +322,7 @@ TEST_F(QcheckRun, ListIncludesWordsTheCheckWouldCorrectOnItsOwn) {
 TEST_F(QcheckRun, UndoOfAChangeToTwoLinesGivesTheTextBack) {
   Write("text.txt", "teh cat\ndgo\n");
   // teh: type two lines and Change; Undo (back at teh); Cancel.
-  const auto r = Qcheck(root + "/text.txt", "3 a\\nb\n7\n10\n11\n");
+  const auto r = Qcheck({root + "/text.txt"}, "3 a\\nb\n7\n10\n11\n");
   EXPECT_EQ(r.code, 2) << r.out;  // cancelled
   EXPECT_EQ(Read("text.txt"), "teh cat\ndgo\n");
   EXPECT_NE(r.out.find("nothing changed"), std::string::npos) << r.out;
@@ -306,7 +331,7 @@ TEST_F(QcheckRun, UndoOfAChangeToTwoLinesGivesTheTextBack) {
 
 TEST_F(QcheckRun, ControlCharactersAreShownEscapedAndALongLineAsAWindow) {
   Write("escapes.txt", "teh \x1B]0;TITLE\x07\x1B[2J end\n");
-  const auto escaped = Qcheck(root + "/escapes.txt", "11\n");
+  const auto escaped = Qcheck({root + "/escapes.txt"}, "11\n");
   EXPECT_EQ(escaped.out.find('\x1B'), std::string::npos) << escaped.out;
   EXPECT_EQ(escaped.out.find('\x07'), std::string::npos);
   EXPECT_NE(escaped.out.find("| [teh] \\x1B]0;TITLE\\x07\\x1B[2J end"), std::string::npos) << escaped.out;
@@ -317,7 +342,7 @@ TEST_F(QcheckRun, ControlCharactersAreShownEscapedAndALongLineAsAWindow) {
   for (int i = 0; i < 100; ++i) head += "one two three four five ";
   for (int i = 0; i < 100; ++i) tail += " six seven eight nine ten";
   Write("long.txt", head + "teh" + tail + "\n");
-  const auto windowed = Qcheck(root + "/long.txt", "1 four five the six\n7\n");
+  const auto windowed = Qcheck({root + "/long.txt"}, "1 four five the six\n7\n");
   EXPECT_EQ(windowed.code, 0) << windowed.out.substr(0, 2000);
   const std::size_t shown = windowed.out.find("| \u2026");
   ASSERT_NE(shown, std::string::npos) << windowed.out.substr(0, 2000);
@@ -333,6 +358,77 @@ TEST_F(QcheckRun, ControlCharactersAreShownEscapedAndALongLineAsAWindow) {
   EXPECT_EQ(written.compare(written.size() - 2001, 2000, tail, tail.size() - 2000, 2000), 0);
 }
 
+TEST_F(QcheckRun, AFileChangedByAnotherProgramDuringTheCheckIsNotWrittenOver) {
+  Write("shared.txt", "teh cat\n");
+  const auto append = [&](const std::string& line) {
+    std::ofstream(root + "/shared.txt", std::ios::binary | std::ios::app) << line << "\n";
+  };
+  const auto r = Drive(root + "/shared.txt", {{1, [&] { append("a line of theirs"); }, "7"}});
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_EQ(Read("shared.txt"), "teh cat\na line of theirs\n");
+  EXPECT_EQ(Read("shared.txt.qcheck-checked"), "the cat\n");
+  EXPECT_NE(r.out.find("another program changed it during the check, so it is left as it is; the "
+                       "checked text is in " + root + "/shared.txt.qcheck-checked"),
+            std::string::npos) << r.out;
+  // A second such run takes a name of its own.
+  const auto again = Drive(root + "/shared.txt", {{1, [&] { append("more"); }, "7"}});
+  EXPECT_EQ(Read("shared.txt.qcheck-checked-2"), "the cat\na line of theirs\n") << again.out;
+  EXPECT_EQ(Read("shared.txt.qcheck-checked"), "the cat\n");
+}
+
+TEST_F(QcheckRun, WhatCannotBeWrittenIsSaidBeforeTheFirstStop) {
+  // A read-only file stays as it is, as said at the start; the checked text goes beside it.
+  Write("locked.txt", "teh cat\n");
+  fs::permissions(root + "/locked.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const auto read_only = Qcheck({root + "/locked.txt"}, "7\n");
+  EXPECT_EQ(read_only.code, 0) << read_only.out;
+  const std::size_t said = read_only.out.find("the file is read-only: it stays as it is");
+  ASSERT_NE(said, std::string::npos) << read_only.out;
+  EXPECT_LT(said, read_only.out.find("Not in Dictionary"));
+  EXPECT_EQ(Read("locked.txt"), "teh cat\n");
+  EXPECT_EQ(Read("locked.txt.qcheck-checked"), "the cat\n");
+  EXPECT_FALSE(fs::exists(root + "/locked.txt.bak"));
+
+  // No room for the backup: nothing is checked.
+  Write("text.txt", "teh cat\n");
+  fs::create_directory(root + "/text.txt.bak");
+  const auto no_backup = Qcheck({root + "/text.txt"}, "7\n");
+  EXPECT_EQ(no_backup.code, 1);
+  EXPECT_NE(no_backup.out.find("text.txt.bak is a folder, so the original could not be kept; nothing "
+                               "was checked"),
+            std::string::npos) << no_backup.out;
+  EXPECT_EQ(no_backup.out.find("Not in Dictionary"), std::string::npos);
+  EXPECT_EQ(Read("text.txt"), "teh cat\n");
+}
+
+TEST_F(QcheckRun, AFailedSaveOfTheWordsAddedIsReportedWithItsFile) {
+  const std::string user_dictionary = root + "/bin/" + platform::System().UserName() + ".adu";
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  };
+  std::vector<Case> cases = {{"the dictionary a folder", [&] { fs::create_directory(user_dictionary); }}};
+  if (!testing_support::kWindows)  // a symlink needs rights on Windows
+    cases.push_back({"its lock a symlink", [&] { fs::create_symlink(root + "/nowhere/x", user_dictionary + ".lock"); }});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(user_dictionary);
+    fs::remove(user_dictionary + ".lock");
+    Write("text.txt", "qzxa teh\n");
+    c.spoil();
+    const auto failed = Qcheck({root + "/text.txt"}, "6\n7\n");
+    EXPECT_EQ(failed.code, 1) << failed.out;
+    // Named as the system names it (on Windows with backslashes).
+    EXPECT_NE(failed.out.find("qcheck: " + fs::path(user_dictionary).make_preferred().string() + ": cannot be"),
+              std::string::npos)
+        << failed.out;
+    EXPECT_NE(failed.out.find(": qzxa\n"), std::string::npos) << failed.out;
+    EXPECT_EQ(Read("text.txt"), "qzxa the\n");  // the text's own change is kept
+  }
+}
+
+// Linux only: modes, owners, links, other users (setpriv), `script` terminals and stop
+// signals, which a Windows console program has no equivalent of that a test could send.
 #ifndef _WIN32
 // The file's identity and what a replacement must keep.
 struct stat StatOf(const std::string& path) {
@@ -341,27 +437,11 @@ struct stat StatOf(const std::string& path) {
   return st;
 }
 
-TEST_F(QcheckRun, AFileChangedByAnotherProgramDuringTheCheckIsNotWrittenOver) {
-  Write("shared.txt", "teh cat\n");
-  const auto r = Drive(root + "/shared.txt",
-                       "stops 1\necho 'a line of theirs' >> shared.txt\nanswer 7");
-  EXPECT_EQ(r.code, 1) << r.out;
-  EXPECT_EQ(Read("shared.txt"), "teh cat\na line of theirs\n");
-  EXPECT_EQ(Read("shared.txt.qcheck-checked"), "the cat\n");
-  EXPECT_NE(r.out.find("another program changed it during the check, so it is left as it is; the "
-                       "checked text is in " + root + "/shared.txt.qcheck-checked"),
-            std::string::npos) << r.out;
-  // A second such run takes a name of its own.
-  const auto again = Drive(root + "/shared.txt", "stops 1\necho more >> shared.txt\nanswer 7");
-  EXPECT_EQ(Read("shared.txt.qcheck-checked-2"), "the cat\na line of theirs\n") << again.out;
-  EXPECT_EQ(Read("shared.txt.qcheck-checked"), "the cat\n");
-}
-
 TEST_F(QcheckRun, LinksAreFollowedAndKept) {
   fs::create_directory(root + "/real");
   Write("real/target.txt", "teh cat\n");
   fs::create_symlink(root + "/real/target.txt", root + "/link.txt");
-  const auto symbolic = Qcheck(root + "/link.txt", "7\n");
+  const auto symbolic = Qcheck({root + "/link.txt"}, "7\n");
   EXPECT_EQ(symbolic.code, 0) << symbolic.out;
   EXPECT_TRUE(fs::is_symlink(root + "/link.txt"));
   EXPECT_EQ(Read("real/target.txt"), "the cat\n");
@@ -372,7 +452,7 @@ TEST_F(QcheckRun, LinksAreFollowedAndKept) {
   Write("one.txt", "teh dog\n");
   fs::create_hard_link(root + "/one.txt", root + "/two.txt");
   const ino_t inode = StatOf(root + "/one.txt").st_ino;
-  const auto hard = Qcheck(root + "/one.txt", "3 a\n7\n");  // shorter: the rest is cut off
+  const auto hard = Qcheck({root + "/one.txt"}, "3 a\n7\n");  // shorter: the rest is cut off
   EXPECT_EQ(hard.code, 0) << hard.out;
   EXPECT_EQ(Read("two.txt"), "a dog\n");
   EXPECT_EQ(StatOf(root + "/one.txt").st_ino, inode);
@@ -388,7 +468,7 @@ TEST_F(QcheckRun, TheBackupAndTheNewFileKeepModeOwnerAndGroup) {
   if (root_user) {
     ASSERT_EQ(::chown((root + "/private.txt").c_str(), 4321, 4322), 0);
   }
-  const auto r = Qcheck(root + "/private.txt", "7\n");
+  const auto r = Qcheck({root + "/private.txt"}, "7\n");
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(Read("private.txt"), "the cat\n");
   for (const std::string name : {"private.txt", "private.txt.bak"}) {
@@ -400,31 +480,6 @@ TEST_F(QcheckRun, TheBackupAndTheNewFileKeepModeOwnerAndGroup) {
       EXPECT_EQ(st.st_gid, 4322u);
     }
   }
-}
-
-TEST_F(QcheckRun, WhatCannotBeWrittenIsSaidBeforeTheFirstStop) {
-  // A read-only file stays as it is, as said at the start; the checked text goes beside it.
-  Write("locked.txt", "teh cat\n");
-  ::chmod((root + "/locked.txt").c_str(), 0444);
-  const auto read_only = Qcheck(root + "/locked.txt", "7\n");
-  EXPECT_EQ(read_only.code, 0) << read_only.out;
-  const std::size_t said = read_only.out.find("the file is read-only: it stays as it is");
-  ASSERT_NE(said, std::string::npos) << read_only.out;
-  EXPECT_LT(said, read_only.out.find("Not in Dictionary"));
-  EXPECT_EQ(Read("locked.txt"), "teh cat\n");
-  EXPECT_EQ(Read("locked.txt.qcheck-checked"), "the cat\n");
-  EXPECT_FALSE(fs::exists(root + "/locked.txt.bak"));
-
-  // No room for the backup: nothing is checked.
-  Write("text.txt", "teh cat\n");
-  fs::create_directory(root + "/text.txt.bak");
-  const auto no_backup = Qcheck(root + "/text.txt", "7\n");
-  EXPECT_EQ(no_backup.code, 1);
-  EXPECT_NE(no_backup.out.find("text.txt.bak is a folder, so the original could not be kept; nothing "
-                               "was checked"),
-            std::string::npos) << no_backup.out;
-  EXPECT_EQ(no_backup.out.find("Not in Dictionary"), std::string::npos);
-  EXPECT_EQ(Read("text.txt"), "teh cat\n");
 }
 
 TEST_F(QcheckRun, WithItsTextPipedTheDialogIsOnTheTerminalWhereCtrlCCancels) {
@@ -510,7 +565,7 @@ TEST_F(QcheckRun, AStopSignalEndsTheCheckAsCancelAndKeepsTheWordsAdded) {
     SCOPED_TRACE(c.name);
     fs::remove_all(user_dictionary);
     Write("text.txt", original);
-    const auto r = Drive(root + "/text.txt", "stops 1\nanswer 6; answer 6; answer 6; answer 6; answer 6\n"
+    const auto r = DriveByShell(root + "/text.txt", "stops 1\nanswer 6; answer 6; answer 6; answer 6; answer 6\n"
                                              "stops 6\nkill -" + std::string(c.signal) + " $Q");
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_NE(r.out.find(std::string(c.name) + " ended the check as Cancel; the file is left as it was"),
@@ -523,30 +578,6 @@ TEST_F(QcheckRun, AStopSignalEndsTheCheckAsCancelAndKeepsTheWordsAdded) {
   }
 }
 
-TEST_F(QcheckRun, AFailedSaveOfTheWordsAddedIsReportedWithItsFile) {
-  const std::string user_dictionary = root + "/bin/" + platform::System().UserName() + ".adu";
-  struct Case {
-    const char* what;
-    std::function<void()> spoil;
-  };
-  const Case cases[] = {
-      {"the dictionary a folder", [&] { fs::create_directory(user_dictionary); }},
-      {"its lock a symlink", [&] { fs::create_symlink(root + "/nowhere/x", user_dictionary + ".lock"); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    fs::remove_all(user_dictionary);
-    fs::remove(user_dictionary + ".lock");
-    Write("text.txt", "qzxa teh\n");
-    c.spoil();
-    const auto failed = Qcheck(root + "/text.txt", "6\n7\n");
-    EXPECT_EQ(failed.code, 1) << failed.out;
-    EXPECT_NE(failed.out.find("qcheck: " + user_dictionary + ": cannot be"), std::string::npos)
-        << failed.out;
-    EXPECT_NE(failed.out.find(": qzxa\n"), std::string::npos) << failed.out;
-    EXPECT_EQ(Read("text.txt"), "qzxa the\n");  // the text's own change is kept
-  }
-}
 #endif
 
 }  // namespace

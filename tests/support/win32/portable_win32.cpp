@@ -1,5 +1,6 @@
 #include "platform/win32/windows_api.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -61,25 +62,33 @@ std::string Quote(const std::string& arg) {
 
 }  // namespace
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, bool with_stderr) {
-  ProgramRun r;
+namespace {
+
+// Starts the program with a new pipe as its standard input (of room for `input_room` bytes)
+// and one as its output (standard error joined, or sent to NUL); the parent's ends come
+// back in `in` and `out`.
+bool Spawn(const std::string& program, const std::vector<std::string>& args, bool with_stderr,
+           std::size_t input_room, PROCESS_INFORMATION& pi, HANDLE& in, HANDLE& out) {
   std::string command = Quote(program);
   for (const std::string& a : args) command.append(1, ' ').append(Quote(a));  // no "+": GCC 12 sees a false overlap
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE read_end, write_end;
-  if (!::CreatePipe(&read_end, &write_end, &inherit, 0)) return r;
+  HANDLE read_end, write_end, child_in, parent_in;
+  if (!::CreatePipe(&read_end, &write_end, &inherit, 0)) return false;
+  if (!::CreatePipe(&child_in, &parent_in, &inherit, static_cast<DWORD>(input_room))) {
+    ::CloseHandle(read_end);
+    ::CloseHandle(write_end);
+    return false;
+  }
   ::SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-  HANDLE null_in = ::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                 OPEN_EXISTING, 0, nullptr);
+  ::SetHandleInformation(parent_in, HANDLE_FLAG_INHERIT, 0);
   HANDLE null_out = ::CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                   OPEN_EXISTING, 0, nullptr);
   STARTUPINFOW si{};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = null_in;
+  si.hStdInput = child_in;
   si.hStdOutput = write_end;
   si.hStdError = with_stderr ? write_end : null_out;
-  PROCESS_INFORMATION pi{};
   // The arguments are UTF-8, as on Linux: the child sees the characters, not their bytes.
   std::wstring wide(command.size() + 1, L'\0');
   const int wide_length = ::MultiByteToWideChar(CP_UTF8, 0, command.c_str(), -1, wide.data(),
@@ -87,25 +96,102 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   const BOOL started = wide_length > 0 && ::CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE, 0,
                                                            nullptr, nullptr, &si, &pi);
   ::CloseHandle(write_end);
-  ::CloseHandle(null_in);
+  ::CloseHandle(child_in);
   ::CloseHandle(null_out);
-  if (started) {
-    char buf[4096];
-    DWORD n = 0;
-    while (::ReadFile(read_end, buf, sizeof buf, &n, nullptr) && n > 0) r.out.append(buf, n);
-    ::WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD code = 0;
-    if (::GetExitCodeProcess(pi.hProcess, &code)) r.code = static_cast<int>(code);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
+  if (!started) {
+    ::CloseHandle(read_end);
+    ::CloseHandle(parent_in);
+    return false;
   }
-  ::CloseHandle(read_end);
-  // Console programs write CR LF; tests compare lines as on Linux.
+  ::CloseHandle(pi.hThread);
+  in = parent_in;
+  out = read_end;
+  return true;
+}
+
+bool ReadSome(HANDLE from, std::string& out) {
+  char buf[4096];
+  DWORD n = 0;
+  if (!::ReadFile(from, buf, sizeof buf, &n, nullptr) || n == 0) return false;
+  out.append(buf, n);
+  return true;
+}
+
+bool WriteAll(HANDLE to, const std::string& text) {
+  for (std::size_t done = 0; done < text.size();) {
+    DWORD n = 0;
+    if (!::WriteFile(to, text.data() + done, static_cast<DWORD>(text.size() - done), &n, nullptr) || n == 0)
+      return false;
+    done += n;
+  }
+  return true;
+}
+
+int Wait(HANDLE process) {
+  ::WaitForSingleObject(process, INFINITE);
+  DWORD code = 0;
+  const int result = ::GetExitCodeProcess(process, &code) ? static_cast<int>(code) : -1;
+  ::CloseHandle(process);
+  return result;
+}
+
+// Console programs write CR LF; tests compare lines as on Linux.
+std::string WithLineFeeds(const std::string& out) {
   std::string lf;
-  for (std::size_t i = 0; i < r.out.size(); ++i)
-    if (!(r.out[i] == '\r' && i + 1 < r.out.size() && r.out[i + 1] == '\n')) lf += r.out[i];
-  r.out = std::move(lf);
+  for (std::size_t i = 0; i < out.size(); ++i)
+    if (!(out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n')) lf += out[i];
+  return lf;
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, bool with_stderr,
+                      const std::string& input) {
+  ProgramRun r;
+  PROCESS_INFORMATION pi{};
+  HANDLE in, out;
+  if (!Spawn(program, args, with_stderr, std::max<std::size_t>(input.size(), 65536), pi, in, out)) return r;
+  WriteAll(in, input);
+  ::CloseHandle(in);
+  while (ReadSome(out, r.out)) {
+  }
+  ::CloseHandle(out);
+  r.code = Wait(pi.hProcess);
+  r.out = WithLineFeeds(r.out);
   return r;
+}
+
+struct RunningProgram::Pipes {
+  HANDLE process = nullptr, in = nullptr, out = nullptr;
+};
+
+RunningProgram::RunningProgram(const std::string& program, const std::vector<std::string>& args)
+    : pipes_(std::make_unique<Pipes>()) {
+  PROCESS_INFORMATION pi{};
+  if (Spawn(program, args, true, 65536, pi, pipes_->in, pipes_->out)) pipes_->process = pi.hProcess;
+}
+
+RunningProgram::~RunningProgram() { Finish(); }
+
+bool RunningProgram::Started() const { return pipes_->process != nullptr; }
+
+bool RunningProgram::Write(const std::string& text) { return pipes_->in && WriteAll(pipes_->in, text); }
+
+bool RunningProgram::ReadMore() { return pipes_->out && ReadSome(pipes_->out, run_.out); }
+
+ProgramRun RunningProgram::Finish() {
+  if (pipes_->process) {
+    if (pipes_->in) ::CloseHandle(pipes_->in);
+    pipes_->in = nullptr;
+    while (ReadMore()) {
+    }
+    ::CloseHandle(pipes_->out);
+    pipes_->out = nullptr;
+    run_.code = Wait(pipes_->process);
+    pipes_->process = nullptr;
+    run_.out = WithLineFeeds(run_.out);
+  }
+  return run_;
 }
 
 std::string MakeTempDir(const std::string& prefix) {

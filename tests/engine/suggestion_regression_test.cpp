@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -76,9 +77,11 @@ class ShippedSpell {
     testing_support::SetEnv("QUOR_REGISTRY_DIR", folder.Native());
     spell = std::make_unique<TLexiumSpellBase>(nullptr);
     spell->ChangeConfigStorage(csNone);
+    // The shipped dictionary is copied in: a user dictionary left in the build's dict
+    // folder would otherwise be the one found, and the test's words written into it.
+    std::filesystem::copy_file(std::string(QS_DICT_DIR) + "/American.adm", folder.Native() + "/American.adm");
     TStringList folders;
     folders.Add(folder.Path());
-    folders.Add(platform::FromNativePath(QS_DICT_DIR));
     spell->ChangeConfigDictionaryDir(folders);
     spell->ChangeSuggestionsLearningDict(folder.Path("learned.adl"));
     spell->ConfigStore->SetLoaded(true);  // opens the dictionaries

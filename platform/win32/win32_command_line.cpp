@@ -6,25 +6,20 @@
 namespace platform {
 namespace {
 
-std::string Convert(UINT from, UINT to, const std::string& text) {
-  if (text.empty()) return text;
-  const int wide_length = ::MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  if (wide_length <= 0) return std::string();
-  std::wstring wide(static_cast<std::size_t>(wide_length), L'\0');
-  ::MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), wide.data(), wide_length);
-  const int length = ::WideCharToMultiByte(to, 0, wide.data(), wide_length, nullptr, 0, nullptr, nullptr);
-  if (length <= 0) return std::string();
-  std::string r(static_cast<std::size_t>(length), '\0');
-  ::WideCharToMultiByte(to, 0, wide.data(), wide_length, r.data(), length, nullptr, nullptr);
-  return r;
+std::wstring ToWide(UINT code_page, const std::string& text) {
+  const int length = ::MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  if (length <= 0) return std::wstring();
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
 }
 
-std::string WideToUtf8(const wchar_t* wide) {
-  const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (length <= 1) return std::string();
+std::string FromWide(UINT code_page, const std::wstring& wide) {
+  const int length = ::WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                           nullptr, nullptr);
+  if (length <= 0) return std::string();
   std::string r(static_cast<std::size_t>(length), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, r.data(), length, nullptr, nullptr);
-  r.pop_back();  // the terminating zero
+  ::WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), r.data(), length, nullptr, nullptr);
   return r;
 }
 
@@ -35,14 +30,14 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   std::vector<std::string> r;
   if (wide && count == argc) {
-    for (int i = 0; i < count; ++i) r.push_back(WideToUtf8(wide[i]));
+    for (int i = 0; i < count; ++i) r.push_back(FromWide(CP_UTF8, wide[i]));
   } else {  // the runtime split the line otherwise: keep its split, in UTF-8
-    for (int i = 0; i < argc; ++i) r.push_back(Convert(CP_ACP, CP_UTF8, argv[i]));
+    for (int i = 0; i < argc; ++i) r.push_back(FromWide(CP_UTF8, ToWide(CP_ACP, argv[i])));
   }
   if (wide) ::LocalFree(wide);
   return r;
 }
 
-std::string SystemPath(const std::string& utf8) { return Convert(CP_UTF8, CP_ACP, utf8); }
+std::string SystemPath(const std::string& utf8) { return FromWide(CP_ACP, ToWide(CP_UTF8, utf8)); }
 
 }  // namespace platform

@@ -219,8 +219,7 @@ class OwnRegistry {
   OwnRegistry() {
     if (GetEnv("QUOR_REGISTRY_DIR")) return;
     static std::mt19937 rng{std::random_device{}() ^ ::GetCurrentProcessId()};
-    dir_ = "C:\\qs_test_registry_" + std::to_string(ProcessId()) + "_" + std::to_string(rng());
-    SetEnv("QUOR_REGISTRY_DIR", dir_);
+    SetEnv("QUOR_REGISTRY_DIR", "C:\\qs_test_registry_" + std::to_string(ProcessId()) + "_" + std::to_string(rng()));
   }
   ~OwnRegistry() {
     const ::HKEY user = platform::win32::CurrentUserRoot();
@@ -248,9 +247,6 @@ class OwnRegistry {
     ::RegCloseKey(parent);
     ::RegDeleteKeyA(user, kTestRegistries);  // only when nothing else is left in it
   }
-
- private:
-  std::string dir_;
 };
 
 const OwnRegistry kOwnRegistry;

@@ -18,24 +18,12 @@
 #include "platform/paths.h"
 #include "platform/posix/case_ignoring_names.h"
 #include "platform/posix/temporary_files.h"
+#include "platform/posix/write_all.h"
 
 namespace platform {
 namespace {
 
 bool StatPath(const std::string& native, struct stat& st) { return ::stat(native.c_str(), &st) == 0; }
-
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // Where a chain of symbolic links ends: the path itself when it is no link, or the last
 // name of the chain when its target does not exist yet. A loop ends at its bound.
@@ -148,7 +136,7 @@ class PosixFileServices final : public IFileServices {
     if (fd < 0) return false;
     // Keep the old file's permissions where there is one.
     if (exists) ::fchmod(fd, st.st_mode & 07777);
-    const bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    const bool ok = posix::WriteAll(fd, data) && ::fsync(fd) == 0;
     if (!ok || ::rename(tmp.c_str(), native.c_str()) != 0) {
       ::unlink(tmp.c_str());
       ::close(fd);

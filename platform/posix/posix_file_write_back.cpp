@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/posix/temporary_files.h"
+#include "platform/posix/write_all.h"
 
 namespace platform {
 namespace {
@@ -20,17 +21,6 @@ std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::pwrite(fd, data.data() + done, data.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // Owner and group first: a change of owner may clear the set-id bits the mode then sets.
@@ -53,7 +43,7 @@ bool TakeOwnerAndMode(int fd, const FileState& like) {
 bool FillAndClose(int fd, const std::string& data, const FileState& like, std::string& why) {
   bool ok = TakeOwnerAndMode(fd, like);
   if (!ok) why = "its mode cannot be set: " + Reason();
-  if (ok && !(ok = WriteAll(fd, data))) why = Reason();
+  if (ok && !(ok = posix::WriteAll(fd, data))) why = Reason();
   if (ok && !(ok = ::fsync(fd) == 0)) why = Reason();
   if (::close(fd) != 0 && ok) {
     why = Reason();
@@ -89,7 +79,7 @@ bool ResolveLinks(const std::string& path, std::string& resolved, std::string& w
   }
   char* real = ::realpath(path.c_str(), nullptr);
   if (!real) {
-    why = S_ISLNK(st.st_mode) && errno == ENOENT ? "it is a link to a file that does not exist" : Reason();
+    why = errno == ENOENT ? "it is a link to a file that does not exist" : Reason();
     return false;
   }
   resolved = real;
@@ -178,7 +168,7 @@ bool RewriteInPlace(const std::string& path, const std::string& data, std::strin
     why = Reason();
     return false;
   }
-  bool ok = WriteAll(fd, data);
+  bool ok = posix::WriteAll(fd, data);
   if (ok) ok = ::ftruncate(fd, static_cast<off_t>(data.size())) == 0;
   if (ok) ok = ::fsync(fd) == 0;
   if (!ok) why = Reason();

@@ -11,6 +11,7 @@
 #include "platform/file_services.h"
 #include "platform/paths.h"
 #include "platform/temporary_names.h"
+#include "platform/win32/file_times.h"
 #include "platform/win32/temporary_files.h"
 
 namespace platform {
@@ -43,11 +44,8 @@ class Handle {
   HANDLE h_;
 };
 
-// FILETIME counts 100 ns from 1601; FileInfo wants seconds from 1970.
-std::int64_t Ticks(const FILETIME& t) {
-  return (static_cast<std::int64_t>(t.dwHighDateTime) << 32) | static_cast<std::int64_t>(t.dwLowDateTime);
-}
-std::int64_t UnixSeconds(const FILETIME& t) { return Ticks(t) / 10000000 - 11644473600LL; }
+// FileInfo wants seconds from 1970.
+std::int64_t UnixSeconds(const FILETIME& t) { return win32::FileTimeTicks(t) / 10000000 - 11644473600LL; }
 
 // A byte range lock of the lock file's handle: LockFileEx keeps out every other handle,
 // of this process or another, and the system lets go when the handle closes.
@@ -163,7 +161,7 @@ class Win32FileServices final : public IFileServices {
       return false;
     info.size = (static_cast<std::int64_t>(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
     info.last_write = UnixSeconds(a.ftLastWriteTime);
-    info.change_ns = (Ticks(a.ftLastWriteTime) - 116444736000000000LL) * 100;
+    info.change_ns = win32::UnixNanoseconds(a.ftLastWriteTime);
     return true;
   }
 

@@ -8,6 +8,7 @@
 
 #include "platform/file_write_back.h"
 #include "platform/temporary_names.h"
+#include "platform/win32/file_times.h"
 #include "platform/win32/temporary_files.h"
 
 namespace platform {
@@ -68,9 +69,7 @@ bool GetFileState(const std::string& path, FileState& state, bool& folder) {
   state.device = info.dwVolumeSerialNumber;
   state.inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   state.size = (static_cast<std::int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  const std::int64_t ticks = (static_cast<std::int64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
-                             info.ftLastWriteTime.dwLowDateTime;
-  state.modified_ns = (ticks - 116444736000000000LL) * 100;
+  state.modified_ns = win32::UnixNanoseconds(info.ftLastWriteTime);
   state.links = info.nNumberOfLinks;
   state.mode = state.read_only ? 0444 : 0666;
   return true;

@@ -1,4 +1,5 @@
 #include "platform/win32/windows_api.h"
+#include "platform/win32/system_message.h"
 
 #include <cstdlib>
 #include <vector>
@@ -11,24 +12,9 @@ const char* const kDefaultPluginName = "QuorSpell.dll";
 const char* const kClipboardNeeds = "";
 const char kNativeSeparator = '\\';
 
-namespace {
-
-std::string SystemMessage(DWORD code) {
-  char* text = nullptr;
-  const DWORD n = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-  std::string r = n && text ? std::string(text, n) : "error " + std::to_string(code);
-  if (text) ::LocalFree(text);
-  while (!r.empty() && (r.back() == '\n' || r.back() == '\r' || r.back() == '.')) r.pop_back();
-  return r;
-}
-
-}  // namespace
-
 void* OpenLibrary(const std::string& path, std::string& error) {
   HMODULE module = ::LoadLibraryA(path.c_str());
-  if (!module) error = SystemMessage(::GetLastError());
+  if (!module) error = platform::win32::SystemMessage(::GetLastError());
   return reinterpret_cast<void*>(module);
 }
 

@@ -9,20 +9,13 @@
 #include "platform/file_write_back.h"
 #include "platform/temporary_names.h"
 #include "platform/win32/file_times.h"
+#include "platform/win32/system_message.h"
 #include "platform/win32/temporary_files.h"
 
 namespace platform {
 namespace {
 
-std::string Reason() {
-  const DWORD code = ::GetLastError();
-  char text[512] = {};
-  const DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, text, sizeof text, nullptr);
-  std::string why(text, n);
-  while (!why.empty() && (why.back() == '\n' || why.back() == '\r' || why.back() == '.')) why.pop_back();
-  return why.empty() ? "system error " + std::to_string(code) : why;
-}
+std::string Reason() { return win32::SystemMessage(::GetLastError()); }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 

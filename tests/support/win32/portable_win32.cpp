@@ -1,4 +1,5 @@
 #include "platform/win32/windows_api.h"
+#include "platform/win32/write_all.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -117,16 +118,6 @@ bool ReadSome(HANDLE from, std::string& out) {
   return true;
 }
 
-bool WriteAll(HANDLE to, const std::string& text) {
-  for (std::size_t done = 0; done < text.size();) {
-    DWORD n = 0;
-    if (!::WriteFile(to, text.data() + done, static_cast<DWORD>(text.size() - done), &n, nullptr) || n == 0)
-      return false;
-    done += n;
-  }
-  return true;
-}
-
 int Wait(HANDLE process) {
   ::WaitForSingleObject(process, INFINITE);
   DWORD code = 0;
@@ -151,7 +142,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   PROCESS_INFORMATION pi{};
   HANDLE in, out;
   if (!Spawn(program, args, with_stderr, std::max<std::size_t>(input.size(), 65536), pi, in, out)) return r;
-  WriteAll(in, input);
+  platform::win32::WriteAll(in, input);
   ::CloseHandle(in);
   while (ReadSome(out, r.out)) {
   }
@@ -175,7 +166,7 @@ RunningProgram::~RunningProgram() { Finish(); }
 
 bool RunningProgram::Started() const { return pipes_->process != nullptr; }
 
-bool RunningProgram::Write(const std::string& text) { return pipes_->in && WriteAll(pipes_->in, text); }
+bool RunningProgram::Write(const std::string& text) { return pipes_->in && platform::win32::WriteAll(pipes_->in, text); }
 
 bool RunningProgram::ReadMore() { return pipes_->out && ReadSome(pipes_->out, run_.out); }
 

@@ -486,14 +486,16 @@ TEST_F(QcheckRun, WithItsTextPipedTheDialogIsOnTheTerminalWhereCtrlCCancels) {
   if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "needs script (bsdutils) for a terminal";
   Write("in.txt", "A zqxe and zqxf.\n");
   // The answers reach qcheck through the terminal that script makes; Ctrl-C there is SIGINT.
-  // `shows TEXT` waits until the terminal's log shows the text.
+  // `shows TEXT` waits until the terminal's log shows the text. The shell script starts
+  // ($SHELL, often dash) is in the same group and would die of the SIGINT before it reports
+  // qcheck's status; a trap keeps it alive, and qcheck still starts with SIGINT's default.
   const auto terminal = [&](const std::string& keys) {
     const std::string log = root + "/terminal.log";
     std::ofstream(root + "/keys.sh") << "shows() { i=0; while ! grep -qF \"$1\" " << log
                                      << " 2>/dev/null && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; }\n"
                                      << keys << "\nsleep 1\n";
     fs::remove(log);
-    return testing_support::RunCommand("sh " + root + "/keys.sh | script -qfec \"" + env + root +
+    return testing_support::RunCommand("sh " + root + "/keys.sh | script -qfec \"trap : INT; " + env + root +
                                        "/bin/qcheck - <" + root + "/in.txt >" + root +
                                        "/out.txt; echo status \\$?\" " + log);
   };
@@ -503,7 +505,7 @@ TEST_F(QcheckRun, WithItsTextPipedTheDialogIsOnTheTerminalWhereCtrlCCancels) {
   const auto interrupted = terminal("shows '[zqxe]'; printf '6\\n'; shows '[zqxf]'; printf '\\003'");
   EXPECT_NE(interrupted.out.find("SIGINT ended the check as Cancel; the text goes out as it came in"),
             std::string::npos) << interrupted.out;
-  EXPECT_NE(interrupted.out.find("status 2"), std::string::npos);
+  EXPECT_NE(interrupted.out.find("status 2"), std::string::npos) << interrupted.out;
   EXPECT_EQ(Read("out.txt"), "A zqxe and zqxf.\n");
   lexium::TCustomDictionary dictionary;
   dictionary.OpenCustomFile(platform::FromNativePath(root + "/bin/" + platform::System().UserName() + ".adu"));

@@ -647,8 +647,11 @@ void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsM
                                              platform::TStrings& list) {
   AnsiString current = word;
   const int before = list.Count();
-  TWalkAids aids;
+  // The aids' room is kept from walk to walk; a walk inside a walk makes its own.
+  std::unique_ptr<TWalkAids> owned = KeptAids_ ? std::move(KeptAids_) : std::make_unique<TWalkAids>();
+  TWalkAids& aids = *owned;
   aids.index.Bind(&list);
+  aids.ended = false;
   TWalkAids* const outer = WalkAids_;
   WalkAids_ = &aids;
   for (int pass = 0; pass < 2 && !aids.ended; ++pass) {
@@ -674,6 +677,7 @@ void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsM
   WalkList_ = nullptr;
   WalkMap_ = nullptr;
   WalkAids_ = outer;
+  if (!KeptAids_) KeptAids_ = std::move(owned);
   // A word with a character the engine code page cannot hold (a system code page other
   // than the file's) came out with '?' in its place: it is no word to offer.
   if (UnheldChars_[static_cast<unsigned char>('?')])
@@ -836,7 +840,7 @@ bool TMainDictionary::EmitPhoneticCandidate(const TWalkState& state, std::size_t
   const int n = static_cast<int>(text.size());
   if (FarMatch(b, n, a, l)) return false;
   if (stepwise) candidate.assign(text);
-  if (aids.index.IndexOf(*WalkList_, candidate) < 0) WalkList_->Add(candidate);
+  aids.index.AddMissing(*WalkList_, candidate);
   return false;
 }
 

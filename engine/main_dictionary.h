@@ -154,6 +154,7 @@ class TMainDictionary : public platform::TObject {
 
   char* WalkBuffer_ = nullptr;
   TWalkAids* WalkAids_ = nullptr;  // the running walk's duplicate check and prepared code
+  std::unique_ptr<TWalkAids> KeptAids_;  // between walks
   platform::TStrings* WalkList_ = nullptr;
   TPhoneticsMap* WalkMap_ = nullptr;
   AnsiString WalkWord_;

@@ -68,45 +68,111 @@ class UsageLettersSwap {
 };
 
 
-std::size_t FoldedHash(std::string_view text) {
+std::uint32_t Fold32(std::uint64_t h) { return static_cast<std::uint32_t>(h ^ (h >> 29) ^ (h >> 32)); }
+
+std::uint32_t FoldedHash(std::string_view text) {
   const TCaseTable& fold = CaseTable();
   std::uint64_t h = 14695981039346656037ull;  // FNV-1a
   for (const char c : text) {
     h ^= static_cast<unsigned char>(fold.Lower(c));
     h *= 1099511628211ull;
   }
-  return static_cast<std::size_t>(h ^ (h >> 29));
+  return Fold32(h);
 }
 
-std::size_t ExactHash(std::string_view text) {
+std::uint32_t ExactHash(std::string_view text) {
   std::uint64_t h = 14695981039346656037ull;  // FNV-1a
   for (const char c : text) {
     h ^= static_cast<unsigned char>(c);
     h *= 1099511628211ull;
   }
-  return static_cast<std::size_t>(h ^ (h >> 29));
+  return Fold32(h);
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && platform::AnsiCompareText(a, b) == 0;
 }
 
 }  // namespace
 
 void TCandidateIndex::Bind(const TStringList* list) {
   list_ = list;
-  indexed_ = 0;
-  std::fill(slots_.begin(), slots_.end(), -1);
-  std::fill(exact_.begin(), exact_.end(), -1);
+  seen_ = 0;
+  folded_.indexed = exact_.indexed = 0;
+  // A new stamp frees every slot; the slots are cleared only when the stamps come round.
+  if (++stamp_ == 0) {
+    for (Table* table : {&folded_, &exact_}) std::fill(table->slots.begin(), table->slots.end(), Slot{});
+    stamp_ = 1;
+  }
+}
+
+template <typename Same>
+TCandidateIndex::Slot& TCandidateIndex::Probe(Table& table, std::uint32_t hash, Same same) {
+  const std::size_t mask = table.slots.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    Slot& slot = table.slots[at];
+    if (slot.stamp != stamp_ || (slot.hash == hash && same(slot.index))) return slot;
+  }
+}
+
+void TCandidateIndex::Reserve(Table& table, std::size_t count) {
+  std::size_t size = table.slots.empty() ? 64 : table.slots.size();
+  while (size < 2 * count) size *= 2;
+  if (size == table.slots.size()) return;
+  std::vector<Slot> held(size);
+  held.swap(table.slots);
+  for (const Slot& slot : held)
+    if (slot.stamp == stamp_) Probe(table, slot.hash, [](int) { return false; }) = slot;
+}
+
+void TCandidateIndex::Catch(Table& table, bool folded) {
+  const int count = list_->Count();
+  if (count < seen_) Bind(list_);
+  seen_ = count;
+  Reserve(table, static_cast<std::size_t>(count));
+  const TStringList& list = *list_;
+  for (; table.indexed < count; ++table.indexed) {
+    const std::string_view text = list[table.indexed];
+    const std::uint32_t hash = folded ? FoldedHash(text) : ExactHash(text);
+    Slot& slot = folded ? Probe(table, hash, [&](int held) { return SameText(list[held], text); })
+                        : Probe(table, hash, [&](int held) { return list[held] == text; });
+    // A later entry equal to one held is never the one found.
+    if (slot.stamp != stamp_) slot = Slot{stamp_, hash, table.indexed};
+  }
 }
 
 int TCandidateIndex::IndexOf(const TStringList& list, std::string_view text) {
   if (list.Sorted() || list.CaseSensitive()) return list.IndexOf(text);
   if (&list != list_) Bind(&list);
-  Catch();
-  if (slots_.empty()) return -1;
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = FoldedHash(text) & mask;; at = (at + 1) & mask) {
-    const int index = slots_[at];
-    if (index < 0) return -1;
-    if (platform::AnsiCompareText((*list_)[index], text) == 0) return index;
+  Catch(folded_, true);
+  const Slot& slot = Probe(folded_, FoldedHash(text), [&](int held) { return SameText(list[held], text); });
+  return slot.stamp == stamp_ ? slot.index : -1;
+}
+
+bool TCandidateIndex::AddMissing(TStringList& list, std::string_view text) {
+  if (list.Sorted() || list.CaseSensitive()) {
+    if (list.IndexOf(text) >= 0) return false;
+    list.Add(text);
+    return true;
   }
+  // Mostly the walk's own additions came last: nothing to take in, room to spare.
+  const int index = list.Count();
+  if (&list != list_ || index != seen_ || folded_.indexed != index) {
+    if (&list != list_) Bind(&list);
+    Catch(folded_, true);
+  }
+  // The free slot found stays free.
+  if (2 * (static_cast<std::size_t>(index) + 1) > folded_.slots.size()) Reserve(folded_, static_cast<std::size_t>(index) + 1);
+  const std::uint32_t hash = FoldedHash(text);
+  Slot& slot = Probe(folded_, hash, [&](int held) { return SameText(list[held], text); });
+  if (slot.stamp == stamp_) return false;
+  list.Add(text);
+  // Taken in at once when the list took the text as its next entry; else at the next look-up.
+  if (list_ == &list && folded_.indexed == index && list.Count() == index + 1 && list[index] == text) {
+    slot = Slot{stamp_, hash, index};
+    folded_.indexed = seen_ = index + 1;
+  }
+  return true;
 }
 
 bool TCandidateIndex::Holds(const TStringList& list, std::string_view text) {
@@ -116,51 +182,8 @@ bool TCandidateIndex::Holds(const TStringList& list, std::string_view text) {
     return false;
   }
   if (&list != list_) Bind(&list);
-  Catch();
-  if (exact_.empty()) return false;
-  const std::size_t mask = exact_.size() - 1;
-  for (std::size_t at = ExactHash(text) & mask;; at = (at + 1) & mask) {
-    const int index = exact_[at];
-    if (index < 0) return false;
-    if ((*list_)[index] == text) return true;
-  }
-}
-
-void TCandidateIndex::Catch() {
-  const int count = list_->Count();
-  if (count < indexed_) Bind(list_);
-  if (count == indexed_) return;
-  // At most half full, so that every probe ends at a free slot soon.
-  std::size_t size = slots_.empty() ? 64 : slots_.size();
-  while (size < 2 * static_cast<std::size_t>(count)) size *= 2;
-  if (size != slots_.size()) {
-    slots_.assign(size, -1);
-    exact_.assign(size, -1);
-    indexed_ = 0;
-  }
-  for (; indexed_ < count; ++indexed_) Insert(indexed_);
-}
-
-void TCandidateIndex::Insert(int index) {
-  const std::string_view text = (*list_)[index];
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = ExactHash(text) & mask;; at = (at + 1) & mask) {
-    const int held = exact_[at];
-    if (held < 0) {
-      exact_[at] = index;
-      break;
-    }
-    if ((*list_)[held] == text) return;  // a copy: the folded table holds the first already
-  }
-  for (std::size_t at = FoldedHash(text) & mask;; at = (at + 1) & mask) {
-    const int held = slots_[at];
-    if (held < 0) {
-      slots_[at] = index;
-      return;
-    }
-    // A later entry equal ignoring case is never the one found.
-    if (platform::AnsiCompareText((*list_)[held], text) == 0) return;
-  }
+  Catch(exact_, false);
+  return Probe(exact_, ExactHash(text), [&](int held) { return list[held] == text; }).stamp == stamp_;
 }
 
 TSuggestionsGenerator::TSuggestionsGenerator()

@@ -37,24 +37,45 @@ enum TEditKind : std::uint8_t {
 // first entry equal ignoring case (platform::AnsiCompareText), or -1; and whether any entry
 // equals a text byte for byte. Entries appended to the list since the last look-up are taken
 // in first; a shorter list is indexed afresh. Sorted and case-sensitive lists are asked
-// directly. Shared by the generator and the phonetic walk.
+// directly. Shared by the generator and the phonetic walk; one kept from list to list keeps
+// its room, and binding another list costs nothing.
 class TCandidateIndex {
  public:
-  // Starts over for list; keeps the table's room.
+  // Starts over for list; keeps the tables' room.
   void Bind(const TStringList* list);
   // list.IndexOf(text); a list other than the bound one is bound first.
   int IndexOf(const TStringList& list, std::string_view text);
+  // Appends text to list when list.IndexOf(text) finds nothing; true when it did.
+  bool AddMissing(TStringList& list, std::string_view text);
   // Whether an entry of list is text, byte for byte, wherever it stands.
   bool Holds(const TStringList& list, std::string_view text);
 
  private:
-  void Catch();
-  void Insert(int index);
+  struct Slot {
+    std::uint32_t stamp = 0;  // the binding the slot was filled under; any other: free
+    std::uint32_t hash = 0;   // the entry's: texts of other hashes are not compared
+    int index = 0;            // into the list
+  };
+  // Open addressing, at most half full, so that every probe ends at a free slot soon. The
+  // case-ignoring table and the exact one each take in the list's new entries only when
+  // asked, so a walk that never asks for exact texts never hashes them so.
+  struct Table {
+    std::vector<Slot> slots;  // the size is a power of 2
+    int indexed = 0;          // entries of the list in the table
+  };
+  // Takes in the entries appended since; folded picks the table, its hash and equality.
+  void Catch(Table& table, bool folded);
+  // Room for `count` entries, rehashed from the checks kept: no text is hashed again.
+  void Reserve(Table& table, std::size_t count);
+  // The slot for hash: the first free one, or the first whose entry `same` accepts.
+  template <typename Same>
+  Slot& Probe(Table& table, std::uint32_t hash, Same same);
 
   const TStringList* list_ = nullptr;
-  int indexed_ = 0;          // entries of list_ in the tables
-  std::vector<int> slots_;   // list indices by folded hash, -1 free; the size is a power of 2
-  std::vector<int> exact_;   // list indices by exact hash, one per distinct text, same size
+  int seen_ = 0;  // the list's count at the last look-up: a shorter list is bound afresh
+  std::uint32_t stamp_ = 1;
+  Table folded_;  // the first entry of every text ignoring case
+  Table exact_;   // one entry per distinct text
 };
 
 class TSuggestionsGenerator : public platform::TObject {

@@ -321,8 +321,7 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
     }
     const int b = replay->text.DistanceTo(aids.word, text);
     last = text;
-    if (!FarMatch(b, static_cast<int>(text.size()), a, l) && aids.index.IndexOf(*WalkList_, text) < 0)
-      WalkList_->Add(AnsiString(text));
+    if (!FarMatch(b, static_cast<int>(text.size()), a, l)) aids.index.AddMissing(*WalkList_, text);
     ++i;
   }
 }

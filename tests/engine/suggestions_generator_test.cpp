@@ -380,6 +380,11 @@ TEST(CandidateIndex, AnswersAsTheListsLookUp) {
     for (char& c : t) c = letters[random() % letters.size()];
     return t;
   };
+  auto holds = [](const TStringList& list, const std::string& t) {
+    for (int i = 0; i < list.Count(); ++i)
+      if (list[i] == t) return true;
+    return false;
+  };
   TCandidateIndex index;
   TStringList list;
   TStringList other;
@@ -387,7 +392,25 @@ TEST(CandidateIndex, AnswersAsTheListsLookUp) {
   for (int round = 0; round < 4000; ++round) {
     const std::string t = text();
     TStringList& asked = round % 97 == 0 ? other : list;  // another list rebinds
-    ASSERT_EQ(index.IndexOf(asked, t), asked.IndexOf(t)) << round << " " << t;
+    // The three questions in turn, so that each table is taken in after the others.
+    switch (round % 5) {
+      case 0:
+      case 1:
+        ASSERT_EQ(index.IndexOf(asked, t), asked.IndexOf(t)) << round << " " << t;
+        break;
+      case 2:
+        ASSERT_EQ(index.Holds(asked, t), holds(asked, t)) << round << " " << t;
+        break;
+      default: {
+        const bool missing = asked.IndexOf(t) < 0;
+        const int count = asked.Count();
+        ASSERT_EQ(index.AddMissing(asked, t), missing) << round << " " << t;
+        ASSERT_EQ(asked.Count(), count + (missing ? 1 : 0));
+        if (missing) {
+          ASSERT_EQ(asked[count], t);
+        }
+      }
+    }
     // Between look-ups the list only grows or only shrinks, as the generator and the walk
     // use it.
     if (round % 3 != 0)
@@ -404,8 +427,29 @@ TEST(CandidateIndex, AnswersAsTheListsLookUp) {
     for (int round = 0; round < 200; ++round) {
       const std::string t = text();
       ASSERT_EQ(index.IndexOf(list, t), list.IndexOf(t)) << sorted << " " << t;
+      ASSERT_EQ(index.Holds(list, t), holds(list, t)) << sorted << " " << t;
+      const bool missing = list.IndexOf(t) < 0;
+      ASSERT_EQ(index.AddMissing(list, t), missing) << sorted << " " << t;
+      ASSERT_GE(list.IndexOf(t), 0);
     }
   }
+}
+
+// Bound again, the index forgets what it held, also where the list kept its place and grew
+// past what the index held meanwhile; its room grown for a long list stays.
+TEST(CandidateIndex, BindingAgainForgetsTheEntries) {
+  TCandidateIndex index;
+  TStringList list;
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(index.AddMissing(list, "old" + std::to_string(i)));
+  ASSERT_FALSE(index.AddMissing(list, "OLD7"));
+  list.Clear();
+  for (int i = 0; i < 400; ++i) list.Add("new" + std::to_string(i));
+  index.Bind(&list);
+  EXPECT_EQ(index.IndexOf(list, "old7"), -1);
+  EXPECT_EQ(index.IndexOf(list, "NEW7"), 7);
+  EXPECT_FALSE(index.Holds(list, "old7"));
+  EXPECT_TRUE(index.AddMissing(list, "old7"));
+  EXPECT_EQ(index.IndexOf(list, "Old7"), 400);
 }
 
 TEST(SuggestionsGenerator, CaseVariants) {

@@ -135,6 +135,11 @@ class TMainDictionary : public platform::TObject {
   struct TRecording;
   void RecordWords(const Node& node, std::size_t position, TCodeProgress code, bool stepwise,
                    TRecording& recording);
+  // A record of the same start under other map settings: its texts and their order serve,
+  // and only the codes are made anew, from the texts.
+  const TWalkRecord* SiblingRecord(const TWalkRecord& record) const;
+  void RecordCodes(const TWalkRecord& sibling, std::size_t position, const TCodeProgress& code,
+                   TRecording& recording);
   struct TReplay;
   // A replay's state goes back to the dictionary when the walk ends, for the next walk.
   struct TReplayReturn {

@@ -207,6 +207,14 @@ struct TMainDictionary::TWalkRecord {
   bool remove_duplicates = false;
   bool usable = true;     // false: the walk below meets a bound, and is walked as before
   bool recorded = false;  // false: walked once, not yet recorded
+  std::uint64_t visits = 0;  // the nodes its recording visited
+  // The entries whose path holds a byte weighed whole, with the path's length in bytes, in
+  // order: any map weighs them whole. The other texts are their paths' bytes, so a record of
+  // the same start under other map settings takes the texts and makes only the codes.
+  struct TWholeEntry {
+    std::uint32_t entry, bytes;
+  };
+  std::vector<TWholeEntry> whole;
   std::string texts, codes;
   std::vector<std::uint32_t> text_end, code_end;  // entry i runs from entry i - 1's end
   std::vector<std::uint32_t> after;  // the first entry past entry i's chain and children
@@ -232,9 +240,10 @@ struct TMainDictionary::TWalkRecord {
     std::string().swap(codes);
     for (auto* v : {&text_end, &code_end, &after, &code_of}) std::vector<std::uint32_t>().swap(*v);
     std::vector<TCodeStep>().swap(code_steps);
+    std::vector<TWholeEntry>().swap(whole);
   }
   std::size_t Bytes() const {
-    return texts.size() + codes.size() + 16 * after.size() + 8 * code_steps.size() + prefix.size();
+    return texts.size() + codes.size() + 16 * after.size() + 8 * code_steps.size() + 8 * whole.size() + prefix.size();
   }
   std::string_view Text(std::size_t i) const { return Part(texts, text_end, i); }
   std::string_view Code(std::size_t i) const { return Part(codes, code_end, i); }

@@ -83,7 +83,12 @@ bool TMainDictionary::RecordWalk(TWalkRecord& record, const Node& start, std::si
   TCodeProgress code;
   map.StartCode(code);
   if (stepwise) map.AdvanceCode(code, recording.lowered, position);
-  RecordWords(start, position, code, stepwise && !code.overflow, recording);
+  const TWalkRecord* sibling = stepwise && !code.overflow ? SiblingRecord(record) : nullptr;
+  if (sibling != nullptr)
+    RecordCodes(*sibling, position, code, recording);
+  else
+    RecordWords(start, position, code, stepwise && !code.overflow, recording);
+  record.visits = recording.visits;
   if (!record.usable) {
     // Such a walk is walked as before, now and from then on.
     record.Drop();
@@ -140,6 +145,9 @@ void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeP
         record.usable = false;  // EnumerateWords' budget of bytes weighed whole
         return;
       }
+      // Weighed whole for its bytes, not for its code: so under any map.
+      if (std::any_of(WalkBuffer_, WalkBuffer_ + position + 1, [this](char c) { return WeighedWhole(c); }))
+        record.whole.push_back({static_cast<std::uint32_t>(entry), static_cast<std::uint32_t>(position + 1)});
       ToEngineText(static_cast<int>(DictCodePage_), WalkBuffer_, WalkAids_->text);
       record.texts += WalkAids_->text;
     }
@@ -180,6 +188,82 @@ void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeP
     if (!list.direct && !ReadLinkRef(offset, index)) return;
     Node child;
     if (NodeAt(index, child)) RecordWords(child, next, code, stepwise, recording);
+  }
+}
+
+const TMainDictionary::TWalkRecord* TMainDictionary::SiblingRecord(const TWalkRecord& record) const {
+  for (const auto& kept : WalkRecords_)
+    if (kept.get() != &record && kept->recorded && kept->usable && kept->start == record.start &&
+        kept->prefix == record.prefix)
+      return kept.get();
+  return nullptr;
+}
+
+void TMainDictionary::RecordCodes(const TWalkRecord& sibling, std::size_t position, const TCodeProgress& code,
+                                  TRecording& recording) {
+  TWalkRecord& record = recording.record;
+  // The walk through the graph would visit as many nodes, and meet its bound as that one did.
+  recording.visits = sibling.visits;
+  if (recording.visits > WalkVisitBound_) {
+    WalkVisits_ = recording.visits;
+    if (!RaiseWalkBound()) {
+      record.usable = false;
+      return;
+    }
+  }
+  record.texts = sibling.texts;
+  record.text_end = sibling.text_end;
+  record.after = sibling.after;
+  record.whole = sibling.whole;
+  const std::size_t total = record.after.size();
+  record.codes.reserve(sibling.codes.size());
+  record.code_end.reserve(total);
+  // progress[k]: the code read through the first k characters of the text last read. Read a
+  // character at a time, it is what the walk through the graph reads a node and a chain at a
+  // time.
+  std::vector<TCodeProgress> progress(kWalkBufferSize + 1);
+  progress[position] = code;
+  const TCaseTable& cases = CaseTable();
+  std::string_view read;  // the text last read stepwise
+  std::size_t valid = position;  // progress[position, valid] hold for it
+  auto whole = record.whole.cbegin();
+  for (std::size_t entry = 0; entry < total; ++entry) {
+    const std::string_view text = record.Text(entry);
+    const std::size_t n = text.size();
+    // As the walk through the graph weighs the word: whole for its bytes, or past an
+    // overflow of its code, stepwise else.
+    const bool bytes_whole = whole != record.whole.cend() && whole->entry == entry;
+    bool stepwise = !bytes_whole;
+    TCodeProgress finished;
+    if (stepwise) {
+      // Every text below the start begins with the prefix above it.
+      if (n <= position || n >= kWalkBufferSize) {
+        record.usable = false;
+        return;
+      }
+      for (std::size_t k = std::max(position, std::min<std::size_t>(valid, SharedLength(read, text))); k < n; ++k) {
+        recording.lowered[k] = cases.Lower(text[k]);
+        progress[k + 1] = progress[k];
+        WalkMap_->AdvanceCode(progress[k + 1], recording.lowered, k + 1);
+      }
+      read = text;
+      valid = n;
+      finished = progress[n];
+      stepwise = !finished.overflow;
+    }
+    if (stepwise) WalkMap_->FinishCode(finished, recording.lowered, n);
+    if (stepwise && !finished.overflow) {
+      record.codes += finished.View();
+    } else {
+      if (!stepwise && !CountWeighedWhole(bytes_whole ? whole->bytes : n)) {
+        record.usable = false;  // EnumerateWords' budget of bytes weighed whole
+        return;
+      }
+      WalkMap_->EncodeWord(text, CandidateCode_);
+      record.codes += CandidateCode_.View();
+    }
+    if (bytes_whole) ++whole;
+    record.code_end.push_back(static_cast<std::uint32_t>(record.codes.size()));
   }
 }
 

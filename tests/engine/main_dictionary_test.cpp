@@ -717,7 +717,9 @@ TEST_F(CorruptMainDictionaryTest, RandomByteFlips) {
 class WordByWordMap : public TPhoneticsMap {};
 
 // Later walks from the same start weigh the words the first one recorded; whatever the
-// map's settings in between, they answer what a walk through the graph answers.
+// map's settings in between, they answer what a walk through the graph answers. A start
+// recorded under other settings before lends its texts to the next recording ("Bartoc":
+// words of B with letters a UTF-8 file holds in two bytes).
 TEST(AmericanDictionary, RecordedWalksAnswerAsTheGraphDoes) {
   TMainDictionary dict;
   const AnsiString path = platform::FromNativePath(std::string(QS_DICT_DIR) + "/American.adm");
@@ -732,6 +734,7 @@ TEST(AmericanDictionary, RecordedWalksAnswerAsTheGraphDoes) {
       {"the class map", 0, [](TPhoneticsMap&) {}},
       {"depth 2", 0x0409, [](TPhoneticsMap& m) { m.SetDepth(2); }},
       {"code limit 3", 0x0409, [](TPhoneticsMap& m) { m.SetCodeLimit(3); }},
+      {"code limit 40", 0x0409, [](TPhoneticsMap& m) { m.SetCodeLimit(40); }},  // codes outgrow the steps
       {"duplicates kept", 0x0409, [](TPhoneticsMap& m) { m.SetRemoveDuplicates(false); }},
       {"a rule added", 0x0409, [](TPhoneticsMap& m) { m.AddRule("ie", "i", 2); }},
       {"English again", 0x0409, [](TPhoneticsMap&) {}},
@@ -743,7 +746,7 @@ TEST(AmericanDictionary, RecordedWalksAnswerAsTheGraphDoes) {
     WordByWordMap graph;
     graph.LoadLanguageRules(setting.language);
     setting.adjust(graph);
-    for (const char* word : {"recieve", "tomorow", "jonsen", "Lodon", "xyzzyq", "ab", "thier", "becuase"}) {
+    for (const char* word : {"recieve", "tomorow", "jonsen", "Lodon", "xyzzyq", "ab", "thier", "becuase", "Bartoc"}) {
       SCOPED_TRACE(testing::Message() << setting.name << ", " << word);
       platform::TStringList expected;
       dict.CollectPhoneticMatches(word, graph, expected);

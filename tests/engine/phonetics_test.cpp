@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <functional>
@@ -257,7 +258,8 @@ TEST(PhoneticsMap, DistanceAllowed) {
 }
 
 // The walk builds a dictionary word's code as the word's characters arrive: advanced after
-// every character and finished at the end, it must be EncodeWord's code, whatever the rules.
+// every character, or after runs of them (a graph node's chain comes at once), and finished
+// at the end, it must be EncodeWord's code, whatever the rules.
 TEST(PhoneticsMap, StepwiseCodesAreWholeWordCodes) {
   std::vector<std::string> words = {"happy", "by", "y", "yy", "aq", "azz", "ladgy", "tch",
                                     "bbb", "strengths", "extraordinary", "knight", "aha",
@@ -291,12 +293,15 @@ TEST(PhoneticsMap, StepwiseCodesAreWholeWordCodes) {
     setups[s](map);
     for (const std::string& word : words) {
       const std::string lower = platform::AnsiLowerCase(word);
-      TCodeProgress progress;
-      map.StartCode(progress);
-      for (std::size_t n = 1; n <= lower.size(); ++n) map.AdvanceCode(progress, lower.data(), n);
-      map.FinishCode(progress, lower.data(), lower.size());
-      if (progress.overflow) continue;  // the walk then encodes the word whole
-      ASSERT_EQ(progress.View(), map.EncodeWord(word)) << "setup " << s << ": " << word;
+      for (const std::size_t run : {1, 2, 3, 5}) {
+        TCodeProgress progress;
+        map.StartCode(progress);
+        for (std::size_t n = run; n < lower.size() + run; n += run)
+          map.AdvanceCode(progress, lower.data(), std::min(n, lower.size()));
+        map.FinishCode(progress, lower.data(), lower.size());
+        if (progress.overflow) continue;  // the walk then encodes the word whole
+        ASSERT_EQ(progress.View(), map.EncodeWord(word)) << "setup " << s << ", runs of " << run << ": " << word;
+      }
     }
   }
 }

@@ -372,11 +372,6 @@ void TPhoneticsMap::StartCode(TCodeProgress& Progress) const {
   Progress.budget = CodeLimit_;
 }
 
-void TPhoneticsMap::AdvanceCode(TCodeProgress& Progress, const char* Lower, std::size_t n) const {
-  if (Progress.complete || Progress.overflow || Progress.position >= n) return;
-  StepCode(Progress, Lower, n, false);
-}
-
 void TPhoneticsMap::FinishCode(TCodeProgress& Progress, const char* Lower, std::size_t n) const {
   if (Progress.complete || Progress.overflow || Progress.position >= n) return;
   StepCode(Progress, Lower, n, true);

@@ -125,7 +125,11 @@ class TPhoneticsMap : public TReplaceNode {
   // steps over Lower[0, n) that no further character can change; Finish gives the code of
   // the word Lower[0, n) from what was advanced on its beginning.
   void StartCode(TCodeProgress& Progress) const;
-  void AdvanceCode(TCodeProgress& Progress, const char* Lower, std::size_t n) const;
+  // Mostly one character is new and decides a rule of its own: that step is taken here.
+  void AdvanceCode(TCodeProgress& Progress, const char* Lower, std::size_t n) const {
+    if (Progress.complete || Progress.overflow || Progress.position >= n) return;
+    if (std::size_t{Progress.position} + 1 != n || !StepOne(Progress, Lower[n - 1])) StepCode(Progress, Lower, n, false);
+  }
   void FinishCode(TCodeProgress& Progress, const char* Lower, std::size_t n) const;
   // Whether a phonetic match this far from Word stays among the suggestions.
   virtual bool DistanceAllowed(std::string_view Word, int Distance) const;
@@ -150,6 +154,35 @@ class TPhoneticsMap : public TReplaceNode {
 
  protected:
   void StepCode(TCodeProgress& Progress, const char* Lower, std::size_t n, bool final) const;
+  // StepCode's steps, not final, where c is the only character not yet consumed and no rule
+  // but its own can start with it; false leaves the step to StepCode.
+  bool StepOne(TCodeProgress& Progress, char c) const {
+    if (Progress.position < Depth_ || HasRuleOutput()) return false;
+    const TReplaceNode* rule = Child(static_cast<unsigned char>(c));
+    if (rule != nullptr && rule->HasChildren()) return true;  // a longer rule may follow: wait
+    if (rule == nullptr || !rule->HasRuleOutput()) {
+      if (c == 'y' && (RuleLanguage_ & 0xFF) == kEnglishLowByte) return true;  // a final y waits
+      Progress.previous_unmatched = true;
+      ++Progress.position;
+      return true;
+    }
+    if (rule->ConsumedLength() != 1) return false;
+    const std::string_view output = rule->RuleOutput();
+    const bool duplicate = RemoveDuplicates_ && !Progress.Empty() && !Progress.previous_unmatched &&
+                           !output.empty() && Progress.Last() == output.front();
+    if (!duplicate) {
+      Progress.Append(output);
+      Progress.budget -= static_cast<long long>(output.size());
+      if (Progress.budget <= 0) {
+        Progress.complete = true;
+        return true;
+      }
+    }
+    Progress.previous_unmatched = false;
+    ++Progress.position;
+    return true;
+  }
+  static constexpr int kEnglishLowByte = 9;
 
   int Depth_ = 1;
   bool RemoveDuplicates_ = true;

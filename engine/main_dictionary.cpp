@@ -652,7 +652,18 @@ void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsM
   TWalkAids& aids = *owned;
   aids.index.Bind(&list);
   aids.ended = false;
-  TWalkAids* const outer = WalkAids_;
+  // On every path, a failure's too, the walk's fields go back as they were.
+  struct Restore {
+    TMainDictionary& dictionary;
+    TWalkAids* const outer;
+    std::unique_ptr<TWalkAids>& owned;
+    ~Restore() {
+      dictionary.WalkList_ = nullptr;
+      dictionary.WalkMap_ = nullptr;
+      dictionary.WalkAids_ = outer;
+      if (!dictionary.KeptAids_) dictionary.KeptAids_ = std::move(owned);
+    }
+  } restore{*this, WalkAids_, owned};
   WalkAids_ = &aids;
   for (int pass = 0; pass < 2 && !aids.ended; ++pass) {
     WalkWord_ = current;
@@ -674,10 +685,6 @@ void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsM
     if (upper == current[0]) break;
     current[0] = upper;
   }
-  WalkList_ = nullptr;
-  WalkMap_ = nullptr;
-  WalkAids_ = outer;
-  if (!KeptAids_) KeptAids_ = std::move(owned);
   // A word with a character the engine code page cannot hold (a system code page other
   // than the file's) came out with '?' in its place: it is no word to offer.
   if (UnheldChars_[static_cast<unsigned char>('?')])

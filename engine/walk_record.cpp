@@ -71,6 +71,11 @@ void TMainDictionary::AddWalkRecord(std::uint32_t start, std::size_t position) {
 
 bool TMainDictionary::RecordWalk(TWalkRecord& record, const Node& start, std::size_t position) {
   TPhoneticsMap& map = *WalkMap_;
+  // A recording cut short by a failure (out of memory) starts over.
+  record.texts.clear();
+  record.codes.clear();
+  for (auto* v : {&record.text_end, &record.code_end, &record.after}) v->clear();
+  record.whole.clear();
   TRecording recording{record, {}, 0};
   // The prefix above the start node begins every word's code.
   const TCaseTable& cases = CaseTable();

@@ -255,8 +255,9 @@ struct TMainDictionary::TWalkRecord {
   std::string_view Text(std::size_t i) const { return Part(texts, text_end, i); }
   std::string_view Code(std::size_t i) const { return Part(codes, code_end, i); }
   static std::string_view Part(const std::string& all, const std::vector<std::uint32_t>& end, std::size_t i) {
+    // The ends were taken from the text as it grew: no bounds to check.
     const std::uint32_t from = i == 0 ? 0 : end[i - 1];
-    return std::string_view(all).substr(from, end[i] - from);
+    return std::string_view(all.data() + from, end[i] - from);
   }
 };
 

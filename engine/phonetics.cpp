@@ -372,11 +372,6 @@ void TPhoneticsMap::StartCode(TCodeProgress& Progress) const {
   Progress.budget = CodeLimit_;
 }
 
-void TPhoneticsMap::FinishCode(TCodeProgress& Progress, const char* Lower, std::size_t n) const {
-  if (Progress.complete || Progress.overflow || Progress.position >= n) return;
-  StepCode(Progress, Lower, n, true);
-}
-
 void TPhoneticsMap::StepCode(TCodeProgress& Progress, const char* Lower, std::size_t n,
                              bool final) const {
   const StepRules rules{static_cast<std::size_t>(std::max(Depth_, 0)), RemoveDuplicates_,

@@ -125,12 +125,17 @@ class TPhoneticsMap : public TReplaceNode {
   // steps over Lower[0, n) that no further character can change; Finish gives the code of
   // the word Lower[0, n) from what was advanced on its beginning.
   void StartCode(TCodeProgress& Progress) const;
-  // Mostly one character is new and decides a rule of its own: that step is taken here.
+  // Mostly one character is left, and it decides a rule of its own: that step is taken here.
   void AdvanceCode(TCodeProgress& Progress, const char* Lower, std::size_t n) const {
     if (Progress.complete || Progress.overflow || Progress.position >= n) return;
-    if (std::size_t{Progress.position} + 1 != n || !StepOne(Progress, Lower[n - 1])) StepCode(Progress, Lower, n, false);
+    if (std::size_t{Progress.position} + 1 != n || !StepLast(Progress, Lower[n - 1], false))
+      StepCode(Progress, Lower, n, false);
   }
-  void FinishCode(TCodeProgress& Progress, const char* Lower, std::size_t n) const;
+  void FinishCode(TCodeProgress& Progress, const char* Lower, std::size_t n) const {
+    if (Progress.complete || Progress.overflow || Progress.position >= n) return;
+    if (std::size_t{Progress.position} + 1 != n || !StepLast(Progress, Lower[n - 1], true))
+      StepCode(Progress, Lower, n, true);
+  }
   // Whether a phonetic match this far from Word stays among the suggestions.
   virtual bool DistanceAllowed(std::string_view Word, int Distance) const;
   // Rules changed from outside end the keeping of the loaded set (see KeptRules_).
@@ -154,14 +159,17 @@ class TPhoneticsMap : public TReplaceNode {
 
  protected:
   void StepCode(TCodeProgress& Progress, const char* Lower, std::size_t n, bool final) const;
-  // StepCode's steps, not final, where c is the only character not yet consumed and no rule
-  // but its own can start with it; false leaves the step to StepCode.
-  bool StepOne(TCodeProgress& Progress, char c) const {
+  // StepCode's steps where c is the only character not yet consumed: its own rule, or none
+  // (a longer one may follow unless final). False leaves the step to StepCode.
+  bool StepLast(TCodeProgress& Progress, char c, bool final) const {
     if (Progress.position < Depth_ || HasRuleOutput()) return false;
     const TReplaceNode* rule = Child(static_cast<unsigned char>(c));
-    if (rule != nullptr && rule->HasChildren()) return true;  // a longer rule may follow: wait
+    if (!final && rule != nullptr && rule->HasChildren()) return true;  // a longer rule may follow: wait
     if (rule == nullptr || !rule->HasRuleOutput()) {
-      if (c == 'y' && (RuleLanguage_ & 0xFF) == kEnglishLowByte) return true;  // a final y waits
+      if (c == 'y' && (RuleLanguage_ & 0xFF) == kEnglishLowByte) {
+        if (!final) return true;  // a lone final y is kept
+        Progress.Append("y");
+      }
       Progress.previous_unmatched = true;
       ++Progress.position;
       return true;

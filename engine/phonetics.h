@@ -128,7 +128,8 @@ class TPhoneticsMap : public TReplaceNode {
   // Mostly one character is left, and it decides a rule of its own: that step is taken here.
   void AdvanceCode(TCodeProgress& Progress, const char* Lower, std::size_t n) const {
     if (Progress.complete || Progress.overflow || Progress.position >= n) return;
-    if (std::size_t{Progress.position} + 1 != n || !StepLast(Progress, Lower[n - 1], false))
+    const std::size_t left = n - Progress.position;
+    if (left == 1 ? !StepLast(Progress, Lower[n - 1], false) : left != 2 || !StepTwo(Progress, Lower, n))
       StepCode(Progress, Lower, n, false);
   }
   void FinishCode(TCodeProgress& Progress, const char* Lower, std::size_t n) const {
@@ -161,35 +162,13 @@ class TPhoneticsMap : public TReplaceNode {
   void StepCode(TCodeProgress& Progress, const char* Lower, std::size_t n, bool final) const;
   // StepCode's steps where c is the only character not yet consumed: its own rule, or none
   // (a longer one may follow unless final). False leaves the step to StepCode.
-  bool StepLast(TCodeProgress& Progress, char c, bool final) const {
-    if (Progress.position < Depth_ || HasRuleOutput()) return false;
-    const TReplaceNode* rule = Child(static_cast<unsigned char>(c));
-    if (!final && rule != nullptr && rule->HasChildren()) return true;  // a longer rule may follow: wait
-    if (rule == nullptr || !rule->HasRuleOutput()) {
-      if (c == 'y' && (RuleLanguage_ & 0xFF) == kEnglishLowByte) {
-        if (!final) return true;  // a lone final y is kept
-        Progress.Append("y");
-      }
-      Progress.previous_unmatched = true;
-      ++Progress.position;
-      return true;
-    }
-    if (rule->ConsumedLength() != 1) return false;
-    const std::string_view output = rule->RuleOutput();
-    const bool duplicate = RemoveDuplicates_ && !Progress.Empty() && !Progress.previous_unmatched &&
-                           !output.empty() && Progress.Last() == output.front();
-    if (!duplicate) {
-      Progress.Append(output);
-      Progress.budget -= static_cast<long long>(output.size());
-      if (Progress.budget <= 0) {
-        Progress.complete = true;
-        return true;
-      }
-    }
-    Progress.previous_unmatched = false;
-    ++Progress.position;
-    return true;
-  }
+  bool StepLast(TCodeProgress& Progress, char c, bool final) const;
+  // Not final, where two characters are left: the first waited for the second, which may
+  // finish a rule of two. False, with nothing changed, leaves the steps to StepCode.
+  bool StepTwo(TCodeProgress& Progress, const char* Lower, std::size_t n) const;
+  // A rule found at the code's position: its output joins the code unless it repeats the
+  // code's last character, and its characters are consumed. False: the budget is spent.
+  bool TakeRule(TCodeProgress& Progress, const TReplaceNode& Rule, int Consumed) const;
   static constexpr int kEnglishLowByte = 9;
 
   int Depth_ = 1;
@@ -217,5 +196,64 @@ class TPhoneticsMap : public TReplaceNode {
   std::array<TKeptRules, kRuleSets> KeptRules_;
   bool RulesAsLoaded_ = false;  // the trie is the built set of RuleLanguage_, unchanged
 };
+
+// The inline steps of AdvanceCode and FinishCode: what StepCode's loop does in these cases.
+inline bool TPhoneticsMap::TakeRule(TCodeProgress& Progress, const TReplaceNode& Rule, int Consumed) const {
+  const std::string_view output = Rule.RuleOutput();
+  const bool duplicate = RemoveDuplicates_ && Consumed == 1 && !Progress.Empty() && !Progress.previous_unmatched &&
+                         !output.empty() && Progress.Last() == output.front();
+  if (!duplicate) {
+    Progress.Append(output);
+    Progress.budget -= static_cast<long long>(output.size());
+    if (Progress.budget <= 0) {
+      Progress.complete = true;
+      return false;
+    }
+  }
+  Progress.previous_unmatched = false;
+  Progress.position = static_cast<std::uint16_t>(Progress.position + Consumed);
+  return true;
+}
+
+inline bool TPhoneticsMap::StepLast(TCodeProgress& Progress, char c, bool final) const {
+  if (Progress.position < Depth_ || HasRuleOutput()) return false;
+  const TReplaceNode* rule = Child(static_cast<unsigned char>(c));
+  if (!final && rule != nullptr && rule->HasChildren()) return true;  // a longer rule may follow: wait
+  if (rule == nullptr || !rule->HasRuleOutput()) {
+    if (c == 'y' && (RuleLanguage_ & 0xFF) == kEnglishLowByte) {
+      if (!final) return true;  // a lone final y is kept
+      Progress.Append("y");
+    }
+    Progress.previous_unmatched = true;
+    ++Progress.position;
+    return true;
+  }
+  if (rule->ConsumedLength() != 1) return false;
+  TakeRule(Progress, *rule, 1);
+  return true;
+}
+
+inline bool TPhoneticsMap::StepTwo(TCodeProgress& Progress, const char* Lower, std::size_t n) const {
+  if (Progress.position < Depth_ || HasRuleOutput()) return false;
+  const TReplaceNode* first = Child(static_cast<unsigned char>(Lower[n - 2]));
+  if (first == nullptr) return false;
+  const TReplaceNode* second = first->Child(static_cast<unsigned char>(Lower[n - 1]));
+  if (second != nullptr && second->HasChildren()) return true;  // a longer rule may follow: wait
+  // The longest rule that starts at the first.
+  const TReplaceNode* rule = second != nullptr && second->HasRuleOutput() ? second
+                             : first->HasRuleOutput()                     ? first
+                                                                          : nullptr;
+  if (rule == nullptr) {
+    Progress.previous_unmatched = true;
+    ++Progress.position;
+  } else {
+    const int consumed = rule->ConsumedLength();
+    if (consumed != 1 && (consumed != 2 || rule != second)) return false;
+    if (!TakeRule(Progress, *rule, consumed)) return true;
+  }
+  if (Progress.position + std::size_t{1} == n && !StepLast(Progress, Lower[n - 1], false))
+    StepCode(Progress, Lower, n, false);
+  return true;
+}
 
 }  // namespace lexium

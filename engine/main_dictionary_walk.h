@@ -212,17 +212,23 @@ struct TMainDictionary::TWalkRecord {
   std::vector<std::uint32_t> after;  // the first entry past entry i's chain and children
   // The distinct codes as a trie, made at the first replay and kept in depth-first order:
   // a replay weighs each code once, a character a step, and every entry by its code's
-  // verdict.
+  // verdict. The codes are numbered in that order, so those below a step are one run of
+  // numbers, and a replay that knows them all too far marks them without stepping.
   struct TCodeStep {
     char character;       // the code's character at depth - 1
+    bool coded;           // a distinct code ends here: number `code`
     std::uint16_t depth;  // the characters from the beginning, this one's included
-    std::int32_t code;    // the distinct code ending here, or -1
+    std::uint32_t past;   // the first step past this one's subtree
+    std::uint32_t code;   // the number of the codes ending at the steps before this one
   };
   bool indexed = false;
   std::vector<TCodeStep> code_steps;
+  std::uint32_t stepped_codes = 0;     // the codes ending at a step: numbers 0 to this - 1
   std::int32_t empty_code = -1;        // the distinct code that is empty, if an entry has one
   std::vector<std::uint32_t> code_of;  // entry i's code is distinct code code_of[i]
   std::uint32_t distinct_codes = 0;
+  // The first code number at or after step i in depth-first order.
+  std::uint32_t CodesFrom(std::size_t i) const { return i < code_steps.size() ? code_steps[i].code : stepped_codes; }
   void IndexCodes();
 
   // Keeps only what the record stands for, and that it is of no use.
@@ -234,7 +240,7 @@ struct TMainDictionary::TWalkRecord {
     std::vector<TCodeStep>().swap(code_steps);
   }
   std::size_t Bytes() const {
-    return texts.size() + codes.size() + 16 * after.size() + 8 * code_steps.size() + prefix.size();
+    return texts.size() + codes.size() + 16 * after.size() + sizeof(TCodeStep) * code_steps.size() + prefix.size();
   }
   std::string_view Text(std::size_t i) const { return Part(texts, text_end, i); }
   std::string_view Code(std::size_t i) const { return Part(codes, code_end, i); }
@@ -253,9 +259,17 @@ struct TMainDictionary::TReplay {
   // once asked; kUnknown before.
   static constexpr std::int8_t kUnknown = -2;
   std::array<std::array<std::int8_t, 16>, 64> most{};
-  std::array<TDistanceColumn, TMainDictionary::kWalkBufferSize + 1> code;
+  // The code at hand down the trie of codes, and its column for each of its beginnings:
+  // a step reads the one above it, kept as it was while the steps below are weighed.
+  struct TCodeColumn {
+    std::uint64_t plus, minus;
+    int score;
+    std::uint16_t swaps, next;  // as in TDistanceColumn
+  };
+  std::array<TCodeColumn, distance_detail::kMaxCompared + 1> code;
+  std::array<char, distance_detail::kMaxCompared + 1> code_path;
   std::vector<int> verdicts;
-  std::string path;  // the code at hand, down the trie of codes
+  std::string path;  // the code at hand, where codes are weighed whole
 };
 
 }  // namespace lexium

@@ -193,7 +193,6 @@ void TMainDictionary::TReplayReturn::operator()(TReplay* replay) const {
 std::unique_ptr<TMainDictionary::TReplay, TMainDictionary::TReplayReturn> TMainDictionary::StartReplay() {
   TReplay* replay = KeptReplay_ ? KeptReplay_.release() : new TReplay;
   replay->text.valid = 0;
-  WalkAids_->code.Start(replay->code[0]);
   WalkAids_->word.Start(replay->text.columns[0]);
   return std::unique_ptr<TReplay, TReplayReturn>(replay, TReplayReturn{this});
 }
@@ -237,17 +236,36 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
     if (trie[node].code < 0) trie[node].code = static_cast<std::int32_t>(distinct_codes++);
     code_of[entry] = static_cast<std::uint32_t>(trie[node].code);
   }
-  empty_code = trie[0].code;
+  // The steps in depth-first order, the codes numbered again in that order; the empty
+  // code comes last.
+  std::vector<std::uint32_t> renumbered(distinct_codes);
   code_steps.reserve(trie.size() - 1);
   std::vector<std::pair<std::uint32_t, std::uint16_t>> pending;
   for (std::uint32_t c = trie[0].first; c != 0; c = trie[c].next) pending.push_back({c, 1});
   while (!pending.empty()) {
     const auto [node, depth] = pending.back();
     pending.pop_back();
-    code_steps.push_back({trie[node].character, depth, trie[node].code});
+    const bool coded = trie[node].code >= 0;
+    code_steps.push_back({trie[node].character, coded, depth, 0, stepped_codes});
+    if (coded) renumbered[static_cast<std::size_t>(trie[node].code)] = stepped_codes++;
     for (std::uint32_t c = trie[node].first; c != 0; c = trie[c].next)
       pending.push_back({c, static_cast<std::uint16_t>(depth + 1)});
   }
+  if (trie[0].code >= 0) {
+    empty_code = static_cast<std::int32_t>(stepped_codes);
+    renumbered[static_cast<std::size_t>(trie[0].code)] = stepped_codes;
+  }
+  for (std::uint32_t& code : code_of) code = renumbered[code];
+  // A step's subtree ends at the first step after it that is no deeper.
+  std::vector<std::uint32_t> open;
+  for (std::uint32_t i = 0; i < code_steps.size(); ++i) {
+    while (!open.empty() && code_steps[open.back()].depth >= code_steps[i].depth) {
+      code_steps[open.back()].past = i;
+      open.pop_back();
+    }
+    open.push_back(i);
+  }
+  for (const std::uint32_t i : open) code_steps[i].past = static_cast<std::uint32_t>(code_steps.size());
   indexed = true;
 }
 
@@ -255,29 +273,82 @@ void TMainDictionary::WeighDistinctCodes(const TWalkRecord& record, TReplay& rep
   const TDistancePattern& pattern = WalkAids_->code;
   const int l = WalkCodeLength_;
   std::vector<int>& verdicts = replay.verdicts;
-  verdicts.assign(record.distinct_codes, kNotSimilar);
+  verdicts.resize(record.distinct_codes);  // each one is given below
   auto verdict = [&](std::string_view code, int a) {
     return SimilarCode(code, WalkCode_, a) ? a : static_cast<int>(code.size()) > l ? kPruned : kNotSimilar;
   };
   if (record.empty_code >= 0) verdicts[static_cast<std::size_t>(record.empty_code)] = verdict({}, pattern.DistanceTo({}));
-  // In depth-first order a step's column is made from the one above it, which stays as it
-  // was while the steps below that one are weighed.
-  std::string& path = replay.path;
-  auto& columns = replay.code;
-  const bool stepwise = pattern.Stepwise();
-  for (const TWalkRecord::TCodeStep& step : record.code_steps) {
-    const std::size_t depth = step.depth;
-    if (path.size() < depth) path.resize(depth);
-    path[depth - 1] = step.character;
-    const bool along = stepwise && depth < columns.size();
-    if (along) {
-      columns[depth] = columns[depth - 1];
-      pattern.Step(columns[depth], step.character);
+  const std::vector<TWalkRecord::TCodeStep>& steps = record.code_steps;
+  if (!pattern.Stepwise() || l < 3) {
+    // Rare: each code weighed whole.
+    std::string& path = replay.path;
+    for (const TWalkRecord::TCodeStep& step : steps) {
+      if (path.size() < step.depth) path.resize(step.depth);
+      path[step.depth - 1] = step.character;
+      const std::string_view code(path.data(), step.depth);
+      if (step.coded) verdicts[step.code] = verdict(code, pattern.DistanceTo(code));
     }
-    if (step.code < 0) continue;
-    const std::string_view code(path.data(), depth);
-    verdicts[static_cast<std::size_t>(step.code)] =
-        verdict(code, along ? pattern.Finish(columns[depth], code) : pattern.DistanceTo(code));
+    return;
+  }
+  // In depth-first order a step's column is made from the one above it: the step before,
+  // or, after a subtree, the one kept for its depth. All is read through locals: a byte
+  // stored may be anything to the compiler.
+  TReplay::TCodeColumn* const kept = replay.code.data();
+  char* const path = replay.code_path.data();
+  int* const verdict_of = verdicts.data();
+  const TWalkRecord::TCodeStep* const step_at = steps.data();
+  const std::size_t total = steps.size();
+  const std::uint32_t codes_past = record.stepped_codes;
+  const char* const target = WalkCode_.data();
+  // A code is similar when its distance less its swaps is at most this. Below a code at
+  // least as long as the word's, the swaps are all counted and every code is longer than the
+  // word's: when the column's least value less those swaps is beyond this, they are all pruned.
+  const int far = l - 2;
+  TReplay::TCodeColumn column{~std::uint64_t{0}, 0, l, 0, 2};
+  kept[0] = column;
+  std::size_t at = 1;  // column is the one of depth at - 1
+  auto prune = [=](std::size_t from, std::size_t to) {
+    const std::uint32_t first = from < total ? step_at[from].code : codes_past;
+    const std::uint32_t last = to < total ? step_at[to].code : codes_past;
+    std::fill(verdict_of + first, verdict_of + last, kPruned);
+  };
+  for (std::size_t i = 0; i < total;) {
+    const TWalkRecord::TCodeStep step = step_at[i];
+    const std::size_t depth = step.depth;
+    if (depth > distance_detail::kMaxCompared) {
+      // Too long to compare: as far as its length, and so are the codes below.
+      prune(i, step.past);
+      at = 0;
+      i = step.past;
+      continue;
+    }
+    if (depth != at) column = kept[depth - 1];
+    const char c = step.character;
+    pattern.StepScore(c, column.plus, column.minus, column.score);
+    // Position depth pairs the code's last two characters with the word's code's two at
+    // depth - 1 and depth - 2, swapped.
+    if (depth == column.next && static_cast<int>(depth) <= l) {
+      const char previous = path[depth - 2];
+      const bool swapped = c == target[depth - 2] && previous == target[depth - 1] && c != previous;
+      column.swaps = static_cast<std::uint16_t>(column.swaps + swapped);
+      column.next = static_cast<std::uint16_t>(depth + (swapped ? 2 : 1));
+    }
+    kept[depth] = column;
+    path[depth - 1] = c;
+    at = depth + 1;
+    const int beyond = column.score - column.swaps;
+    if (beyond <= far) {
+      if (step.coded) verdict_of[step.code] = beyond > 0 ? beyond : 0;
+    } else {
+      if (step.coded) verdict_of[step.code] = static_cast<int>(depth) > l ? kPruned : kNotSimilar;
+      if (static_cast<int>(depth) >= l &&
+          pattern.LeastAbove(column.plus, column.minus, static_cast<int>(depth), far + column.swaps)) {
+        prune(i + 1, step.past);
+        i = step.past;
+        continue;
+      }
+    }
+    ++i;
   }
 }
 

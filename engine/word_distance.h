@@ -110,6 +110,20 @@ class TDistancePattern {
     Column.previous = Text;
     ++Column.read;
   }
+  // Step's Levenshtein part alone, on a column the caller keeps in its own form.
+  void StepScore(char Text, std::uint64_t& Plus, std::uint64_t& Minus, int& Score) const {
+    distance_detail::StepColumnBy(equal_[static_cast<unsigned char>(Text)], last_, Plus, Minus, Score);
+  }
+  // Whether Least of that column, having read Read characters, is above Bound.
+  bool LeastAbove(std::uint64_t Plus, std::uint64_t Minus, int Read, int Bound) const {
+    // Down the column from D[0] = Read; each step down changes the value by one at most.
+    int value = Read;
+    for (std::size_t j = 0; value > Bound; ++j) {
+      if (j == pattern_.size()) return true;
+      value += static_cast<int>((Plus >> j) & 1) - static_cast<int>((Minus >> j) & 1);
+    }
+    return false;
+  }
   // Columns[k], for k from From to Text's size, made from Columns[From], having read the
   // first k characters of Text: what Step gives, kept in registers along the way.
   void StepThrough(TDistanceColumn* Columns, std::size_t From, std::string_view Text) const;

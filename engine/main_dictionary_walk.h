@@ -216,14 +216,18 @@ struct TMainDictionary::TWalkRecord {
   // numbers, and a replay that knows them all too far marks them without stepping.
   struct TCodeStep {
     char character;       // the code's character at depth - 1
-    bool coded;           // a distinct code ends here: number `code`
+    bool coded : 1;       // a distinct code ends here: number `code`
+    bool forks : 1;       // more than one step follows this one directly
     std::uint16_t depth;  // the characters from the beginning, this one's included
     std::uint32_t past;   // the first step past this one's subtree
-    std::uint32_t code;   // the number of the codes ending at the steps before this one
+    // The number of the codes ending at the steps before this one; without a code of its
+    // own, the number of the first code below it.
+    std::uint32_t code;
   };
   bool indexed = false;
   std::vector<TCodeStep> code_steps;
   std::uint32_t stepped_codes = 0;     // the codes ending at a step: numbers 0 to this - 1
+  std::size_t deepest = 0;             // the longest code's length
   std::int32_t empty_code = -1;        // the distinct code that is empty, if an entry has one
   std::vector<std::uint32_t> code_of;  // entry i's code is distinct code code_of[i]
   std::uint32_t distinct_codes = 0;
@@ -263,11 +267,11 @@ struct TMainDictionary::TReplay {
   // a step reads the one above it, kept as it was while the steps below are weighed.
   struct TCodeColumn {
     std::uint64_t plus, minus;
-    int score;
+    std::int16_t score;
     std::uint16_t swaps, next;  // as in TDistanceColumn
+    std::uint16_t previous;     // the last character read
   };
   std::array<TCodeColumn, distance_detail::kMaxCompared + 1> code;
-  std::array<char, distance_detail::kMaxCompared + 1> code_path;
   std::vector<int> verdicts;
   std::string path;  // the code at hand, where codes are weighed whole
 };

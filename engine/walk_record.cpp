@@ -246,17 +246,19 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
     const auto [node, depth] = pending.back();
     pending.pop_back();
     const bool coded = trie[node].code >= 0;
-    code_steps.push_back({trie[node].character, coded, depth, 0, stepped_codes});
+    const std::uint32_t first = trie[node].first;
+    code_steps.push_back({trie[node].character, coded, first != 0 && trie[first].next != 0, depth, 0, stepped_codes});
     if (coded) renumbered[static_cast<std::size_t>(trie[node].code)] = stepped_codes++;
-    for (std::uint32_t c = trie[node].first; c != 0; c = trie[c].next)
-      pending.push_back({c, static_cast<std::uint16_t>(depth + 1)});
+    deepest = std::max<std::size_t>(deepest, depth);
+    for (std::uint32_t c = first; c != 0; c = trie[c].next) pending.push_back({c, static_cast<std::uint16_t>(depth + 1)});
   }
   if (trie[0].code >= 0) {
     empty_code = static_cast<std::int32_t>(stepped_codes);
     renumbered[static_cast<std::size_t>(trie[0].code)] = stepped_codes;
   }
   for (std::uint32_t& code : code_of) code = renumbered[code];
-  // A step's subtree ends at the first step after it that is no deeper.
+  // A step's subtree ends at the first step after it that is no deeper. A step without a
+  // code of its own has one below it, the first of its subtree.
   std::vector<std::uint32_t> open;
   for (std::uint32_t i = 0; i < code_steps.size(); ++i) {
     while (!open.empty() && code_steps[open.back()].depth >= code_steps[i].depth) {
@@ -279,7 +281,7 @@ void TMainDictionary::WeighDistinctCodes(const TWalkRecord& record, TReplay& rep
   };
   if (record.empty_code >= 0) verdicts[static_cast<std::size_t>(record.empty_code)] = verdict({}, pattern.DistanceTo({}));
   const std::vector<TWalkRecord::TCodeStep>& steps = record.code_steps;
-  if (!pattern.Stepwise() || l < 3) {
+  if (!pattern.Stepwise() || l < 3 || record.deepest > distance_detail::kMaxCompared) {
     // Rare: each code weighed whole.
     std::string& path = replay.path;
     for (const TWalkRecord::TCodeStep& step : steps) {
@@ -291,64 +293,56 @@ void TMainDictionary::WeighDistinctCodes(const TWalkRecord& record, TReplay& rep
     return;
   }
   // In depth-first order a step's column is made from the one above it: the step before,
-  // or, after a subtree, the one kept for its depth. All is read through locals: a byte
-  // stored may be anything to the compiler.
+  // or, after a subtree, the one kept for its depth where the trie forks. All is read
+  // through locals, and no byte is stored: a byte may be anything to the compiler.
   TReplay::TCodeColumn* const kept = replay.code.data();
-  char* const path = replay.code_path.data();
   int* const verdict_of = verdicts.data();
-  const TWalkRecord::TCodeStep* const step_at = steps.data();
-  const std::size_t total = steps.size();
+  const TWalkRecord::TCodeStep* const first = steps.data();
+  const TWalkRecord::TCodeStep* const end = first + steps.size();
   const std::uint32_t codes_past = record.stepped_codes;
   const char* const target = WalkCode_.data();
   // A code is similar when its distance less its swaps is at most this. Below a code at
   // least as long as the word's, the swaps are all counted and every code is longer than the
   // word's: when the column's least value less those swaps is beyond this, they are all pruned.
   const int far = l - 2;
-  TReplay::TCodeColumn column{~std::uint64_t{0}, 0, l, 0, 2};
+  TReplay::TCodeColumn column{~std::uint64_t{0}, 0, static_cast<std::int16_t>(l), 0, 2, 0};
   kept[0] = column;
   std::size_t at = 1;  // column is the one of depth at - 1
-  auto prune = [=](std::size_t from, std::size_t to) {
-    const std::uint32_t first = from < total ? step_at[from].code : codes_past;
-    const std::uint32_t last = to < total ? step_at[to].code : codes_past;
-    std::fill(verdict_of + first, verdict_of + last, kPruned);
-  };
-  for (std::size_t i = 0; i < total;) {
-    const TWalkRecord::TCodeStep step = step_at[i];
-    const std::size_t depth = step.depth;
-    if (depth > distance_detail::kMaxCompared) {
-      // Too long to compare: as far as its length, and so are the codes below.
-      prune(i, step.past);
-      at = 0;
-      i = step.past;
-      continue;
-    }
+  for (const TWalkRecord::TCodeStep* step = first; step != end;) {
+    const std::size_t depth = step->depth;
     if (depth != at) column = kept[depth - 1];
-    const char c = step.character;
-    pattern.StepScore(c, column.plus, column.minus, column.score);
+    const char c = step->character;
+    int score = column.score;
+    pattern.StepScore(c, column.plus, column.minus, score);
+    column.score = static_cast<std::int16_t>(score);
     // Position depth pairs the code's last two characters with the word's code's two at
     // depth - 1 and depth - 2, swapped.
     if (depth == column.next && static_cast<int>(depth) <= l) {
-      const char previous = path[depth - 2];
+      const char previous = static_cast<char>(column.previous);
       const bool swapped = c == target[depth - 2] && previous == target[depth - 1] && c != previous;
       column.swaps = static_cast<std::uint16_t>(column.swaps + swapped);
       column.next = static_cast<std::uint16_t>(depth + (swapped ? 2 : 1));
     }
-    kept[depth] = column;
-    path[depth - 1] = c;
+    column.previous = static_cast<unsigned char>(c);
+    if (step->forks) kept[depth] = column;
     at = depth + 1;
-    const int beyond = column.score - column.swaps;
+    // A step without a code writes the verdict of the first code below it, which that
+    // code's own step, coming later, writes again (or a prune that passes over it).
+    const int beyond = score - column.swaps;
     if (beyond <= far) {
-      if (step.coded) verdict_of[step.code] = beyond > 0 ? beyond : 0;
+      verdict_of[step->code] = beyond > 0 ? beyond : 0;
     } else {
-      if (step.coded) verdict_of[step.code] = static_cast<int>(depth) > l ? kPruned : kNotSimilar;
+      verdict_of[step->code] = static_cast<int>(depth) > l ? kPruned : kNotSimilar;
       if (static_cast<int>(depth) >= l &&
-          pattern.LeastAbove(column.plus, column.minus, static_cast<int>(depth), far + column.swaps)) {
-        prune(i + 1, step.past);
-        i = step.past;
+          pattern.LeastAbove(column.plus, column.minus, static_cast<int>(depth), score, far + column.swaps)) {
+        const TWalkRecord::TCodeStep* const past = first + step->past;
+        std::fill(verdict_of + step->code + step->coded, verdict_of + (past != end ? past->code : codes_past),
+                  kPruned);
+        step = past;
         continue;
       }
     }
-    ++i;
+    ++step;
   }
 }
 

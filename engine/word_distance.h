@@ -114,13 +114,17 @@ class TDistancePattern {
   void StepScore(char Text, std::uint64_t& Plus, std::uint64_t& Minus, int& Score) const {
     distance_detail::StepColumnBy(equal_[static_cast<unsigned char>(Text)], last_, Plus, Minus, Score);
   }
-  // Whether Least of that column, having read Read characters, is above Bound.
-  bool LeastAbove(std::uint64_t Plus, std::uint64_t Minus, int Read, int Bound) const {
-    // Down the column from D[0] = Read; each step down changes the value by one at most.
-    int value = Read;
-    for (std::size_t j = 0; value > Bound; ++j) {
-      if (j == pattern_.size()) return true;
-      value += static_cast<int>((Plus >> j) & 1) - static_cast<int>((Minus >> j) & 1);
+  // Whether Least of that column, having read Read characters, with Score its distance
+  // from the whole pattern, is above Bound.
+  bool LeastAbove(std::uint64_t Plus, std::uint64_t Minus, int Read, int Score, int Bound) const {
+    // Up the column from D[m] = Score. D[j] is at least Read - j: the rows above Read - Bound
+    // are all above.
+    const int m = static_cast<int>(pattern_.size());
+    const int top = Read - Bound > 0 ? Read - Bound : 0;
+    int value = Score;
+    for (int j = m - 1; value > Bound; --j) {
+      if (j < top) return true;
+      value -= static_cast<int>((Plus >> j) & 1) - static_cast<int>((Minus >> j) & 1);
     }
     return false;
   }

@@ -267,11 +267,12 @@ struct TMainDictionary::TReplay {
   // a step reads the one above it, kept as it was while the steps below are weighed.
   struct TCodeColumn {
     std::uint64_t plus, minus;
-    std::int16_t score;
+    int score;
     std::uint16_t swaps, next;  // as in TDistanceColumn
-    std::uint16_t previous;     // the last character read
   };
   std::array<TCodeColumn, distance_detail::kMaxCompared + 1> code;
+  // The code's characters, not as bytes: a byte stored may be anything to the compiler.
+  std::array<std::uint16_t, distance_detail::kMaxCompared + 1> code_path;
   std::vector<int> verdicts;
   std::string path;  // the code at hand, where codes are weighed whole
 };

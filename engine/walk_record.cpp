@@ -294,8 +294,9 @@ void TMainDictionary::WeighDistinctCodes(const TWalkRecord& record, TReplay& rep
   }
   // In depth-first order a step's column is made from the one above it: the step before,
   // or, after a subtree, the one kept for its depth where the trie forks. All is read
-  // through locals, and no byte is stored: a byte may be anything to the compiler.
+  // through locals.
   TReplay::TCodeColumn* const kept = replay.code.data();
+  std::uint16_t* const path = replay.code_path.data();
   int* const verdict_of = verdicts.data();
   const TWalkRecord::TCodeStep* const first = steps.data();
   const TWalkRecord::TCodeStep* const end = first + steps.size();
@@ -305,25 +306,24 @@ void TMainDictionary::WeighDistinctCodes(const TWalkRecord& record, TReplay& rep
   // least as long as the word's, the swaps are all counted and every code is longer than the
   // word's: when the column's least value less those swaps is beyond this, they are all pruned.
   const int far = l - 2;
-  TReplay::TCodeColumn column{~std::uint64_t{0}, 0, static_cast<std::int16_t>(l), 0, 2, 0};
+  TReplay::TCodeColumn column{~std::uint64_t{0}, 0, l, 0, 2};
   kept[0] = column;
   std::size_t at = 1;  // column is the one of depth at - 1
   for (const TWalkRecord::TCodeStep* step = first; step != end;) {
     const std::size_t depth = step->depth;
     if (depth != at) column = kept[depth - 1];
     const char c = step->character;
-    int score = column.score;
-    pattern.StepScore(c, column.plus, column.minus, score);
-    column.score = static_cast<std::int16_t>(score);
+    pattern.StepScore(c, column.plus, column.minus, column.score);
+    const int score = column.score;
     // Position depth pairs the code's last two characters with the word's code's two at
     // depth - 1 and depth - 2, swapped.
     if (depth == column.next && static_cast<int>(depth) <= l) {
-      const char previous = static_cast<char>(column.previous);
+      const char previous = static_cast<char>(path[depth - 2]);
       const bool swapped = c == target[depth - 2] && previous == target[depth - 1] && c != previous;
       column.swaps = static_cast<std::uint16_t>(column.swaps + swapped);
       column.next = static_cast<std::uint16_t>(depth + (swapped ? 2 : 1));
     }
-    column.previous = static_cast<unsigned char>(c);
+    path[depth - 1] = static_cast<unsigned char>(c);
     if (step->forks) kept[depth] = column;
     at = depth + 1;
     // A step without a code writes the verdict of the first code below it, which that
@@ -333,7 +333,7 @@ void TMainDictionary::WeighDistinctCodes(const TWalkRecord& record, TReplay& rep
       verdict_of[step->code] = beyond > 0 ? beyond : 0;
     } else {
       verdict_of[step->code] = static_cast<int>(depth) > l ? kPruned : kNotSimilar;
-      if (static_cast<int>(depth) >= l &&
+      if (static_cast<int>(depth) >= l && step->past != static_cast<std::size_t>(step - first) + 1 &&
           pattern.LeastAbove(column.plus, column.minus, static_cast<int>(depth), score, far + column.swaps)) {
         const TWalkRecord::TCodeStep* const past = first + step->past;
         std::fill(verdict_of + step->code + step->coded, verdict_of + (past != end ? past->code : codes_past),

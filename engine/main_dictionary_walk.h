@@ -218,6 +218,7 @@ struct TMainDictionary::TWalkRecord {
     char character;       // the code's character at depth - 1
     bool coded : 1;       // a distinct code ends here: number `code`
     bool forks : 1;       // more than one step follows this one directly
+    bool leaf : 1;        // none does
     std::uint16_t depth;  // the characters from the beginning, this one's included
     std::uint32_t past;   // the first step past this one's subtree
     // The number of the codes ending at the steps before this one; without a code of its
@@ -268,7 +269,7 @@ struct TMainDictionary::TReplay {
   struct TCodeColumn {
     std::uint64_t plus, minus;
     int score;
-    std::uint16_t swaps, next;  // as in TDistanceColumn
+    std::uint16_t swaps, next;  // as in TDistanceColumn; next is 0 past the word's code
   };
   std::array<TCodeColumn, distance_detail::kMaxCompared + 1> code;
   // The code's characters, not as bytes: a byte stored may be anything to the compiler.

@@ -247,7 +247,8 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
     pending.pop_back();
     const bool coded = trie[node].code >= 0;
     const std::uint32_t first = trie[node].first;
-    code_steps.push_back({trie[node].character, coded, first != 0 && trie[first].next != 0, depth, 0, stepped_codes});
+    code_steps.push_back(
+        {trie[node].character, coded, first != 0 && trie[first].next != 0, first == 0, depth, 0, stepped_codes});
     if (coded) renumbered[static_cast<std::size_t>(trie[node].code)] = stepped_codes++;
     deepest = std::max<std::size_t>(deepest, depth);
     for (std::uint32_t c = first; c != 0; c = trie[c].next) pending.push_back({c, static_cast<std::uint16_t>(depth + 1)});
@@ -313,27 +314,37 @@ void TMainDictionary::WeighDistinctCodes(const TWalkRecord& record, TReplay& rep
     const std::size_t depth = step->depth;
     if (depth != at) column = kept[depth - 1];
     const char c = step->character;
-    pattern.StepScore(c, column.plus, column.minus, column.score);
-    const int score = column.score;
     // Position depth pairs the code's last two characters with the word's code's two at
     // depth - 1 and depth - 2, swapped.
-    if (depth == column.next && static_cast<int>(depth) <= l) {
-      const char previous = static_cast<char>(path[depth - 2]);
-      const bool swapped = c == target[depth - 2] && previous == target[depth - 1] && c != previous;
+    const bool paired = depth == column.next;
+    const bool swapped = paired && c == target[depth - 2] && static_cast<char>(path[depth - 2]) == target[depth - 1] &&
+                         c != static_cast<char>(path[depth - 2]);
+    if (step->leaf) {
+      // Only its verdict is wanted: the column above stays for the steps beside it.
+      const int beyond = pattern.ScoreAfter(c, column.plus, column.minus, column.score) - column.swaps - swapped;
+      verdict_of[step->code] = beyond <= far ? (beyond > 0 ? beyond : 0)
+                               : static_cast<int>(depth) > l ? kPruned : kNotSimilar;
+      ++step;
+      continue;
+    }
+    pattern.StepScore(c, column.plus, column.minus, column.score);
+    if (paired) {
       column.swaps = static_cast<std::uint16_t>(column.swaps + swapped);
-      column.next = static_cast<std::uint16_t>(depth + (swapped ? 2 : 1));
+      const std::size_t next = depth + (swapped ? 2 : 1);
+      column.next = static_cast<std::uint16_t>(static_cast<int>(next) <= l ? next : 0);
     }
     path[depth - 1] = static_cast<unsigned char>(c);
     if (step->forks) kept[depth] = column;
     at = depth + 1;
     // A step without a code writes the verdict of the first code below it, which that
     // code's own step, coming later, writes again (or a prune that passes over it).
+    const int score = column.score;
     const int beyond = score - column.swaps;
     if (beyond <= far) {
       verdict_of[step->code] = beyond > 0 ? beyond : 0;
     } else {
       verdict_of[step->code] = static_cast<int>(depth) > l ? kPruned : kNotSimilar;
-      if (static_cast<int>(depth) >= l && step->past != static_cast<std::size_t>(step - first) + 1 &&
+      if (static_cast<int>(depth) >= l &&
           pattern.LeastAbove(column.plus, column.minus, static_cast<int>(depth), score, far + column.swaps)) {
         const TWalkRecord::TCodeStep* const past = first + step->past;
         std::fill(verdict_of + step->code + step->coded, verdict_of + (past != end ? past->code : codes_past),

@@ -114,6 +114,14 @@ class TDistancePattern {
   void StepScore(char Text, std::uint64_t& Plus, std::uint64_t& Minus, int& Score) const {
     distance_detail::StepColumnBy(equal_[static_cast<unsigned char>(Text)], last_, Plus, Minus, Score);
   }
+  // The score StepScore would give, the column left as it is.
+  int ScoreAfter(char Text, std::uint64_t Plus, std::uint64_t Minus, int Score) const {
+    const std::uint64_t eq = equal_[static_cast<unsigned char>(Text)];
+    const std::uint64_t xh = (((eq & Plus) + Plus) ^ Plus) | eq;
+    const std::uint64_t hplus = Minus | ~(xh | Plus);
+    const std::uint64_t hminus = Plus & xh;
+    return Score + static_cast<int>((hplus & last_) != 0) - static_cast<int>((hminus & last_) != 0);
+  }
   // Whether Least of that column, having read Read characters, with Score its distance
   // from the whole pattern, is above Bound.
   bool LeastAbove(std::uint64_t Plus, std::uint64_t Minus, int Read, int Score, int Bound) const {

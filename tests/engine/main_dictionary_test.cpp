@@ -787,16 +787,16 @@ TEST(AmericanDictionary, WalksFromManyStartsOutliveTheRecordsKept) {
 // past what one column of bits holds (64), and past what WordDistance compares (254).
 TEST_F(MainDictionaryTest, RecordedWalksAnswerAsTheGraphDoesForCodesOfAnyLength) {
   std::mt19937 rng(31);
-  auto letters = [&](std::size_t n) {
-    static const char kLetters[] = "taeiorsnlcdpmbkgf";
+  auto letters = [&](std::size_t n, std::string_view from) {
     std::string word = "t";
-    while (word.size() < n) word += kLetters[rng() % (sizeof kLetters - 1)];
+    while (word.size() < n) word += from[rng() % from.size()];
     return word;
   };
   std::set<std::string> words;
-  while (words.size() < 600) words.insert(letters(2 + rng() % 11));
-  for (std::size_t n : {70, 71, 90, 253, 254, 255, 256, 300}) {
-    const std::string word = letters(n);
+  while (words.size() < 600) words.insert(letters(2 + rng() % 11, "taeiorsnlcdpmbkgf"));
+  // Mostly consonants, which code one for one.
+  for (std::size_t n : {70, 71, 90, 253, 254, 255, 256, 300, 400, 500}) {
+    const std::string word = letters(n, "tsnlcdpmbkgfe");
     words.insert(word);
     words.insert(word.substr(0, n - 2) + "ed");  // shares all but its end
   }

@@ -232,6 +232,14 @@ struct TMainDictionary::TWalkRecord {
   std::int32_t empty_code = -1;        // the distinct code that is empty, if an entry has one
   std::vector<std::uint32_t> code_of;  // entry i's code is distinct code code_of[i]
   std::uint32_t distinct_codes = 0;
+  // The verdicts on the distinct codes of the last codes of a word weighed against them,
+  // the newest first: the misspellings of one word often share its code.
+  struct TVerdicts {
+    bool held = false;
+    std::string code;
+    std::vector<int> verdicts;
+  };
+  std::array<TVerdicts, 2> recent;
   // The first code number at or after step i in depth-first order.
   std::uint32_t CodesFrom(std::size_t i) const { return i < code_steps.size() ? code_steps[i].code : stepped_codes; }
   void IndexCodes();
@@ -243,9 +251,13 @@ struct TMainDictionary::TWalkRecord {
     std::string().swap(codes);
     for (auto* v : {&text_end, &code_end, &after, &code_of}) std::vector<std::uint32_t>().swap(*v);
     std::vector<TCodeStep>().swap(code_steps);
+    recent = {};
   }
   std::size_t Bytes() const {
-    return texts.size() + codes.size() + 16 * after.size() + sizeof(TCodeStep) * code_steps.size() + prefix.size();
+    std::size_t bytes = texts.size() + codes.size() + 16 * after.size() + sizeof(TCodeStep) * code_steps.size() +
+                        prefix.size();
+    for (const TVerdicts& kept : recent) bytes += sizeof(int) * kept.verdicts.size();
+    return bytes;
   }
   std::string_view Text(std::size_t i) const { return Part(texts, text_end, i); }
   std::string_view Code(std::size_t i) const { return Part(codes, code_end, i); }

@@ -272,7 +272,23 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
   indexed = true;
 }
 
-void TMainDictionary::WeighDistinctCodes(const TWalkRecord& record, TReplay& replay) const {
+void TMainDictionary::WeighDistinctCodes(TWalkRecord& record, TReplay& replay) const {
+  // The verdicts follow from the record and the word's code alone.
+  auto& recent = record.recent;
+  for (auto kept = recent.begin(); kept != recent.end(); ++kept)
+    if (kept->held && kept->code == WalkCode_) {
+      std::rotate(recent.begin(), kept, kept + 1);
+      replay.verdicts = recent.front().verdicts;
+      return;
+    }
+  WeighCodesAnew(record, replay);
+  std::rotate(recent.begin(), recent.end() - 1, recent.end());  // the oldest makes room
+  recent.front().held = true;
+  recent.front().code = WalkCode_;
+  recent.front().verdicts = replay.verdicts;
+}
+
+void TMainDictionary::WeighCodesAnew(const TWalkRecord& record, TReplay& replay) const {
   const TDistancePattern& pattern = WalkAids_->code;
   const int l = WalkCodeLength_;
   std::vector<int>& verdicts = replay.verdicts;

@@ -820,19 +820,24 @@ TEST_F(MainDictionaryTest, RecordedWalksAnswerAsTheGraphDoesForCodesOfAnyLength)
     WordByWordMap graph;
     graph.LoadLanguageRules(0x0409);
     graph.SetCodeLimit(limit);
+    // Each word again after the next one: the verdicts of the last codes are kept.
     for (int round = 0; round < 3; ++round)
-      for (const std::string& word : misspelt) {
-        platform::TStringList expected, found;
-        dict.CollectPhoneticMatches(word, graph, expected);
-        dict.CollectPhoneticMatches(word, map, found);
-        ASSERT_EQ(found.Text(), expected.Text()) << word << ", code limit " << limit << ", round " << round;
-      }
+      for (std::size_t i = 0; i < misspelt.size(); ++i)
+        for (const std::size_t k : {i, i > 0 ? i - 1 : i}) {
+          const std::string& word = misspelt[k];
+          platform::TStringList expected, found;
+          dict.CollectPhoneticMatches(word, graph, expected);
+          dict.CollectPhoneticMatches(word, map, found);
+          ASSERT_EQ(found.Text(), expected.Text())
+              << word << ", code limit " << limit << ", round " << round;
+        }
   }
 }
 
 // The shipped dictionary holds exactly the committed list.
 TEST(AmericanDictionary, HoldsExactlyTheWordList) {
-  std::ifstream in(std::string(QS_SOURCE_DIR) + "/data/american/american-english", std::ios::binary);
+  std::ifstream in(std::string(QS_SOURCE_DIR) + "/data/american/american-english",
+                   std::ios::binary);
   ASSERT_TRUE(in);
   std::set<std::string> words;
   for (std::string line; std::getline(in, line);)

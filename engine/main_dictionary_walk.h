@@ -217,7 +217,7 @@ struct TMainDictionary::TWalkRecord {
   struct TCodeStep {
     char character;       // the code's character at depth - 1
     bool coded : 1;       // a distinct code ends here: number `code`
-    bool forks : 1;       // more than one step follows this one directly
+    bool forks : 1;       // more than one step with steps below follows this one directly
     bool leaf : 1;        // none does
     std::uint16_t depth;  // the characters from the beginning, this one's included
     std::uint32_t past;   // the first step past this one's subtree

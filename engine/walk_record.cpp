@@ -247,11 +247,19 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
     pending.pop_back();
     const bool coded = trie[node].code >= 0;
     const std::uint32_t first = trie[node].first;
-    code_steps.push_back(
-        {trie[node].character, coded, first != 0 && trie[first].next != 0, first == 0, depth, 0, stepped_codes});
+    // The children without children of their own come first: each is weighed from this
+    // step's column as it stands, which then serves the next child too.
+    std::uint32_t inner = 0;
+    for (std::uint32_t c = first; c != 0; c = trie[c].next)
+      if (trie[c].first != 0) {
+        pending.push_back({c, static_cast<std::uint16_t>(depth + 1)});
+        ++inner;
+      }
+    for (std::uint32_t c = first; c != 0; c = trie[c].next)
+      if (trie[c].first == 0) pending.push_back({c, static_cast<std::uint16_t>(depth + 1)});
+    code_steps.push_back({trie[node].character, coded, inner > 1, first == 0, depth, 0, stepped_codes});
     if (coded) renumbered[static_cast<std::size_t>(trie[node].code)] = stepped_codes++;
     deepest = std::max<std::size_t>(deepest, depth);
-    for (std::uint32_t c = first; c != 0; c = trie[c].next) pending.push_back({c, static_cast<std::uint16_t>(depth + 1)});
   }
   if (trie[0].code >= 0) {
     empty_code = static_cast<std::int32_t>(stepped_codes);
@@ -328,7 +336,10 @@ void TMainDictionary::WeighCodesAnew(const TWalkRecord& record, TReplay& replay)
   std::size_t at = 1;  // column is the one of depth at - 1
   for (const TWalkRecord::TCodeStep* step = first; step != end;) {
     const std::size_t depth = step->depth;
-    if (depth != at) column = kept[depth - 1];
+    if (depth != at) {
+      column = kept[depth - 1];
+      at = depth;
+    }
     const char c = step->character;
     // Position depth pairs the code's last two characters with the word's code's two at
     // depth - 1 and depth - 2, swapped.

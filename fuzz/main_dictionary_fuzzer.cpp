@@ -24,6 +24,15 @@ const lexium::TPhoneticsMap& English() {
   return *map;
 }
 
+const lexium::TPhoneticsMap& ClassMap() {
+  static lexium::TPhoneticsMap* map = [] {
+    auto* m = new lexium::TPhoneticsMap;
+    m->LoadLanguageRules(0);
+    return m;
+  }();
+  return *map;
+}
+
 // Encodes as the plain map does, word by word: a walk with it always goes through the graph.
 class WordByWordMap : public lexium::TPhoneticsMap {};
 
@@ -41,18 +50,24 @@ std::vector<AnsiString> WalkWith(lexium::TMainDictionary& dict, const AnsiString
 // A walk again, from the record of the first, answers the same; in a dictionary that
 // holds what its header declares, that is what a walk that weighs word by word answers.
 // (In a damaged one, walks that prune in different ways meet its bound at different words.)
+// Under the class map too, whose record of a start takes the English record's texts.
 std::vector<AnsiString> Walk(lexium::TMainDictionary& dict, const AnsiString& word, bool sound = false) {
-  static WordByWordMap* graph = [] {
-    auto* m = new WordByWordMap;
-    m->LoadLanguageRules(0x0409);
-    return m;
-  }();
-  auto& map = const_cast<lexium::TPhoneticsMap&>(English());
-  const std::vector<AnsiString> first = WalkWith(dict, word, map);
-  for (int again = 0; again < 2; ++again)
-    fuzzing::Check(WalkWith(dict, word, map) == first, "a walk again answers the same", word);
-  if (sound) fuzzing::Check(WalkWith(dict, word, *graph) == first, "a recorded walk answers as the graph does", word);
-  return first;
+  static WordByWordMap* graphs[2] = {};
+  std::vector<AnsiString> english;
+  for (const int language : {0x0409, 0}) {
+    WordByWordMap*& graph = graphs[language == 0];
+    if (graph == nullptr) {
+      graph = new WordByWordMap;
+      graph->LoadLanguageRules(language);
+    }
+    auto& map = const_cast<lexium::TPhoneticsMap&>(language == 0 ? ClassMap() : English());
+    const std::vector<AnsiString> first = WalkWith(dict, word, map);
+    for (int again = 0; again < 2; ++again)
+      fuzzing::Check(WalkWith(dict, word, map) == first, "a walk again answers the same", word);
+    if (sound) fuzzing::Check(WalkWith(dict, word, *graph) == first, "a recorded walk answers as the graph does", word);
+    if (language != 0) english = first;
+  }
+  return english;
 }
 
 // A word in the engine code page: mostly letters, now and then any byte of 0xC0 to 0xFF.

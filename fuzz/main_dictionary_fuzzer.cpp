@@ -15,21 +15,16 @@ using platform::AnsiString;
 
 const char kPath[] = "C:\\dict\\American.adm";
 
-const lexium::TPhoneticsMap& English() {
-  static lexium::TPhoneticsMap* map = [] {
-    auto* m = new lexium::TPhoneticsMap;
-    m->LoadLanguageRules(0x0409);
-    return m;
-  }();
-  return *map;
-}
-
-const lexium::TPhoneticsMap& ClassMap() {
-  static lexium::TPhoneticsMap* map = [] {
-    auto* m = new lexium::TPhoneticsMap;
-    m->LoadLanguageRules(0);
-    return m;
-  }();
+// A map of the class given, with the rules of a language (English 0x0409, the class map 0),
+// made once.
+template <typename Map>
+Map& Rules(int language) {
+  static Map* maps[2] = {};
+  Map*& map = maps[language == 0];
+  if (map == nullptr) {
+    map = new Map;
+    map->LoadLanguageRules(language);
+  }
   return *map;
 }
 
@@ -52,19 +47,15 @@ std::vector<AnsiString> WalkWith(lexium::TMainDictionary& dict, const AnsiString
 // (In a damaged one, walks that prune in different ways meet its bound at different words.)
 // Under the class map too, whose record of a start takes the English record's texts.
 std::vector<AnsiString> Walk(lexium::TMainDictionary& dict, const AnsiString& word, bool sound = false) {
-  static WordByWordMap* graphs[2] = {};
   std::vector<AnsiString> english;
   for (const int language : {0x0409, 0}) {
-    WordByWordMap*& graph = graphs[language == 0];
-    if (graph == nullptr) {
-      graph = new WordByWordMap;
-      graph->LoadLanguageRules(language);
-    }
-    auto& map = const_cast<lexium::TPhoneticsMap&>(language == 0 ? ClassMap() : English());
+    auto& map = Rules<lexium::TPhoneticsMap>(language);
     const std::vector<AnsiString> first = WalkWith(dict, word, map);
     for (int again = 0; again < 2; ++again)
       fuzzing::Check(WalkWith(dict, word, map) == first, "a walk again answers the same", word);
-    if (sound) fuzzing::Check(WalkWith(dict, word, *graph) == first, "a recorded walk answers as the graph does", word);
+    if (sound)
+      fuzzing::Check(WalkWith(dict, word, Rules<WordByWordMap>(language)) == first,
+                     "a recorded walk answers as the graph does", word);
     if (language != 0) english = first;
   }
   return english;

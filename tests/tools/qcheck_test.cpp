@@ -278,6 +278,8 @@ TEST_F(QcheckRun, ListPrintsTheMisspeltWordsInTextOrderAndChangesNothing) {
       {{"--list", root + "/text.txt"}, "", 0, "teh\ndogg\nqzx\xC3\xA9\nteh\n"},
       {{"--list", "-"}, original, 0, "teh\ndogg\nqzx\xC3\xA9\nteh\n"},
       {{"--list", "-"}, "", 0, ""},
+      // Standard input is read as bytes: a Ctrl-Z is no end of the text (on Windows neither).
+      {{"--list", "-"}, "teh\x1A dogg\n", 0, "teh\ndogg\n"},
       {{"--list", root + "/none.txt"}, "", 1, "qcheck: " + root + "/none.txt: no such file\n"},
       {{"--list", "-"}, "a\xC3", 1,
        "qcheck: standard input: line 1, column 2: the text is not valid UTF-8; nothing was changed\n"},

@@ -378,7 +378,8 @@ void TMainDictionary::NoteUnstartedChars() {
 bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::string_view Rest, bool Possessives,
                                     std::array<bool, 256>& Follows) {
   if (!Mapped_) SetMapped(true);
-  if (!Mapped_ || Prefix.empty() || HasHighByte(Prefix)) return false;
+  if (!Mapped_ || HasHighByte(Prefix)) return false;
+  if (Prefix.empty()) return MarkFirstLetters(Rest, Possessives, Follows);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(Prefix.data());
   const std::size_t length = Prefix.size();
   // What must come after an ASCII character c for Prefix, c and Rest to be a word: Rest's
@@ -387,6 +388,16 @@ bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::string_view Re
   const auto rest0 = static_cast<std::uint8_t>(Rest.empty() ? 0 : Rest[0]);
   const bool stem_may_end = Rest.empty() || (Possessives && Rest.size() == 2 && (Rest[0] == '\'' || Rest[0] == '\x92') &&
                                              (Rest[1] == 's' || Rest[1] == 'S'));
+  // Where Rest is plain ASCII, its bytes are the file's: it is read to its end, so that only a
+  // character that makes a word (or a possessive's stem) is marked.
+  const std::size_t r = Rest.size();
+  const bool possessive = Possessives && r >= 2 && (Rest[r - 1] == 's' || Rest[r - 1] == 'S') &&
+                          (Rest[r - 2] == '\'' || Rest[r - 2] == '\x92');
+  const std::string_view stem = possessive ? Rest.substr(0, r - 2) : std::string_view();
+  const bool read_whole = !HasHighByte(Rest);
+  auto makes_word = [&](const Node& node, std::uint32_t chain_read) {
+    return EndsWordAfter(node, chain_read, Rest) || (possessive && EndsWordAfter(node, chain_read, stem));
+  };
   std::array<bool, 256> next{};  // the bytes that follow
   bool high = false;
   auto mark = [&](std::uint8_t c) {
@@ -425,6 +436,10 @@ bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::string_view Re
           mark(character);
           continue;
         }
+        if (read_whole) {
+          if (makes_word(child, 0)) mark(character);
+          continue;
+        }
         // A word ends at the child's own character, whatever its chain; else Rest goes on
         // into the chain or, without one, into the children.
         const bool goes_on = !Rest.empty() && (child.chain_length > 0 ? child.chain[0] == rest0 : in_list(ChildrenOf(child)));
@@ -441,6 +456,8 @@ bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::string_view Re
         const std::uint8_t character = child.chain[j];
         if (character >= 0x80 || !rest_ascii) {
           mark(character);
+        } else if (read_whole) {
+          if (makes_word(child, j + 1)) mark(character);
         } else if (!Rest.empty()) {
           const bool goes_on = j + 1 < child.chain_length ? child.chain[j + 1] == rest0 : in_list(ChildrenOf(child));
           if (goes_on) mark(character);
@@ -450,6 +467,52 @@ bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::string_view Re
       if (bytes[at] != child.chain[j]) return true;
     }
     list = ChildrenOf(child);
+  }
+}
+
+bool TMainDictionary::MarkFirstLetters(std::string_view Rest, bool Possessives, std::array<bool, 256>& Follows) {
+  if (HasHighByte(Rest)) return false;
+  const std::size_t r = Rest.size();
+  const bool possessive = Possessives && r >= 2 && (Rest[r - 1] == 's' || Rest[r - 1] == 'S') && Rest[r - 2] == '\'';
+  // A word that begins with byte c and goes on with rest, as LookupWord reads it.
+  auto word = [this](std::uint8_t c, std::string_view rest) {
+    if (rest.empty()) return FirstLetterTable_[8 * std::size_t{c}] != 0;
+    const ChildList list = FirstLetterChildren(c);
+    Node child;
+    return list.count > 0 && FindChild(list, static_cast<std::uint8_t>(rest[0]), child) &&
+           EndsWordAfter(child, 0, rest.substr(1));
+  };
+  // A capital first letter is looked up in small letters too (the allowed cases), and a
+  // possessive's stem on its own.
+  const TCaseTable& cases = CaseTable();
+  for (std::size_t c = 0; c < 0x80; ++c) {
+    const auto b = static_cast<std::uint8_t>(c);
+    const auto small = static_cast<std::uint8_t>(cases.Lower(static_cast<char>(b)));
+    for (const std::uint8_t first : {b, small}) {
+      if (Follows[c]) break;
+      Follows[c] = word(first, Rest) || (possessive && word(first, Rest.substr(0, r - 2)));
+    }
+  }
+  // Characters beyond ASCII begin with other bytes in some files: they are tried.
+  for (std::size_t c = 0x80; c < 256; ++c) Follows[c] = true;
+  return true;
+}
+
+bool TMainDictionary::EndsWordAfter(Node node, std::uint32_t chain_read, std::string_view rest) const {
+  // As LookupWord reads a word: no word ends inside a chain or at its end.
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(rest.data());
+  std::size_t at = 0;
+  for (;;) {
+    if (chain_read == 0 && at == rest.size()) return node.EndOfWord();
+    for (std::uint32_t j = chain_read; j < node.chain_length; ++j, ++at)
+      if (at >= rest.size() || bytes[at] != node.chain[j]) return false;
+    if (at >= rest.size()) return false;
+    const ChildList list = ChildrenOf(node);
+    Node child;
+    if (list.count == 0 || !FindChild(list, bytes[at], child)) return false;
+    node = child;
+    chain_read = 0;
+    ++at;
   }
 }
 

@@ -65,6 +65,21 @@ inline std::uint16_t SharedLength(std::string_view a, std::string_view b) {
   return static_cast<std::uint16_t>(i);
 }
 
+// SharedLength of two texts that each have at least eight readable bytes past their end (a
+// record's texts and codes): eight at a time to the end, without a byte-wise tail.
+inline std::uint16_t SharedLengthPadded(std::string_view a, std::string_view b) {
+  const std::size_t most = std::min(a.size(), b.size());
+  if constexpr (std::endian::native != std::endian::little) return SharedLength(a, b);
+  for (std::size_t i = 0; i < most; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y)
+      return static_cast<std::uint16_t>(std::min(most, i + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8));
+  }
+  return static_cast<std::uint16_t>(most);
+}
+
 // A pattern's columns for every beginning of the last text weighed: a text that shares
 // its first characters with it is weighed from where they end.
 struct TColumnTrail {
@@ -207,7 +222,8 @@ struct TMainDictionary::TWalkRecord {
   bool remove_duplicates = false;
   bool usable = true;     // false: the walk below meets a bound, and is walked as before
   bool recorded = false;  // false: walked once, not yet recorded
-  std::string texts, codes;
+  std::string texts, codes;  // each followed by kPadding zero bytes once recorded
+  static constexpr std::size_t kPadding = 8;
   std::vector<std::uint32_t> text_end, code_end;  // entry i runs from entry i - 1's end
   std::vector<std::uint32_t> after;  // the first entry past entry i's chain and children
   // The distinct codes as a trie, made at the first replay and kept in depth-first order:
@@ -239,8 +255,9 @@ struct TMainDictionary::TWalkRecord {
   std::string_view Text(std::size_t i) const { return Part(texts, text_end, i); }
   std::string_view Code(std::size_t i) const { return Part(codes, code_end, i); }
   static std::string_view Part(const std::string& all, const std::vector<std::uint32_t>& end, std::size_t i) {
+    // The ends were taken from the text as it grew: no bounds to check.
     const std::uint32_t from = i == 0 ? 0 : end[i - 1];
-    return std::string_view(all).substr(from, end[i] - from);
+    return std::string_view(all.data() + from, end[i] - from);
   }
 };
 

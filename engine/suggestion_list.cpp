@@ -91,12 +91,42 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
   // Near misses with a letter no dictionary holds are not even built, where the generator
   // and the look-ups are the component's own and so would only answer "no word".
   std::array<bool, 256> unusable, unusable_first;
-  // Likewise, in a lower-case word, letters that no main dictionary word has after the
-  // beginning they would follow (every such near miss is a plain look-up there).
-  const TSuggestionsGenerator::TFollowersHint followers = [this](std::string_view prefix, std::string_view rest,
-                                                                 std::array<bool, 256>& follows) {
-    for (int i = 0; i < MainDictionaries.Count(); ++i)
-      if (!MainDictionaries[i]->MarkFollowers(prefix, rest, EnglishPossessives, follows)) return false;
+  // Likewise letters that make no main dictionary word where they would stand (every such near
+  // miss is a plain look-up there), nor in the forms the allowed cases look up: the near miss
+  // with its first letter small, or all in small letters.
+  AnsiString small_prefix, small_rest;
+  const TSuggestionsGenerator::TFollowersHint followers = [&, this](std::string_view prefix, std::string_view rest,
+                                                                    std::array<bool, 256>& follows) {
+    auto mark = [this](std::string_view p, std::string_view r, std::array<bool, 256>& marked) {
+      for (int i = 0; i < MainDictionaries.Count(); ++i)
+        if (!MainDictionaries[i]->MarkFollowers(p, r, EnglishPossessives, marked)) return false;
+      return true;
+    };
+    if (!mark(prefix, rest, follows)) return false;
+    const TCaseTable& cases = CaseTable();
+    if (FAllowedCases != cmNone) {
+      const bool small_already = cases.AllLower(prefix) && cases.AllLower(rest);
+      // The first letter small (a first letter tried is lowered by MarkFollowers itself).
+      if (!small_already && !prefix.empty() && cases.Lower(prefix[0]) != prefix[0]) {
+        small_prefix.assign(prefix);
+        small_prefix[0] = cases.Lower(prefix[0]);
+        if (!mark(small_prefix, rest, follows)) return false;
+      }
+      // All small: a capital is tried where its small letter would make a word.
+      std::array<bool, 256> small{};
+      if (!small_already) {
+        small_prefix.assign(prefix);
+        small_rest.assign(rest);
+        for (char& c : small_prefix) c = cases.Lower(c);
+        for (char& c : small_rest) c = cases.Lower(c);
+        if (!mark(small_prefix, small_rest, small)) return false;
+      }
+      const std::array<bool, 256>& smalls = small_already ? follows : small;
+      for (const char* c = cases.lowered; *c != '\0'; ++c)
+        if (smalls[static_cast<unsigned char>(cases.Lower(*c))]) follows[static_cast<unsigned char>(*c)] = true;
+      if (!small_already)
+        for (std::size_t c = 0; c < small.size(); ++c) follows[c] = follows[c] || small[c];
+    }
     // A possessive's ending is taken off before its stem is looked up.
     if (EnglishPossessives) follows['\''] = follows[0x92] = follows['s'] = follows['S'] = true;
     return true;

@@ -241,7 +241,7 @@ bool TSuggestionsGenerator::TryLetters(std::size_t index, const AnsiString& lett
   // Indexed afresh each time: a callback may change the letter sets.
   const std::array<bool, 256>* unusable = index > 0 ? UnusableLetters_ : UnusableFirstLetters_;
   std::array<bool, 256> follows{};
-  const bool hinted = index > 0 && LowerRun_ && FollowersHint_ && *FollowersHint_ &&
+  const bool hinted = FollowersHint_ && *FollowersHint_ &&
                       (*FollowersHint_)(std::string_view(buffer_, index), std::string_view(buffer_ + index + 1), follows);
   for (std::size_t k = 0; k < letters.size(); ++k) {
     const auto u = static_cast<unsigned char>(letters[k]);

@@ -103,10 +103,10 @@ class TSuggestionsGenerator : public platform::TObject {
     UnusableLetters_ = Later;
     UnusableFirstLetters_ = First;
   }
-  // Marks the letters c for which a lower-case candidate Prefix, c, Rest can be a word the
-  // callback knows (a letter left unmarked makes it answer false), or answers false when it
-  // cannot tell. Asked once a position, in runs on an all lower-case word; the letters it
-  // leaves unmarked are not tried there. Null asks nothing.
+  // Marks the letters c for which the candidate Prefix, c, Rest (Prefix empty: c begins it)
+  // can be a word the callback knows (a letter left unmarked makes it answer false), or
+  // answers false when it cannot tell. Asked once a position; the letters it leaves unmarked
+  // are not tried there. Null asks nothing.
   using TFollowersHint =
       std::function<bool(std::string_view Prefix, std::string_view Rest, std::array<bool, 256>& Follows)>;
   void SetFollowersHint(const TFollowersHint* Hint) { FollowersHint_ = Hint; }

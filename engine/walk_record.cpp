@@ -90,6 +90,8 @@ bool TMainDictionary::RecordWalk(TWalkRecord& record, const Node& start, std::si
     return false;
   }
   record.recorded = true;
+  record.texts.append(TWalkRecord::kPadding, '\0');
+  record.codes.append(TWalkRecord::kPadding, '\0');
   ReplayWalk(record);
   return true;
 }
@@ -216,7 +218,7 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
   for (std::size_t entry = 0; entry < total; ++entry) {
     const std::string_view code(codes.data() + from, code_end[entry] - from);
     from = code_end[entry];
-    const std::size_t shared = SharedLength(last, code);
+    const std::size_t shared = SharedLengthPadded(last, code);
     path.resize(shared + 1);
     std::uint32_t node = path[shared];
     for (const char c : code.substr(shared)) {
@@ -310,7 +312,7 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
       return;
     }
     const std::string_view text = record.Text(i);
-    replay->text.valid = std::min<std::size_t>(replay->text.valid, SharedLength(last, text));
+    replay->text.valid = std::min<std::size_t>(replay->text.valid, SharedLengthPadded(last, text));
     // Most words with similar codes are still far from the word, and most of such a word is
     // weighed already: what its last characters can take off may not bring it near enough.
     int least = 0;

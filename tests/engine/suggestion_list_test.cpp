@@ -347,6 +347,39 @@ TEST_F(FollowerSuggestionTest, NearMissesAlongTheGraph) {
   }
 }
 
+// A generator of the component's own kind that is not its class: the component asks every
+// near miss of it, with no letters left out.
+class AskEveryNearMiss : public TSuggestionsGenerator {};
+
+// The letters left out (where no word could follow, in the word as typed and in the forms the
+// allowed cases look up) never take a suggestion away: every case rule, capitals anywhere,
+// first letters, possessives.
+class FollowerCaseTest : public testing_support::SpellTest<> {
+ protected:
+  void SetUp() override {
+    LoadWith({"London", "dog", "dogs", "Paris", "NASA", "McDonald", "abcdefgh", "o'clock", "a", "x", "iPod"});
+  }
+};
+
+TEST_F(FollowerCaseTest, LeaveOutNothingAnyCaseRuleWouldFind) {
+  spell->SetPhoneticSuggestions(false);
+  spell->EnglishPossessives = true;
+  const std::vector<AnsiString> misspelt = {"Londn", "lONDON", "LONDN", "Dgo", "DOG", "Dog's", "Xdog", "Aog",
+                                            "Pariss", "pARIS", "NASa", "nsa", "mcdonald", "MCDONLD", "McDonld",
+                                            "dOg", "Abcdxfgh", "ABCDEFGx", "O'clck", "Dogs's", "dgo's", "Og", "X", "IPd", "IPdo"};
+  for (const TCaseModification rule : {cmNone, cmInitialCaps, cmInitialCapsOrUpcase, cmAnyCase}) {
+    spell->SetAllowedCases(rule);
+    for (const AnsiString& word : misspelt) {
+      TStringList with, without;
+      spell->SetSuggestionsGenerator(new TSuggestionsGenerator);
+      spell->BuildSuggestionList(word, -1, with);
+      spell->SetSuggestionsGenerator(new AskEveryNearMiss);
+      spell->BuildSuggestionList(word, -1, without);
+      EXPECT_EQ(Texts(with), Texts(without)) << "rule " << static_cast<int>(rule) << ": " << word;
+    }
+  }
+}
+
 // The ranking distance against the whole table, over many pairs: short and long texts (past
 // one 64-bit column on either side or both), letters in both cases, bytes above 0x7F and
 // swapped neighbours.

@@ -185,13 +185,8 @@ class QcheckRun : public ::testing::Test {
         << script << "\nfinish\n";
     return testing_support::RunCommand("sh " + root + "/drive.sh");
   }
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(root + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(root + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void Write(const std::string& name, const std::string& bytes) { dir.Write(name, bytes); }
+  std::string Read(const std::string& name) { return dir.Read(name); }
 
   testing_support::ScopedTempDir dir;
   std::string root, env;

@@ -148,8 +148,10 @@ class TMainDictionary : public platform::TObject {
   };
   std::unique_ptr<TReplay, TReplayReturn> StartReplay();
   void ReplayWalk(TWalkRecord& record);
-  // Every distinct code of the record against the word's code, into the replay's verdicts.
-  void WeighDistinctCodes(const TWalkRecord& record, TReplay& replay) const;
+  // Every distinct code of the record against the word's code, into the replay's verdicts;
+  // the record keeps the verdicts of the last codes weighed.
+  void WeighDistinctCodes(TWalkRecord& record, TReplay& replay) const;
+  void WeighCodesAnew(const TWalkRecord& record, TReplay& replay) const;
   struct TWalkAids;
   struct TWalkState;
   void EnumerateWords(const Node& node, std::size_t position, const TWalkState& above);

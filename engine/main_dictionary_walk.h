@@ -228,17 +228,36 @@ struct TMainDictionary::TWalkRecord {
   std::vector<std::uint32_t> after;  // the first entry past entry i's chain and children
   // The distinct codes as a trie, made at the first replay and kept in depth-first order:
   // a replay weighs each code once, a character a step, and every entry by its code's
-  // verdict.
+  // verdict. The codes are numbered in that order, so those below a step are one run of
+  // numbers, and a replay that knows them all too far marks them without stepping.
   struct TCodeStep {
     char character;       // the code's character at depth - 1
+    bool coded : 1;       // a distinct code ends here: number `code`
+    bool forks : 1;       // more than one step with steps below follows this one directly
+    bool leaf : 1;        // none does
     std::uint16_t depth;  // the characters from the beginning, this one's included
-    std::int32_t code;    // the distinct code ending here, or -1
+    std::uint32_t past;   // the first step past this one's subtree
+    // The number of the codes ending at the steps before this one; without a code of its
+    // own, the number of the first code below it.
+    std::uint32_t code;
   };
   bool indexed = false;
   std::vector<TCodeStep> code_steps;
+  std::uint32_t stepped_codes = 0;     // the codes ending at a step: numbers 0 to this - 1
+  std::size_t deepest = 0;             // the longest code's length
   std::int32_t empty_code = -1;        // the distinct code that is empty, if an entry has one
   std::vector<std::uint32_t> code_of;  // entry i's code is distinct code code_of[i]
   std::uint32_t distinct_codes = 0;
+  // The verdicts on the distinct codes of the last codes of a word weighed against them,
+  // the newest first: the misspellings of one word often share its code.
+  struct TVerdicts {
+    bool held = false;
+    std::string code;
+    std::vector<int> verdicts;
+  };
+  std::array<TVerdicts, 2> recent;
+  // The first code number at or after step i in depth-first order.
+  std::uint32_t CodesFrom(std::size_t i) const { return i < code_steps.size() ? code_steps[i].code : stepped_codes; }
   void IndexCodes();
 
   // Keeps only what the record stands for, and that it is of no use.
@@ -248,9 +267,13 @@ struct TMainDictionary::TWalkRecord {
     std::string().swap(codes);
     for (auto* v : {&text_end, &code_end, &after, &code_of}) std::vector<std::uint32_t>().swap(*v);
     std::vector<TCodeStep>().swap(code_steps);
+    recent = {};
   }
   std::size_t Bytes() const {
-    return texts.size() + codes.size() + 16 * after.size() + 8 * code_steps.size() + prefix.size();
+    std::size_t bytes = texts.size() + codes.size() + 16 * after.size() + sizeof(TCodeStep) * code_steps.size() +
+                        prefix.size();
+    for (const TVerdicts& kept : recent) bytes += sizeof(int) * kept.verdicts.size();
+    return bytes;
   }
   std::string_view Text(std::size_t i) const { return Part(texts, text_end, i); }
   std::string_view Code(std::size_t i) const { return Part(codes, code_end, i); }
@@ -270,9 +293,18 @@ struct TMainDictionary::TReplay {
   // once asked; kUnknown before.
   static constexpr std::int8_t kUnknown = -2;
   std::array<std::array<std::int8_t, 16>, 64> most{};
-  std::array<TDistanceColumn, TMainDictionary::kWalkBufferSize + 1> code;
+  // The code at hand down the trie of codes, and its column for each of its beginnings:
+  // a step reads the one above it, kept as it was while the steps below are weighed.
+  struct TCodeColumn {
+    std::uint64_t plus, minus;
+    int score;
+    std::uint16_t swaps, next;  // as in TDistanceColumn; next is 0 past the word's code
+  };
+  std::array<TCodeColumn, distance_detail::kMaxCompared + 1> code;
+  // The code's characters, not as bytes: a byte stored may be anything to the compiler.
+  std::array<std::uint16_t, distance_detail::kMaxCompared + 1> code_path;
   std::vector<int> verdicts;
-  std::string path;  // the code at hand, down the trie of codes
+  std::string path;  // the code at hand, where codes are weighed whole
 };
 
 }  // namespace lexium

@@ -195,7 +195,6 @@ void TMainDictionary::TReplayReturn::operator()(TReplay* replay) const {
 std::unique_ptr<TMainDictionary::TReplay, TMainDictionary::TReplayReturn> TMainDictionary::StartReplay() {
   TReplay* replay = KeptReplay_ ? KeptReplay_.release() : new TReplay;
   replay->text.valid = 0;
-  WalkAids_->code.Start(replay->code[0]);
   WalkAids_->word.Start(replay->text.columns[0]);
   return std::unique_ptr<TReplay, TReplayReturn>(replay, TReplayReturn{this});
 }
@@ -239,47 +238,151 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
     if (trie[node].code < 0) trie[node].code = static_cast<std::int32_t>(distinct_codes++);
     code_of[entry] = static_cast<std::uint32_t>(trie[node].code);
   }
-  empty_code = trie[0].code;
+  // The steps in depth-first order, the codes numbered again in that order; the empty
+  // code comes last.
+  std::vector<std::uint32_t> renumbered(distinct_codes);
   code_steps.reserve(trie.size() - 1);
   std::vector<std::pair<std::uint32_t, std::uint16_t>> pending;
   for (std::uint32_t c = trie[0].first; c != 0; c = trie[c].next) pending.push_back({c, 1});
   while (!pending.empty()) {
     const auto [node, depth] = pending.back();
     pending.pop_back();
-    code_steps.push_back({trie[node].character, depth, trie[node].code});
-    for (std::uint32_t c = trie[node].first; c != 0; c = trie[c].next)
-      pending.push_back({c, static_cast<std::uint16_t>(depth + 1)});
+    const bool coded = trie[node].code >= 0;
+    const std::uint32_t first = trie[node].first;
+    // The children without children of their own come first: each is weighed from this
+    // step's column as it stands, which then serves the next child too.
+    std::uint32_t inner = 0;
+    for (std::uint32_t c = first; c != 0; c = trie[c].next)
+      if (trie[c].first != 0) {
+        pending.push_back({c, static_cast<std::uint16_t>(depth + 1)});
+        ++inner;
+      }
+    for (std::uint32_t c = first; c != 0; c = trie[c].next)
+      if (trie[c].first == 0) pending.push_back({c, static_cast<std::uint16_t>(depth + 1)});
+    code_steps.push_back({trie[node].character, coded, inner > 1, first == 0, depth, 0, stepped_codes});
+    if (coded) renumbered[static_cast<std::size_t>(trie[node].code)] = stepped_codes++;
+    deepest = std::max<std::size_t>(deepest, depth);
   }
+  if (trie[0].code >= 0) {
+    empty_code = static_cast<std::int32_t>(stepped_codes);
+    renumbered[static_cast<std::size_t>(trie[0].code)] = stepped_codes;
+  }
+  for (std::uint32_t& code : code_of) code = renumbered[code];
+  // A step's subtree ends at the first step after it that is no deeper. A step without a
+  // code of its own has one below it, the first of its subtree.
+  std::vector<std::uint32_t> open;
+  for (std::uint32_t i = 0; i < code_steps.size(); ++i) {
+    while (!open.empty() && code_steps[open.back()].depth >= code_steps[i].depth) {
+      code_steps[open.back()].past = i;
+      open.pop_back();
+    }
+    open.push_back(i);
+  }
+  for (const std::uint32_t i : open) code_steps[i].past = static_cast<std::uint32_t>(code_steps.size());
   indexed = true;
 }
 
-void TMainDictionary::WeighDistinctCodes(const TWalkRecord& record, TReplay& replay) const {
+void TMainDictionary::WeighDistinctCodes(TWalkRecord& record, TReplay& replay) const {
+  // The verdicts follow from the record and the word's code alone.
+  auto& recent = record.recent;
+  for (auto kept = recent.begin(); kept != recent.end(); ++kept)
+    if (kept->held && kept->code == WalkCode_) {
+      std::rotate(recent.begin(), kept, kept + 1);
+      replay.verdicts = recent.front().verdicts;
+      return;
+    }
+  WeighCodesAnew(record, replay);
+  std::rotate(recent.begin(), recent.end() - 1, recent.end());  // the oldest makes room
+  recent.front().held = true;
+  recent.front().code = WalkCode_;
+  recent.front().verdicts = replay.verdicts;
+}
+
+void TMainDictionary::WeighCodesAnew(const TWalkRecord& record, TReplay& replay) const {
   const TDistancePattern& pattern = WalkAids_->code;
   const int l = WalkCodeLength_;
   std::vector<int>& verdicts = replay.verdicts;
-  verdicts.assign(record.distinct_codes, kNotSimilar);
+  verdicts.resize(record.distinct_codes);  // each one is given below
   auto verdict = [&](std::string_view code, int a) {
     return SimilarCode(code, WalkCode_, a) ? a : static_cast<int>(code.size()) > l ? kPruned : kNotSimilar;
   };
   if (record.empty_code >= 0) verdicts[static_cast<std::size_t>(record.empty_code)] = verdict({}, pattern.DistanceTo({}));
-  // In depth-first order a step's column is made from the one above it, which stays as it
-  // was while the steps below that one are weighed.
-  std::string& path = replay.path;
-  auto& columns = replay.code;
-  const bool stepwise = pattern.Stepwise();
-  for (const TWalkRecord::TCodeStep& step : record.code_steps) {
-    const std::size_t depth = step.depth;
-    if (path.size() < depth) path.resize(depth);
-    path[depth - 1] = step.character;
-    const bool along = stepwise && depth < columns.size();
-    if (along) {
-      columns[depth] = columns[depth - 1];
-      pattern.Step(columns[depth], step.character);
+  const std::vector<TWalkRecord::TCodeStep>& steps = record.code_steps;
+  if (!pattern.Stepwise() || l < 3 || record.deepest > distance_detail::kMaxCompared) {
+    // Rare: each code weighed whole.
+    std::string& path = replay.path;
+    for (const TWalkRecord::TCodeStep& step : steps) {
+      if (path.size() < step.depth) path.resize(step.depth);
+      path[step.depth - 1] = step.character;
+      const std::string_view code(path.data(), step.depth);
+      if (step.coded) verdicts[step.code] = verdict(code, pattern.DistanceTo(code));
     }
-    if (step.code < 0) continue;
-    const std::string_view code(path.data(), depth);
-    verdicts[static_cast<std::size_t>(step.code)] =
-        verdict(code, along ? pattern.Finish(columns[depth], code) : pattern.DistanceTo(code));
+    return;
+  }
+  // In depth-first order a step's column is made from the one above it: the step before,
+  // or, after a subtree, the one kept for its depth where the trie forks. All is read
+  // through locals.
+  TReplay::TCodeColumn* const kept = replay.code.data();
+  std::uint16_t* const path = replay.code_path.data();
+  int* const verdict_of = verdicts.data();
+  const TWalkRecord::TCodeStep* const first = steps.data();
+  const TWalkRecord::TCodeStep* const end = first + steps.size();
+  const std::uint32_t codes_past = record.stepped_codes;
+  const char* const target = WalkCode_.data();
+  // A code is similar when its distance less its swaps is at most this. Below a code at
+  // least as long as the word's, the swaps are all counted and every code is longer than the
+  // word's: when the column's least value less those swaps is beyond this, they are all pruned.
+  const int far = l - 2;
+  TReplay::TCodeColumn column{~std::uint64_t{0}, 0, l, 0, 2};
+  kept[0] = column;
+  std::size_t at = 1;  // column is the one of depth at - 1
+  for (const TWalkRecord::TCodeStep* step = first; step != end;) {
+    const std::size_t depth = step->depth;
+    if (depth != at) {
+      column = kept[depth - 1];
+      at = depth;
+    }
+    const char c = step->character;
+    // Position depth pairs the code's last two characters with the word's code's two at
+    // depth - 1 and depth - 2, swapped.
+    const bool paired = depth == column.next;
+    const bool swapped = paired && c == target[depth - 2] && static_cast<char>(path[depth - 2]) == target[depth - 1] &&
+                         c != static_cast<char>(path[depth - 2]);
+    if (step->leaf) {
+      // Only its verdict is wanted: the column above stays for the steps beside it.
+      const int beyond = pattern.ScoreAfter(c, column.plus, column.minus, column.score) - column.swaps - swapped;
+      verdict_of[step->code] = beyond <= far ? (beyond > 0 ? beyond : 0)
+                               : static_cast<int>(depth) > l ? kPruned : kNotSimilar;
+      ++step;
+      continue;
+    }
+    pattern.StepScore(c, column.plus, column.minus, column.score);
+    if (paired) {
+      column.swaps = static_cast<std::uint16_t>(column.swaps + swapped);
+      const std::size_t next = depth + (swapped ? 2 : 1);
+      column.next = static_cast<std::uint16_t>(static_cast<int>(next) <= l ? next : 0);
+    }
+    path[depth - 1] = static_cast<unsigned char>(c);
+    if (step->forks) kept[depth] = column;
+    at = depth + 1;
+    // A step without a code writes the verdict of the first code below it, which that
+    // code's own step, coming later, writes again (or a prune that passes over it).
+    const int score = column.score;
+    const int beyond = score - column.swaps;
+    if (beyond <= far) {
+      verdict_of[step->code] = beyond > 0 ? beyond : 0;
+    } else {
+      verdict_of[step->code] = static_cast<int>(depth) > l ? kPruned : kNotSimilar;
+      if (static_cast<int>(depth) >= l &&
+          pattern.LeastAbove(column.plus, column.minus, static_cast<int>(depth), score, far + column.swaps)) {
+        const TWalkRecord::TCodeStep* const past = first + step->past;
+        std::fill(verdict_of + step->code + step->coded, verdict_of + (past != end ? past->code : codes_past),
+                  kPruned);
+        step = past;
+        continue;
+      }
+    }
+    ++step;
   }
 }
 

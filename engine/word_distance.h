@@ -110,6 +110,32 @@ class TDistancePattern {
     Column.previous = Text;
     ++Column.read;
   }
+  // Step's Levenshtein part alone, on a column the caller keeps in its own form.
+  void StepScore(char Text, std::uint64_t& Plus, std::uint64_t& Minus, int& Score) const {
+    distance_detail::StepColumnBy(equal_[static_cast<unsigned char>(Text)], last_, Plus, Minus, Score);
+  }
+  // The score StepScore would give, the column left as it is.
+  int ScoreAfter(char Text, std::uint64_t Plus, std::uint64_t Minus, int Score) const {
+    const std::uint64_t eq = equal_[static_cast<unsigned char>(Text)];
+    const std::uint64_t xh = (((eq & Plus) + Plus) ^ Plus) | eq;
+    const std::uint64_t hplus = Minus | ~(xh | Plus);
+    const std::uint64_t hminus = Plus & xh;
+    return Score + static_cast<int>((hplus & last_) != 0) - static_cast<int>((hminus & last_) != 0);
+  }
+  // Whether Least of that column, having read Read characters, with Score its distance
+  // from the whole pattern, is above Bound.
+  bool LeastAbove(std::uint64_t Plus, std::uint64_t Minus, int Read, int Score, int Bound) const {
+    // Up the column from D[m] = Score. D[j] is at least Read - j: the rows above Read - Bound
+    // are all above.
+    const int m = static_cast<int>(pattern_.size());
+    const int top = Read - Bound > 0 ? Read - Bound : 0;
+    int value = Score;
+    for (int j = m - 1; value > Bound; --j) {
+      if (j < top) return true;
+      value -= static_cast<int>((Plus >> j) & 1) - static_cast<int>((Minus >> j) & 1);
+    }
+    return false;
+  }
   // Columns[k], for k from From to Text's size, made from Columns[From], having read the
   // first k characters of Text: what Step gives, kept in registers along the way.
   void StepThrough(TDistanceColumn* Columns, std::size_t From, std::string_view Text) const;

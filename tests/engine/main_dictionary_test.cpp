@@ -782,9 +782,62 @@ TEST(AmericanDictionary, WalksFromManyStartsOutliveTheRecordsKept) {
     }
 }
 
+// Walks from records weigh codes down a trie of the record's codes and pass over the codes
+// below one that is too far; codes of every length answer as the graph does: two bytes,
+// past what one column of bits holds (64), and past what WordDistance compares (254).
+TEST_F(MainDictionaryTest, RecordedWalksAnswerAsTheGraphDoesForCodesOfAnyLength) {
+  std::mt19937 rng(31);
+  auto letters = [&](std::size_t n, std::string_view from) {
+    std::string word = "t";
+    while (word.size() < n) word += from[rng() % from.size()];
+    return word;
+  };
+  std::set<std::string> words;
+  while (words.size() < 600) words.insert(letters(2 + rng() % 11, "taeiorsnlcdpmbkgf"));
+  // Mostly consonants, which code one for one.
+  for (std::size_t n : {70, 71, 90, 253, 254, 255, 256, 300, 400, 500}) {
+    const std::string word = letters(n, "tsnlcdpmbkgfe");
+    words.insert(word);
+    words.insert(word.substr(0, n - 2) + "ed");  // shares all but its end
+  }
+  const std::vector<std::string> list(words.begin(), words.end());
+  Put(Build({}, list));
+  TMainDictionary dict;
+  dict.OpenDictionaryFile(kPath);
+  ASSERT_EQ(dict.FilePath(), kPath);
+  // Misspellings: the words with one or two letters changed, and short ones.
+  std::vector<std::string> misspelt = {"ta", "to", "tp", "te", "tb", "tk"};
+  for (std::size_t i = 0; i < list.size(); i += 7) {
+    std::string word = list[i];
+    for (int edits = 1 + static_cast<int>(rng() % 2); edits > 0; --edits)
+      word[1 + rng() % (word.size() - 1)] = "aeioustnk"[rng() % 9];
+    misspelt.push_back(word);
+  }
+  for (int limit : {6, 1000}) {
+    TPhoneticsMap map;
+    map.LoadLanguageRules(0x0409);
+    map.SetCodeLimit(limit);
+    WordByWordMap graph;
+    graph.LoadLanguageRules(0x0409);
+    graph.SetCodeLimit(limit);
+    // Each word again after the next one: the verdicts of the last codes are kept.
+    for (int round = 0; round < 3; ++round)
+      for (std::size_t i = 0; i < misspelt.size(); ++i)
+        for (const std::size_t k : {i, i > 0 ? i - 1 : i}) {
+          const std::string& word = misspelt[k];
+          platform::TStringList expected, found;
+          dict.CollectPhoneticMatches(word, graph, expected);
+          dict.CollectPhoneticMatches(word, map, found);
+          ASSERT_EQ(found.Text(), expected.Text())
+              << word << ", code limit " << limit << ", round " << round;
+        }
+  }
+}
+
 // The shipped dictionary holds exactly the committed list.
 TEST(AmericanDictionary, HoldsExactlyTheWordList) {
-  std::ifstream in(std::string(QS_SOURCE_DIR) + "/data/american/american-english", std::ios::binary);
+  std::ifstream in(std::string(QS_SOURCE_DIR) + "/data/american/american-english",
+                   std::ios::binary);
   ASSERT_TRUE(in);
   std::set<std::string> words;
   for (std::string line; std::getline(in, line);)

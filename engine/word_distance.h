@@ -137,7 +137,8 @@ class TDistancePattern {
     return false;
   }
   // Columns[k], for k from From to Text's size, made from Columns[From], having read the
-  // first k characters of Text: what Step gives, kept in registers along the way.
+  // first k characters of Text: what Step gives, kept in registers along the way, but for
+  // read and previous, which only Step needs (Text holds them).
   void StepThrough(TDistanceColumn* Columns, std::size_t From, std::string_view Text) const;
   // The least distance of the text read so far from any beginning of the pattern: what no
   // continuation of the text can go below, before the swaps WordDistance takes off.
@@ -163,9 +164,20 @@ inline void TDistancePattern::StepThrough(TDistanceColumn* Columns, std::size_t 
   std::size_t swaps = start.swaps, next = start.next;
   const char* pattern = pattern_.data();
   const std::size_t m = pattern_.size();
+  const unsigned top = static_cast<unsigned>((m - 1) % 64);  // the last position's bit
   for (std::size_t k = From; k < Text.size(); ++k) {
     const char c = Text[k];
-    distance_detail::StepColumnBy(equal_[static_cast<unsigned char>(c)], last_, plus, minus, score);
+    // StepColumnBy, the last row's deltas taken by a shift.
+    const std::uint64_t eq = equal_[static_cast<unsigned char>(c)];
+    const std::uint64_t xv = eq | minus;
+    const std::uint64_t xh = (((eq & plus) + plus) ^ plus) | eq;
+    std::uint64_t hplus = minus | ~(xh | plus);
+    std::uint64_t hminus = plus & xh;
+    score += static_cast<int>(hplus >> top & 1) - static_cast<int>(hminus >> top & 1);
+    hplus = (hplus << 1) | 1;
+    hminus <<= 1;
+    plus = hminus | ~(xv | hplus);
+    minus = hplus & xv;
     if (k + 1 == next && k + 1 <= m) {
       const bool swapped = c == pattern[k - 1] && Text[k - 1] == pattern[k] && c != Text[k - 1];
       swaps += swapped;
@@ -175,10 +187,8 @@ inline void TDistancePattern::StepThrough(TDistanceColumn* Columns, std::size_t 
     out.plus = plus;
     out.minus = minus;
     out.score = score;
-    out.read = static_cast<int>(k + 1);
     out.swaps = static_cast<std::uint16_t>(swaps);
     out.next = static_cast<std::uint16_t>(next);
-    out.previous = c;
   }
 }
 

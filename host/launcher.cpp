@@ -139,17 +139,22 @@ int Launcher::Search(const std::string& text) {
   const int count = e.Ask_HowManyItemResultsAreReady();
   e.Request_LockResults(1);
   const std::size_t size = static_cast<std::size_t>(item_text_length > 0 ? item_text_length : 1);
+  // One set of buffers for all the items: each is emptied before the request and ends within
+  // its room after it, whatever the plug-in wrote.
+  std::vector<char> launch(size), caption(size), group(size), icon(size);
+  items_.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
   for (int i = 0; i < count; ++i) {
-    std::vector<char> launch(size), caption(size), group(size), icon(size);
+    for (auto* buffer : {&launch, &caption, &group, &icon}) buffer->front() = '\0';
     ResultItem item;
     e.Request_ItemResultByIndex(i, launch.data(), caption.data(), group.data(), icon.data(),
                                 &item.index, item_text_length, &item.zero, &item.score,
                                 &item.entry_type);
+    for (auto* buffer : {&launch, &caption, &group, &icon}) buffer->back() = '\0';
     item.launch = launch.data();
     item.caption = caption.data();
     item.group = group.data();
     item.icon = icon.data();
-    items_.push_back(item);
+    items_.push_back(std::move(item));
   }
   e.Request_LockResults(0);
   return count;

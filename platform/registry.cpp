@@ -11,6 +11,7 @@
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "platform/user_path.h"
 
 namespace platform {
 namespace {
@@ -134,7 +135,7 @@ bool Refused(const AnsiString& message) {
 }
 
 bool NotWritten(const AnsiString& file) {
-  return Refused("Error: " + file +
+  return Refused("Error: " + UserPath(file) +
                  " could not be written (the disk may be full, or the folder read-only); the settings "
                  "changed were not saved.");
 }
@@ -142,7 +143,7 @@ bool NotWritten(const AnsiString& file) {
 bool NotRead(const AnsiString& file) {
   if (g_unreadable_said) return false;
   g_unreadable_said = true;
-  return Refused("Error: " + file + " cannot be read; it was not changed, and the settings changed were not saved.");
+  return Refused("Error: " + UserPath(file) + " cannot be read; it was not changed, and the settings changed were not saved.");
 }
 
 // Applies a change to the root key file: read, change and write back are one critical

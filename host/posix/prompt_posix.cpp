@@ -26,6 +26,14 @@ Prompt::Prompt(std::string history_file) : history_file_(std::move(history_file)
   if (!editing_) return;
   // Multibyte characters ("café") are edited as one character only under the user's locale.
   std::setlocale(LC_CTYPE, "");
+  ::rl_initialize();
+  // Alt and Shift with an arrow key, as xterm and its kin send them, move by word and by
+  // character: unbound, libedit would take the sequence's last letter as typed.
+  for (const char* binding : {"bind '\\e[1;3D' ed-prev-word", "bind '\\e[1;3C' em-next-word",
+                              "bind '\\e[1;2D' ed-prev-char", "bind '\\e[1;2C' ed-next-char",
+                              "bind '\\e[1;3A' ed-prev-history", "bind '\\e[1;3B' ed-next-history",
+                              "bind '\\e[1;2A' ed-prev-history", "bind '\\e[1;2B' ed-next-history"})
+    ::rl_parse_and_bind(binding);
   ::using_history();
   ::stifle_history(kHistoryLines);
   if (!history_file_.empty()) ::read_history(history_file_.c_str());

@@ -602,7 +602,7 @@ TEST_F(ConfigStorageTest, AFailedSaveIsSaidAndItsChangesStayPending) {
     files.fake.fail_writes = true;
     owner.store.SaveConfiguration();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_NE(messages.shown[0].find("reg\\HKCU.reg could not be written"), std::string::npos) << messages.shown[0];
+    EXPECT_NE(messages.shown[0].find("reg/HKCU.reg could not be written"), std::string::npos) << messages.shown[0];
     EXPECT_TRUE(owner.store.NeedsSave);
     files.fake.fail_writes = false;
     owner.store.SaveConfiguration();

@@ -37,6 +37,14 @@ class QuorTest : public ::testing::Test {
     return testing_support::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + env + " " + QS_QUOR_PATH + " " +
                                        args + " <'" + typed + "' 2>&1");
   }
+  // The same at a terminal that `script` makes (ended after 20 s at the latest).
+  testing_support::CommandResult TerminalSession(const std::string& input) {
+    const std::string typed = home.root() + "/typed";
+    std::ofstream(typed) << input;
+    return testing_support::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 script -qec '" +
+                                       std::string(QS_QUOR_PATH) + "' /dev/null <'" + typed + "' 2>&1");
+  }
+  static bool HasScript() { return testing_support::RunCommand("command -v script >/dev/null 2>&1").code == 0; }
   static std::string ReadMe() {
     std::ifstream in(std::string(QS_BINARY_DIR) + "/README.txt");
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -178,12 +186,8 @@ TEST_F(QuorTest, ThePromptKeepsItsHistoryAtATerminalOnly) {
   const std::string history = home.root() + "/data/quor/history";
   Session("qspell receive\n:q\n");
   EXPECT_FALSE(std::filesystem::exists(history));
-  if (testing_support::RunCommand("command -v script >/dev/null 2>&1").code != 0)
-    GTEST_SKIP() << "needs script (util-linux) for a terminal";
-  const std::string typed = home.root() + "/typed";
-  std::ofstream(typed) << "qspell receive\nqspell receive\n:q\n";
-  const auto r = testing_support::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY script -qec '" +
-                                             std::string(QS_QUOR_PATH) + "' /dev/null <'" + typed + "' 2>&1");
+  if (!HasScript()) GTEST_SKIP() << "needs script (util-linux) for a terminal";
+  const auto r = TerminalSession("qspell receive\nqspell receive\n:q\n");
   EXPECT_EQ(r.code, 0) << r.out;
   std::ifstream in(history);
   const std::string kept(std::istreambuf_iterator<char>(in), {});
@@ -191,10 +195,20 @@ TEST_F(QuorTest, ThePromptKeepsItsHistoryAtATerminalOnly) {
   EXPECT_EQ(kept.find("receive"), kept.rfind("receive")) << "a repeated line is kept once\n" << kept;
 
   // The end of input read by a window ends the session too, instead of a prompt waiting.
-  std::ofstream(typed) << ":options\n";
-  const auto ended = testing_support::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 script -qec '" +
-                                                 std::string(QS_QUOR_PATH) + "' /dev/null <'" + typed + "' 2>&1");
+  const auto ended = TerminalSession(":options\n");
   EXPECT_EQ(ended.code, 0) << ended.out;
+}
+
+// Alt and Shift with an arrow key move in the line (xterm's sequences), never type letters.
+TEST_F(QuorTest, AltAndShiftArrowsMoveInTheLine) {
+  if (testing_support::kWindows) GTEST_SKIP() << kShellSession;
+  if (!HasScript()) GTEST_SKIP() << "needs script (util-linux) for a terminal";
+  // Alt-Left to the word's start, Alt-Right to its end, Shift-Left one back.
+  const auto r = TerminalSession("qspell Lodnon\x1b[1;3DX\x1b[1;3C\x1b[1;2DY\n:q\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::ifstream in(home.root() + "/data/quor/history");
+  const std::string kept(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(kept.find("qspell\\040XLodnoYn\n"), std::string::npos) << kept;
 }
 
 // Windows' own text files end their lines in CR LF, Linux's in LF alone.

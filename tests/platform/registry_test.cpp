@@ -316,7 +316,7 @@ TEST_F(FakeRegistryTest, ASectionUpdateIsOneWrite) {
   files.fake.fail_writes = true;
   EXPECT_FALSE(ini.UpdateSection("New", [](TKeyValues& v) { v.WriteString("a", "3"); }));
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_NE(messages.shown[0].find("reg\\HKCU.reg could not be written"), std::string::npos);
+  EXPECT_NE(messages.shown[0].find("reg/HKCU.reg could not be written"), std::string::npos);
   EXPECT_EQ(ini.ReadString("New", "a", ""), "1");
 }
 
@@ -344,8 +344,8 @@ TEST_F(FakeRegistryTest, FailuresAreSaidWithTheLockLetGo) {
   EXPECT_FALSE(reg.WriteString("v", "new"));
   EXPECT_FALSE(reg.WriteString("w", "new"));
   ASSERT_EQ(boxes.shown.size(), 2u);
-  EXPECT_NE(boxes.shown[0].find("reg\\HKCU.reg could not be written"), std::string::npos) << boxes.shown[0];
-  EXPECT_NE(boxes.shown[1].find("reg\\HKCU.reg cannot be read"), std::string::npos) << boxes.shown[1];
+  EXPECT_NE(boxes.shown[0].find("reg/HKCU.reg could not be written"), std::string::npos) << boxes.shown[0];
+  EXPECT_NE(boxes.shown[1].find("reg/HKCU.reg cannot be read"), std::string::npos) << boxes.shown[1];
   EXPECT_EQ(boxes.held, (std::vector<std::size_t>{0, 0}));
   files.fake.unreadable.clear();
   EXPECT_TRUE(reg.WriteString("v", "new"));

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/paths.h"
@@ -31,6 +33,14 @@ class ScopedTempDir {
   // "/tmp/qs_test_ab12cd/name" and "\tmp\qs_test_ab12cd\name".
   std::string Native(const std::string& name = "") const { return name.empty() ? native_ : native_ + "/" + name; }
   std::string Path(const std::string& name = "") const { return platform::FromNativePath(Native(name)); }
+  // A file of the folder written or read whole, as bytes.
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Native(name), std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Native(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
 
  private:
   std::string native_;

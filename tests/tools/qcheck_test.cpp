@@ -185,13 +185,8 @@ class QcheckRun : public ::testing::Test {
         << script << "\nfinish\n";
     return testing_support::RunCommand("sh " + root + "/drive.sh");
   }
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(root + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) {
-    std::ifstream in(root + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void Write(const std::string& name, const std::string& bytes) { dir.Write(name, bytes); }
+  std::string Read(const std::string& name) { return dir.Read(name); }
 
   testing_support::ScopedTempDir dir;
   std::string root, env;
@@ -278,6 +273,8 @@ TEST_F(QcheckRun, ListPrintsTheMisspeltWordsInTextOrderAndChangesNothing) {
       {{"--list", root + "/text.txt"}, "", 0, "teh\ndogg\nqzx\xC3\xA9\nteh\n"},
       {{"--list", "-"}, original, 0, "teh\ndogg\nqzx\xC3\xA9\nteh\n"},
       {{"--list", "-"}, "", 0, ""},
+      // Standard input is read as bytes: a Ctrl-Z is no end of the text (on Windows neither).
+      {{"--list", "-"}, "teh\x1A dogg\n", 0, "teh\ndogg\n"},
       {{"--list", root + "/none.txt"}, "", 1, "qcheck: " + root + "/none.txt: no such file\n"},
       {{"--list", "-"}, "a\xC3", 1,
        "qcheck: standard input: line 1, column 2: the text is not valid UTF-8; nothing was changed\n"},

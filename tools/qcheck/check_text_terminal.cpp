@@ -9,6 +9,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <poll.h>
 #include <unistd.h>
@@ -18,18 +19,31 @@ namespace qcheck {
 namespace {
 
 volatile std::sig_atomic_t g_stop_signal = 0;
+#ifdef _WIN32
+// The console the dialog reads: a stop signal is handled on a thread of its own, and the
+// read it interrupts is cancelled from there (wine's console would wait for the next key).
+HANDLE volatile g_console_input = INVALID_HANDLE_VALUE;
+#endif
 
 extern "C" void OnStopSignal(int signal) {
   if (g_stop_signal == 0) g_stop_signal = signal;
+#ifdef _WIN32
+  if (g_console_input != INVALID_HANDLE_VALUE) ::CancelIoEx(g_console_input, nullptr);
+#endif
 }
 
 // Reads a file descriptor and ends, as at the end of the input, once a stop signal came:
 // on Linux it waits in short steps, so that a signal between two looks is seen too.
 class StoppableInput final : public std::streambuf {
  public:
-  StoppableInput(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  StoppableInput(int fd, bool owned) : fd_(fd), owned_(owned) {
+#ifdef _WIN32
+    if (owned_) g_console_input = reinterpret_cast<HANDLE>(::_get_osfhandle(fd_));
+#endif
+  }
   ~StoppableInput() override {
 #ifdef _WIN32
+    if (owned_) g_console_input = INVALID_HANDLE_VALUE;
     if (owned_) ::_close(fd_);
 #else
     if (owned_) ::close(fd_);

@@ -4,6 +4,12 @@
 // original as FILE.bak (check_text_file.h says how nothing is lost); "-" reads standard
 // input and writes the result to standard output. Exit status: 0 when the check ended,
 // 1 on an error (a failed save included), 2 when the check was cancelled.
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -139,6 +145,12 @@ int main(int argc, char** argv) {
   std::string bytes, why, note;
   qcheck::TextFile file;
   if (piped) {
+#ifdef _WIN32
+    // The text's bytes as they are: a text-mode stream would end it at a Ctrl-Z byte and
+    // turn its LF line ends into CR LF on the way out.
+    ::_setmode(::_fileno(stdin), _O_BINARY);
+    if (!count && !list) ::_setmode(::_fileno(stdout), _O_BINARY);
+#endif
     bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     if (std::cin.bad()) return Fail(shown_name, "standard input cannot be read");
   } else if (file.Open(platform::SystemPath(path), why)) {

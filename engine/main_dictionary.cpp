@@ -707,20 +707,23 @@ void TMainDictionary::ReadIntoCode(TWalkState& state, std::size_t from, std::siz
 }
 
 void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map,
-                                             platform::TStrings& list) {
+                                             platform::TStrings& list, std::vector<int>* distances) {
   AnsiString current = word;
   const int before = list.Count();
+  const std::size_t first_distance = distances ? distances->size() : 0;
   // The aids' room is kept from walk to walk; a walk inside a walk makes its own.
   std::unique_ptr<TWalkAids> owned = KeptAids_ ? std::move(KeptAids_) : std::make_unique<TWalkAids>();
   TWalkAids& aids = *owned;
   aids.index.Bind(&list);
   aids.ended = false;
+  aids.distances = distances;
   // On every path, a failure's too, the walk's fields go back as they were.
   struct Restore {
     TMainDictionary& dictionary;
     TWalkAids* const outer;
     std::unique_ptr<TWalkAids>& owned;
     ~Restore() {
+      owned->distances = nullptr;
       dictionary.WalkList_ = nullptr;
       dictionary.WalkMap_ = nullptr;
       dictionary.WalkAids_ = outer;
@@ -739,6 +742,7 @@ void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsM
     aids.stepwise = typeid(map) == typeid(TPhoneticsMap) && aids.code.Stepwise() &&
                     aids.word.Stepwise();
     aids.threshold = WalkCodeLength_ == 2 ? 1 : WalkCodeLength_ - 2;
+    aids.from_word = pass == 0;
     WalkList_ = &list;
     WalkMap_ = &map;
     WalkFromPrefix(current);
@@ -752,7 +756,15 @@ void TMainDictionary::CollectPhoneticMatches(const AnsiString& word, TPhoneticsM
   // than the file's) came out with '?' in its place: it is no word to offer.
   if (UnheldChars_[static_cast<unsigned char>('?')])
     for (int i = list.Count() - 1; i >= before; --i)
-      if (list[i].find('?') != AnsiString::npos) list.Delete(i);
+      if (list[i].find('?') != AnsiString::npos) {
+        list.Delete(i);
+        if (distances) distances->erase(distances->begin() + static_cast<std::ptrdiff_t>(first_distance + (i - before)));
+      }
+}
+
+void TMainDictionary::AddMatch(std::string_view text, int distance) {
+  TWalkAids& aids = *WalkAids_;
+  if (aids.index.AddMissing(*WalkList_, text) && aids.distances) aids.distances->push_back(aids.from_word ? distance : -1);
 }
 
 void TMainDictionary::WalkFromPrefix(const AnsiString& word) {
@@ -910,7 +922,7 @@ bool TMainDictionary::EmitPhoneticCandidate(const TWalkState& state, std::size_t
   const int n = static_cast<int>(text.size());
   if (FarMatch(b, n, a, l)) return false;
   if (stepwise) candidate.assign(text);
-  aids.index.AddMissing(*WalkList_, candidate);
+  AddMatch(candidate, b);
   return false;
 }
 

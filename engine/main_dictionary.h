@@ -49,7 +49,10 @@ class TMainDictionary : public platform::TObject {
   bool MarkFollowers(std::string_view Prefix, std::string_view Rest, bool Possessives, std::array<bool, 256>& Follows);
   void CountHit() { ++HitCount_; }
   // Appends dictionary words that sound like the word to the list.
-  void CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map, platform::TStrings& list);
+  // Distances, when given, receives beside each word added its distance from word, or -1
+  // where it was weighed against word capitalised.
+  void CollectPhoneticMatches(const AnsiString& word, TPhoneticsMap& map, platform::TStrings& list,
+                              std::vector<int>* distances = nullptr);
 
   const AnsiString& FilePath() const { return FilePath_; }
   const AnsiString& DictTitle() const { return DictTitle_; }
@@ -110,6 +113,8 @@ class TMainDictionary : public platform::TObject {
   ChildList ChildrenOf(const Node& node) const;
   // Whether a word ends where rest (file bytes) runs out, read on from node with the first
   // chain_read bytes of its chain read already.
+  // Appends a match to the walk's list unless it holds it, with its distance where asked.
+  void AddMatch(std::string_view text, int distance);
   bool EndsWordAfter(Node node, std::uint32_t chain_read, std::string_view rest) const;
   // MarkFollowers where the character tried is the word's first.
   bool MarkFirstLetters(std::string_view Rest, bool Possessives, std::array<bool, 256>& Follows);

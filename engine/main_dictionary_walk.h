@@ -209,6 +209,10 @@ struct TMainDictionary::TWalkAids {
   // declares (a damaged file).
   bool ended = false;
   char lowered[kWalkBufferSize];  // WalkBuffer_ in lower case, where it is read stepwise
+  // Beside the list, when asked for: each word added, its distance from the word as given
+  // (the ranking's), or -1 where the pass weighed it against another form of the word.
+  std::vector<int>* distances = nullptr;
+  bool from_word = false;  // the pass weighs against the word as given
 };
 
 // Later walks from the same start differ only in the word they weigh against, so what the

@@ -156,6 +156,7 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
         Word, Max, [this](const char* candidate, bool& exists) { CandidateIsWord(candidate, exists); },
         &work);
     const int generated = work.Count();
+    std::vector<int> walked;  // beside the phonetic matches: their distances from Word, or -1
 
     if (FPhoneticSuggestions && MainDictionaries.Count() > 0) {
       TMainDictionary* primary = MainDictionaries[0];
@@ -164,17 +165,21 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
         SoundMap->LoadLanguageRules(language);
         if (OnAdjustPhoneticsMap) OnAdjustPhoneticsMap(this);
       }
-      primary->CollectPhoneticMatches(Word, *SoundMap, work);
+      primary->CollectPhoneticMatches(Word, *SoundMap, work, &walked);
       if ((SoundMap->RuleLanguage() & 0xFF) == 9 && work.Count() < 20 && ClassMapFollowUp) {
         SoundMap->LoadLanguageRules(0);  // the class map
         if (OnAdjustPhoneticsMap) OnAdjustPhoneticsMap(this);
-        primary->CollectPhoneticMatches(Word, *SoundMap, work);
+        primary->CollectPhoneticMatches(Word, *SoundMap, work, &walked);
       }
     }
 
+    // The walk weighed most of its matches against the word already.
+    const bool beside = walked.size() == static_cast<std::size_t>(work.Count() - generated);
     entries.reserve(work.Count() + 1);
-    for (int i = 0; i < work.Count(); ++i)
-      entries.push_back({work[i], WordDistance(Word, work[i])});
+    for (int i = 0; i < work.Count(); ++i) {
+      const int known = beside && i >= generated ? walked[static_cast<std::size_t>(i - generated)] : -1;
+      entries.push_back({work[i], known >= 0 ? known : WordDistance(Word, work[i])});
+    }
     ranked = true;
     // Phonetic matches too far from the word are dropped; generated ones never are.
     KeepWhere(entries, static_cast<std::size_t>(generated),

@@ -516,7 +516,7 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
     }
     const int b = replay->text.DistanceTo(aids.word, text);
     last = text;
-    if (!FarMatch(b, static_cast<int>(text.size()), a, l)) aids.index.AddMissing(*WalkList_, text);
+    if (!FarMatch(b, static_cast<int>(text.size()), a, l)) AddMatch(text, b);
     ++i;
   }
 }

@@ -505,15 +505,17 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
       return;
     }
     const std::string_view text = record.Text(i);
-    replay->text.valid = std::min<std::size_t>(replay->text.valid, SharedLengthPadded(last, text));
+    const std::size_t shared = std::min<std::size_t>(replay->text.valid, SharedLengthPadded(last, text));
     // Most words with similar codes are still far from the word, and most of such a word is
     // weighed already: what its last characters can take off may not bring it near enough.
+    // The trail stays that of the last word weighed.
     int least = 0;
-    if (bounded && text.size() < 64 && a < 16 && replay->text.Least(aids.word, text, replay->text.valid, least) &&
+    if (bounded && text.size() < 64 && a < 16 && replay->text.Least(aids.word, text, shared, least) &&
         least > most(text.size(), a)) {
       ++i;
       continue;
     }
+    replay->text.valid = shared;
     const int b = replay->text.DistanceTo(aids.word, text);
     last = text;
     if (!FarMatch(b, static_cast<int>(text.size()), a, l)) AddMatch(text, b);

@@ -488,10 +488,10 @@ bool TMainDictionary::MarkFirstLetters(std::string_view Rest, bool Possessives, 
   for (std::size_t c = 0; c < 0x80; ++c) {
     const auto b = static_cast<std::uint8_t>(c);
     const auto small = static_cast<std::uint8_t>(cases.Lower(static_cast<char>(b)));
-    for (const std::uint8_t first : {b, small}) {
-      if (Follows[c]) break;
-      Follows[c] = word(first, Rest) || (possessive && word(first, Rest.substr(0, r - 2)));
-    }
+    auto marks = [&](std::uint8_t first) {
+      return word(first, Rest) || (possessive && word(first, Rest.substr(0, r - 2)));
+    };
+    Follows[c] = Follows[c] || marks(b) || (small != b && marks(small));
   }
   // Characters beyond ASCII begin with other bytes in some files: they are tried.
   for (std::size_t c = 0x80; c < 256; ++c) Follows[c] = true;

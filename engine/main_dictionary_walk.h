@@ -254,6 +254,9 @@ struct TMainDictionary::TWalkRecord {
     std::uint32_t code;
   };
   bool indexed = false;
+  // What entry i shares with entry i - 1 (0 at both ends), and with entry after[i].
+  std::vector<std::uint16_t> shared_before, shared_past;
+  void IndexTexts();
   std::vector<TCodeStep> code_steps;
   std::uint32_t stepped_codes = 0;     // the codes ending at a step: numbers 0 to this - 1
   std::size_t deepest = 0;             // the longest code's length
@@ -279,11 +282,12 @@ struct TMainDictionary::TWalkRecord {
     std::string().swap(codes);
     for (auto* v : {&text_end, &code_end, &after, &code_of}) std::vector<std::uint32_t>().swap(*v);
     std::vector<TCodeStep>().swap(code_steps);
+    for (auto* v : {&shared_before, &shared_past}) std::vector<std::uint16_t>().swap(*v);
     std::vector<TWholeEntry>().swap(whole);
     recent = {};
   }
   std::size_t Bytes() const {
-    std::size_t bytes = texts.size() + codes.size() + 16 * after.size() + sizeof(TCodeStep) * code_steps.size() +
+    std::size_t bytes = texts.size() + codes.size() + 20 * after.size() + sizeof(TCodeStep) * code_steps.size() +
                         sizeof(TWholeEntry) * whole.size() + prefix.size();
     for (const TVerdicts& kept : recent) bytes += sizeof(int) * kept.verdicts.size();
     return bytes;

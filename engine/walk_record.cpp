@@ -476,8 +476,20 @@ void TMainDictionary::WeighCodesAnew(const TWalkRecord& record, TReplay& replay)
   }
 }
 
+void TMainDictionary::TWalkRecord::IndexTexts() {
+  const std::size_t total = after.size();
+  shared_before.assign(total + 1, 0);
+  shared_past.assign(total, 0);
+  for (std::size_t i = 1; i < total; ++i) shared_before[i] = SharedLengthPadded(Text(i - 1), Text(i));
+  for (std::size_t i = 0; i < total; ++i)
+    if (after[i] < total) shared_past[i] = SharedLengthPadded(Text(i), Text(after[i]));
+}
+
 void TMainDictionary::ReplayWalk(TWalkRecord& record) {
-  if (!record.indexed) record.IndexCodes();
+  if (!record.indexed) {
+    record.IndexTexts();
+    record.IndexCodes();
+  }
   TWalkAids& aids = *WalkAids_;
   auto replay = StartReplay();
   const int l = WalkCodeLength_;
@@ -491,13 +503,24 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
     if (m == TReplay::kUnknown) m = static_cast<std::int8_t>(MostDistance(static_cast<int>(n), a, l));
     return m;
   };
-  // The entries in the walk's order: below a word the walk prunes, nothing is weighed.
-  std::string_view last;  // the last text weighed
+  // The entries in the walk's order: below a word the walk prunes, nothing is weighed. What
+  // the entry at hand shares with the last text weighed is the least of what the entries on
+  // the way share with each other (exactly so in the walk's order).
+  std::size_t shares = 0;
   const std::size_t total = record.after.size();
+  auto to_next = [&](std::size_t i) {
+    shares = std::min<std::size_t>(shares, record.shared_before[i + 1]);
+    return i + 1;
+  };
   for (std::size_t i = 0; i < total && !aids.ended;) {
     const int a = verdicts[record.code_of[i]];
     if (a < 0) {
-      i = a == kPruned ? record.after[i] : i + 1;
+      if (a == kPruned) {
+        shares = std::min<std::size_t>(shares, record.shared_past[i]);
+        i = record.after[i];
+      } else {
+        i = to_next(i);
+      }
       continue;
     }
     if (WalkList_->Count() > kWalkListLimit) {
@@ -505,21 +528,21 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
       return;
     }
     const std::string_view text = record.Text(i);
-    const std::size_t shared = std::min<std::size_t>(replay->text.valid, SharedLengthPadded(last, text));
+    const std::size_t shared = std::min<std::size_t>(replay->text.valid, shares);
     // Most words with similar codes are still far from the word, and most of such a word is
     // weighed already: what its last characters can take off may not bring it near enough.
     // The trail stays that of the last word weighed.
     int least = 0;
     if (bounded && text.size() < 64 && a < 16 && replay->text.Least(aids.word, text, shared, least) &&
         least > most(text.size(), a)) {
-      ++i;
+      i = to_next(i);
       continue;
     }
     replay->text.valid = shared;
     const int b = replay->text.DistanceTo(aids.word, text);
-    last = text;
+    shares = text.size();
     if (!FarMatch(b, static_cast<int>(text.size()), a, l)) AddMatch(text, b);
-    ++i;
+    i = to_next(i);
   }
 }
 

@@ -145,6 +145,8 @@ class TMainDictionary : public platform::TObject {
   struct TRecording;
   void RecordWords(const Node& node, std::size_t position, TCodeProgress code, bool stepwise,
                    TRecording& recording);
+  // Adds the word ending at position to the recording; false where the record cannot serve.
+  bool RecordEntry(std::size_t position, const TCodeProgress& code, bool stepwise, TRecording& recording);
   // A record of the same start under other map settings: its texts and their order serve,
   // and only the codes are made anew, from the texts.
   const TWalkRecord* SiblingRecord(const TWalkRecord& record) const;

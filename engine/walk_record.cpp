@@ -31,6 +31,18 @@ struct TMainDictionary::TRecording {
   TWalkRecord& record;
   char lowered[kWalkBufferSize];
   std::uint64_t visits = 0;
+  // A node on the path whose subtree is being recorded: where its children's references
+  // go on, and what they start from.
+  struct TFrame {
+    TCodeProgress code;  // read through the node's chain, where children are left
+    std::uint64_t offset = 0;
+    std::uint32_t left = 0;  // children still to come
+    std::uint32_t entry = 0;
+    std::uint16_t next = 0;  // the children's position
+    bool two_byte = false;   // references of two bytes, all inside the linkage area
+    bool stepwise = false, word_end = false;
+  };
+  std::vector<TFrame> stack;
 };
 
 bool TMainDictionary::WalkRecordable() const {
@@ -76,7 +88,7 @@ bool TMainDictionary::RecordWalk(TWalkRecord& record, const Node& start, std::si
   record.codes.clear();
   for (auto* v : {&record.text_end, &record.code_end, &record.after}) v->clear();
   record.whole.clear();
-  TRecording recording{record, {}, 0};
+  TRecording recording{record, {}, 0, {}};
   // The prefix above the start node begins every word's code.
   const TCaseTable& cases = CaseTable();
   bool stepwise = true;
@@ -106,20 +118,14 @@ bool TMainDictionary::RecordWalk(TWalkRecord& record, const Node& start, std::si
   return true;
 }
 
-void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeProgress code, bool stepwise,
+void TMainDictionary::RecordWords(const Node& start, std::size_t position, TCodeProgress code, bool stepwise,
                                   TRecording& recording) {
   TWalkRecord& record = recording.record;
-  // EnumerateWords' bounds, met without pruning: such a walk is not recorded.
-  if (!record.usable) return;
-  if (++recording.visits > WalkVisitBound_) {
-    WalkVisits_ = recording.visits;
-    if (!RaiseWalkBound()) {
-      record.usable = false;
-      return;
-    }
-  }
-  if (position + 1 >= kWalkBufferSize) return;
   const TCaseTable& cases = CaseTable();
+  // Depth first, with a node's children kept on a stack of its own: a node with one child
+  // hands its code on as it stands, and only a node with more keeps a copy for the rest.
+  std::vector<TRecording::TFrame>& stack = recording.stack;
+  stack.clear();
   auto read = [&](std::size_t from, std::size_t to) {
     if (!stepwise) return;
     for (std::size_t i = from; i < to; ++i) {
@@ -128,74 +134,133 @@ void TMainDictionary::RecordWords(const Node& node, std::size_t position, TCodeP
         stepwise = false;
         return;
       }
-      recording.lowered[i] = cases.Lower(WalkBuffer_[i]);
+      recording.lowered[i] = cases.Lower(c);
     }
     WalkMap_->AdvanceCode(code, recording.lowered, to);
     stepwise = !code.overflow;
   };
-  WalkBuffer_[position] = static_cast<char>(node.Character());
-  WalkBuffer_[position + 1] = 0;
-  read(position, position + 1);
-  std::size_t entry = record.after.size();
-  const bool word_end = node.EndOfWord();
-  if (word_end) {
-    if (WordTotal_ > 0 && entry + 1 > WordTotal_) {
-      record.usable = false;  // more words than the file holds
-      return;
-    }
-    // Read stepwise, the path's bytes are the engine's characters.
-    const std::size_t from = record.texts.size();
-    if (stepwise) {
-      record.texts.append(WalkBuffer_, position + 1);
-    } else {
-      if (!CountWeighedWhole(position + 1)) {
-        record.usable = false;  // EnumerateWords' budget of bytes weighed whole
+  // Its subtree recorded, an entry's children end at the entries recorded so far.
+  auto close = [&record](const TRecording::TFrame& frame) {
+    if (frame.word_end) record.after[frame.entry] = static_cast<std::uint32_t>(record.after.size());
+  };
+  Node node = start;
+  for (;;) {
+    // EnumerateWords' bounds, met without pruning: such a walk is not recorded.
+    if (++recording.visits > WalkVisitBound_) {
+      WalkVisits_ = recording.visits;
+      if (!RaiseWalkBound()) {
+        record.usable = false;
         return;
       }
-      // Weighed whole for its bytes, not for its code: so under any map.
-      if (std::any_of(WalkBuffer_, WalkBuffer_ + position + 1, [this](char c) { return WeighedWhole(c); }))
-        record.whole.push_back({static_cast<std::uint32_t>(entry), static_cast<std::uint32_t>(position + 1)});
-      ToEngineText(static_cast<int>(DictCodePage_), WalkBuffer_, WalkAids_->text);
-      record.texts += WalkAids_->text;
     }
-    record.text_end.push_back(static_cast<std::uint32_t>(record.texts.size()));
-    const std::string_view text = std::string_view(record.texts).substr(from);
-    TCodeProgress finished = code;
-    if (stepwise) WalkMap_->FinishCode(finished, recording.lowered, position + 1);
-    std::string_view word_code;
-    if (stepwise && !finished.overflow) {
-      word_code = finished.View();
-    } else {
-      WalkMap_->EncodeWord(text, CandidateCode_);
-      word_code = CandidateCode_.View();
+    if (position + 1 < kWalkBufferSize) {
+      WalkBuffer_[position] = static_cast<char>(node.Character());
+      WalkBuffer_[position + 1] = 0;
+      read(position, position + 1);
+      TRecording::TFrame frame;
+      frame.entry = static_cast<std::uint32_t>(record.after.size());
+      frame.word_end = node.EndOfWord();
+      if (frame.word_end && !RecordEntry(position, code, stepwise, recording)) return;
+      const std::size_t next = position + 1 + node.chain_length;
+      if (next >= kWalkBufferSize) {
+        close(frame);
+      } else {
+        if (node.chain_length > 0) {
+          std::memcpy(WalkBuffer_ + position + 1, node.chain, node.chain_length);
+          WalkBuffer_[next] = 0;
+          read(position + 1, next);
+        }
+        const ChildList list = ChildrenOf(node);
+        frame.next = static_cast<std::uint16_t>(next);
+        frame.stepwise = stepwise;
+        if (list.direct) {
+          // The child goes on with the code as it stands.
+          if (frame.word_end) stack.push_back(frame);
+          if (NodeAt(list.single, node)) {
+            position = next;
+            continue;
+          }
+          if (frame.word_end) stack.pop_back();
+          close(frame);
+        } else if (list.count > 0) {
+          // The common form: two-byte references inside the linkage area, read without
+          // bounds work per reference.
+          frame.two_byte = NodeTotal_ < 65535 && list.offset + 2 * std::uint64_t{list.count} <= LinkageLength_;
+          frame.offset = list.offset;
+          frame.left = list.count;
+          frame.code = code;
+          stack.push_back(frame);
+        } else {
+          close(frame);
+        }
+      }
     }
-    record.codes += word_code;
-    record.code_end.push_back(static_cast<std::uint32_t>(record.codes.size()));
-    record.after.push_back(0);
-  }
-  struct Close {
-    TWalkRecord& record;
-    std::size_t entry;
-    bool word_end;
-    ~Close() {
-      if (word_end) record.after[entry] = static_cast<std::uint32_t>(record.after.size());
+    // The next child of the nearest node with children left.
+    for (;;) {
+      if (stack.empty()) return;
+      TRecording::TFrame& frame = stack.back();
+      if (frame.left == 0) {
+        close(frame);
+        stack.pop_back();
+        continue;
+      }
+      std::uint32_t index = 0;
+      if (frame.two_byte) {
+        const std::uint8_t* p = Linkage_ + frame.offset;
+        index = p[0] | (p[1] << 8);
+        frame.offset += 2;
+      } else if (!ReadLinkRef(frame.offset, index)) {
+        frame.left = 0;
+        continue;
+      }
+      --frame.left;
+      if (!NodeAt(index, node)) continue;
+      position = frame.next;
+      code = frame.code;
+      stepwise = frame.stepwise;
+      break;
     }
-  } close{record, entry, word_end};
-  const std::size_t next = position + 1 + node.chain_length;
-  if (next >= kWalkBufferSize) return;
-  if (node.chain_length > 0) {
-    std::memcpy(WalkBuffer_ + position + 1, node.chain, node.chain_length);
-    WalkBuffer_[next] = 0;
-    read(position + 1, next);
   }
-  const ChildList list = ChildrenOf(node);
-  std::uint64_t offset = list.offset;
-  for (std::uint32_t c = 0; c < list.count && record.usable; ++c) {
-    std::uint32_t index = list.single;
-    if (!list.direct && !ReadLinkRef(offset, index)) return;
-    Node child;
-    if (NodeAt(index, child)) RecordWords(child, next, code, stepwise, recording);
+}
+
+bool TMainDictionary::RecordEntry(std::size_t position, const TCodeProgress& code, bool stepwise,
+                                  TRecording& recording) {
+  TWalkRecord& record = recording.record;
+  const std::size_t entry = record.after.size();
+  if (WordTotal_ > 0 && entry + 1 > WordTotal_) {
+    record.usable = false;  // more words than the file holds
+    return false;
   }
+  // Read stepwise, the path's bytes are the engine's characters.
+  const std::size_t from = record.texts.size();
+  if (stepwise) {
+    record.texts.append(WalkBuffer_, position + 1);
+  } else {
+    if (!CountWeighedWhole(position + 1)) {
+      record.usable = false;  // EnumerateWords' budget of bytes weighed whole
+      return false;
+    }
+    // Weighed whole for its bytes, not for its code: so under any map.
+    if (std::any_of(WalkBuffer_, WalkBuffer_ + position + 1, [this](char c) { return WeighedWhole(c); }))
+      record.whole.push_back({static_cast<std::uint32_t>(entry), static_cast<std::uint32_t>(position + 1)});
+    ToEngineText(static_cast<int>(DictCodePage_), WalkBuffer_, WalkAids_->text);
+    record.texts += WalkAids_->text;
+  }
+  record.text_end.push_back(static_cast<std::uint32_t>(record.texts.size()));
+  const std::string_view text = std::string_view(record.texts).substr(from);
+  TCodeProgress finished = code;
+  if (stepwise) WalkMap_->FinishCode(finished, recording.lowered, position + 1);
+  std::string_view word_code;
+  if (stepwise && !finished.overflow) {
+    word_code = finished.View();
+  } else {
+    WalkMap_->EncodeWord(text, CandidateCode_);
+    word_code = CandidateCode_.View();
+  }
+  record.codes += word_code;
+  record.code_end.push_back(static_cast<std::uint32_t>(record.codes.size()));
+  record.after.push_back(0);
+  return true;
 }
 
 const TMainDictionary::TWalkRecord* TMainDictionary::SiblingRecord(const TWalkRecord& record) const {

@@ -299,6 +299,9 @@ void TMainDictionary::RecordCodes(const TWalkRecord& sibling, std::size_t positi
   const TCaseTable& cases = CaseTable();
   std::string_view read;  // the text last read stepwise
   std::size_t valid = position;  // progress[position, valid] hold for it
+  bool read_last = false;  // read is the entry before
+  // What each entry shares with the one before, as the sibling's replay found it.
+  const bool shares_known = sibling.indexed && sibling.shared_before.size() > total;
   auto whole = record.whole.cbegin();
   for (std::size_t entry = 0; entry < total; ++entry) {
     const std::string_view text = record.Text(entry);
@@ -314,13 +317,16 @@ void TMainDictionary::RecordCodes(const TWalkRecord& sibling, std::size_t positi
         record.usable = false;
         return;
       }
-      for (std::size_t k = std::max(position, std::min<std::size_t>(valid, SharedLength(read, text))); k < n; ++k) {
+      const std::size_t shared =
+          read_last && shares_known ? sibling.shared_before[entry] : SharedLength(read, text);
+      for (std::size_t k = std::max(position, std::min(valid, shared)); k < n; ++k) {
         recording.lowered[k] = cases.Lower(text[k]);
         progress[k + 1] = progress[k];
         WalkMap_->AdvanceCode(progress[k + 1], recording.lowered, k + 1);
       }
       read = text;
       valid = n;
+      read_last = true;
       finished = progress[n];
       stepwise = !finished.overflow;
     }
@@ -335,7 +341,10 @@ void TMainDictionary::RecordCodes(const TWalkRecord& sibling, std::size_t positi
       WalkMap_->EncodeWord(text, CandidateCode_);
       record.codes += CandidateCode_.View();
     }
-    if (bytes_whole) ++whole;
+    if (bytes_whole) {
+      ++whole;
+      read_last = false;
+    }
     record.code_end.push_back(static_cast<std::uint32_t>(record.codes.size()));
   }
 }

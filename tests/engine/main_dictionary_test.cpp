@@ -837,6 +837,48 @@ TEST_F(MainDictionaryTest, RecordedWalksAnswerAsTheGraphDoesForCodesOfAnyLength)
   }
 }
 
+// A recording reads each form of the graph's child lists and references as a walk through
+// the graph does: references of two bytes or three, lists in the node, behind a count byte
+// or all in the linkage area, chains or none. The second walk of each word is a replay.
+TEST_F(MainDictionaryTest, RecordedWalksAnswerAsTheGraphDoesInEveryEncoding) {
+  std::vector<std::string> words = kWords;
+  for (const char* w : {"cab", "cabs", "cabin", "cabins", "carton", "cartons", "cast", "caste", "castle", "cut",
+                        "cute", "cutest", "carat", "dot", "dote", "quick", "quit", "quite"})
+    words.push_back(w);
+  const struct {
+    std::uint32_t pad;
+    bool short_refs, chains;
+    ChildListForm form;
+  } variants[] = {
+      {0, true, true, ChildListForm::kCompact},         {0, true, false, ChildListForm::kCountByte},
+      {0, true, true, ChildListForm::kAllInLinkage},    {65535, true, true, ChildListForm::kCompact},
+      {65535, false, true, ChildListForm::kCountByte},  {70000, false, false, ChildListForm::kAllInLinkage},
+      {70000, true, true, ChildListForm::kAllInLinkage},
+  };
+  for (const auto& v : variants) {
+    MainDictionaryOptions o = Padded(v.pad, v.short_refs);
+    o.chains = v.chains;
+    o.child_lists = v.form;
+    Put(Build(o, words));
+    TMainDictionary dict;
+    dict.OpenDictionaryFile(kPath);
+    ASSERT_EQ(dict.FilePath(), kPath);
+    TPhoneticsMap map;
+    map.LoadLanguageRules(0x0409);
+    WordByWordMap graph;
+    graph.LoadLanguageRules(0x0409);
+    for (int round = 0; round < 2; ++round)
+      for (const char* word : {"cabn", "kastl", "Cat", "dgo", "kwik", "carrt", "a"}) {
+        platform::TStringList expected, found;
+        dict.CollectPhoneticMatches(word, graph, expected);
+        dict.CollectPhoneticMatches(word, map, found);
+        EXPECT_EQ(found.Text(), expected.Text()) << word << ", pad " << v.pad << " short " << v.short_refs
+                                                 << " chains " << v.chains << " form "
+                                                 << static_cast<int>(v.form) << ", round " << round;
+      }
+  }
+}
+
 // The shipped dictionary holds exactly the committed list.
 TEST(AmericanDictionary, HoldsExactlyTheWordList) {
   std::ifstream in(std::string(QS_SOURCE_DIR) + "/data/american/american-english",

@@ -157,43 +157,46 @@ void TMainDictionary::RecordWords(const Node& start, std::size_t position, TCode
       WalkBuffer_[position] = static_cast<char>(node.Character());
       WalkBuffer_[position + 1] = 0;
       read(position, position + 1);
-      TRecording::TFrame frame;
-      frame.entry = static_cast<std::uint32_t>(record.after.size());
-      frame.word_end = node.EndOfWord();
-      if (frame.word_end && !RecordEntry(position, code, stepwise, recording)) return;
+      const auto entry = static_cast<std::uint32_t>(record.after.size());
+      const bool word_end = node.EndOfWord();
+      if (word_end && !RecordEntry(position, code, stepwise, recording)) return;
       const std::size_t next = position + 1 + node.chain_length;
-      if (next >= kWalkBufferSize) {
-        close(frame);
-      } else {
+      // A node whose children are not walked, or that has none, ends its entry's subtree here.
+      bool closed = true;
+      if (next < kWalkBufferSize) {
         if (node.chain_length > 0) {
           std::memcpy(WalkBuffer_ + position + 1, node.chain, node.chain_length);
           WalkBuffer_[next] = 0;
           read(position + 1, next);
         }
         const ChildList list = ChildrenOf(node);
-        frame.next = static_cast<std::uint16_t>(next);
-        frame.stepwise = stepwise;
+        auto push = [&](std::uint32_t left) -> TRecording::TFrame& {
+          TRecording::TFrame& frame = stack.emplace_back();
+          frame.entry = entry;
+          frame.word_end = word_end;
+          frame.next = static_cast<std::uint16_t>(next);
+          frame.stepwise = stepwise;
+          frame.left = left;
+          return frame;
+        };
         if (list.direct) {
-          // The child goes on with the code as it stands.
-          if (frame.word_end) stack.push_back(frame);
+          // The child goes on with the code as it stands; the entry closes after it.
           if (NodeAt(list.single, node)) {
+            if (word_end) push(0);
             position = next;
             continue;
           }
-          if (frame.word_end) stack.pop_back();
-          close(frame);
         } else if (list.count > 0) {
+          TRecording::TFrame& frame = push(list.count);
           // The common form: two-byte references inside the linkage area, read without
           // bounds work per reference.
           frame.two_byte = NodeTotal_ < 65535 && list.offset + 2 * std::uint64_t{list.count} <= LinkageLength_;
           frame.offset = list.offset;
-          frame.left = list.count;
           frame.code = code;
-          stack.push_back(frame);
-        } else {
-          close(frame);
+          closed = false;
         }
       }
+      if (closed && word_end) record.after[entry] = static_cast<std::uint32_t>(record.after.size());
     }
     // The next child of the nearest node with children left.
     for (;;) {

@@ -43,6 +43,32 @@ struct TMainDictionary::TRecording {
     bool stepwise = false, word_end = false;
   };
   std::vector<TFrame> stack;
+  // The record's texts or codes while they are recorded, appended eight bytes at a time.
+  struct TBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0, room = 0;
+    // Reads and writes up to seven bytes past the n: from must hold them.
+    void AppendWide(const char* from, std::size_t n) {
+      char* to = Room(n + 8);
+      for (std::size_t i = 0; i < n; i += 8) std::memcpy(to + i, from + i, 8);
+      size += n;
+    }
+    void Append(std::string_view bytes) {
+      if (!bytes.empty()) std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+      size += bytes.size();
+    }
+    char* Room(std::size_t n) {
+      if (room - size < n) {
+        room = std::max(size + n, 2 * room + 4096);
+        auto more = std::make_unique_for_overwrite<char[]>(room);
+        if (size > 0) std::memcpy(more.get(), data.get(), size);
+        data = std::move(more);
+      }
+      return data.get() + size;
+    }
+    std::string_view View(std::size_t from) const { return std::string_view(data.get() + from, size - from); }
+  };
+  TBytes texts, codes;
 };
 
 bool TMainDictionary::WalkRecordable() const {
@@ -88,7 +114,7 @@ bool TMainDictionary::RecordWalk(TWalkRecord& record, const Node& start, std::si
   record.codes.clear();
   for (auto* v : {&record.text_end, &record.code_end, &record.after}) v->clear();
   record.whole.clear();
-  TRecording recording{record, {}, 0, {}};
+  TRecording recording{record, {}, 0, {}, {}, {}};
   // The prefix above the start node begins every word's code.
   const TCaseTable& cases = CaseTable();
   bool stepwise = true;
@@ -105,6 +131,11 @@ bool TMainDictionary::RecordWalk(TWalkRecord& record, const Node& start, std::si
     RecordCodes(*sibling, position, code, recording);
   else
     RecordWords(start, position, code, stepwise && !code.overflow, recording);
+  if (sibling == nullptr && record.usable)
+    for (auto [to, from] : {std::pair{&record.texts, &recording.texts}, std::pair{&record.codes, &recording.codes}}) {
+      to->reserve(from->size + TWalkRecord::kPadding);  // the padding below fits
+      to->assign(from->View(0));
+    }
   record.visits = recording.visits;
   if (!record.usable) {
     // Such a walk is walked as before, now and from then on.
@@ -235,9 +266,11 @@ bool TMainDictionary::RecordEntry(std::size_t position, const TCodeProgress& cod
     return false;
   }
   // Read stepwise, the path's bytes are the engine's characters.
-  const std::size_t from = record.texts.size();
+  TRecording::TBytes& texts = recording.texts;
+  const std::size_t from = texts.size;
   if (stepwise) {
-    record.texts.append(WalkBuffer_, position + 1);
+    // The buffer holds the bytes past the path that the wide copy reads.
+    texts.AppendWide(WalkBuffer_, position + 1);
   } else {
     if (!CountWeighedWhole(position + 1)) {
       record.usable = false;  // EnumerateWords' budget of bytes weighed whole
@@ -247,21 +280,19 @@ bool TMainDictionary::RecordEntry(std::size_t position, const TCodeProgress& cod
     if (std::any_of(WalkBuffer_, WalkBuffer_ + position + 1, [this](char c) { return WeighedWhole(c); }))
       record.whole.push_back({static_cast<std::uint32_t>(entry), static_cast<std::uint32_t>(position + 1)});
     ToEngineText(static_cast<int>(DictCodePage_), WalkBuffer_, WalkAids_->text);
-    record.texts += WalkAids_->text;
+    texts.Append(WalkAids_->text);
   }
-  record.text_end.push_back(static_cast<std::uint32_t>(record.texts.size()));
-  const std::string_view text = std::string_view(record.texts).substr(from);
+  record.text_end.push_back(static_cast<std::uint32_t>(texts.size));
+  const std::string_view text = texts.View(from);
   TCodeProgress finished = code;
   if (stepwise) WalkMap_->FinishCode(finished, recording.lowered, position + 1);
-  std::string_view word_code;
   if (stepwise && !finished.overflow) {
-    word_code = finished.View();
+    recording.codes.AppendWide(finished.code, finished.length);  // of kMaxCode bytes
   } else {
     WalkMap_->EncodeWord(text, CandidateCode_);
-    word_code = CandidateCode_.View();
+    recording.codes.Append(CandidateCode_.View());
   }
-  record.codes += word_code;
-  record.code_end.push_back(static_cast<std::uint32_t>(record.codes.size()));
+  record.code_end.push_back(static_cast<std::uint32_t>(recording.codes.size));
   record.after.push_back(0);
   return true;
 }

@@ -512,6 +512,8 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
     shares = std::min<std::size_t>(shares, record.shared_before[i + 1]);
     return i + 1;
   };
+  bool full = WalkList_->Count() > kWalkListLimit;  // the list changes only where this walk adds
+  const auto m = static_cast<int>(aids.word.Pattern().size());
   for (std::size_t i = 0; i < total && !aids.ended;) {
     const int a = verdicts[record.code_of[i]];
     if (a < 0) {
@@ -523,25 +525,33 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
       }
       continue;
     }
-    if (WalkList_->Count() > kWalkListLimit) {
+    if (full) {
       aids.ended = true;
       return;
     }
     const std::string_view text = record.Text(i);
     const std::size_t shared = std::min<std::size_t>(replay->text.valid, shares);
     // Most words with similar codes are still far from the word, and most of such a word is
-    // weighed already: what its last characters can take off may not bring it near enough.
-    // The trail stays that of the last word weighed.
-    int least = 0;
-    if (bounded && text.size() < 64 && a < 16 && replay->text.Least(aids.word, text, shared, least) &&
-        least > most(text.size(), a)) {
-      i = to_next(i);
-      continue;
+    // weighed already: each character still to come lowers its distance from the whole word by
+    // one at most, and each aligned swap still possible by one more. The trail stays that of
+    // the last word weighed.
+    if (bounded && text.size() < 64 && a < 16) {
+      const TDistanceColumn& column = replay->text.columns[shared];
+      const int n = static_cast<int>(text.size()), paired = std::min(n, m);
+      const int later = column.next <= paired ? ((paired - column.next) >> 1) + 1 : 0;
+      const int least = column.score - (n - static_cast<int>(shared)) - column.swaps - later;
+      if (least > most(text.size(), a)) {
+        i = to_next(i);
+        continue;
+      }
     }
     replay->text.valid = shared;
     const int b = replay->text.DistanceTo(aids.word, text);
     shares = text.size();
-    if (!FarMatch(b, static_cast<int>(text.size()), a, l)) AddMatch(text, b);
+    if (!FarMatch(b, static_cast<int>(text.size()), a, l)) {
+      AddMatch(text, b);
+      full = WalkList_->Count() > kWalkListLimit;
+    }
     i = to_next(i);
   }
 }

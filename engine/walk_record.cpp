@@ -508,18 +508,26 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
   // the way share with each other (exactly so in the walk's order).
   std::size_t shares = 0;
   const std::size_t total = record.after.size();
+  // Read through locals: the calls and stores below leave them as they are.
+  const int* const verdict_of = verdicts.data();
+  const std::uint32_t* const code_of = record.code_of.data();
+  const std::uint32_t* const after = record.after.data();
+  const std::uint16_t* const shared_before = record.shared_before.data();
+  const std::uint16_t* const shared_past = record.shared_past.data();
   auto to_next = [&](std::size_t i) {
-    shares = std::min<std::size_t>(shares, record.shared_before[i + 1]);
+    shares = std::min<std::size_t>(shares, shared_before[i + 1]);
     return i + 1;
   };
   bool full = WalkList_->Count() > kWalkListLimit;  // the list changes only where this walk adds
   const auto m = static_cast<int>(aids.word.Pattern().size());
-  for (std::size_t i = 0; i < total && !aids.ended;) {
-    const int a = verdicts[record.code_of[i]];
+  // Only this loop ends the walk, by returning.
+  if (aids.ended) return;
+  for (std::size_t i = 0; i < total;) {
+    const int a = verdict_of[code_of[i]];
     if (a < 0) {
       if (a == kPruned) {
-        shares = std::min<std::size_t>(shares, record.shared_past[i]);
-        i = record.after[i];
+        shares = std::min<std::size_t>(shares, shared_past[i]);
+        i = after[i];
       } else {
         i = to_next(i);
       }

@@ -29,11 +29,31 @@ struct Entry {
 
 // The fixed exchange sort: the order it leaves among equal values is part of the behaviour
 // (values 2, 2, 1 end as the third, the second, the first).
+// The scan runs over the ranks alone and the texts are moved once, to where it put them.
 void ExchangeSort(std::vector<Entry>& entries) {
   const std::size_t n = entries.size();
-  for (std::size_t j = 0; j + 1 < n; ++j)
+  std::vector<std::int32_t> ranks(n);
+  std::vector<std::uint32_t> from(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    ranks[i] = entries[i].rank;
+    from[i] = static_cast<std::uint32_t>(i);
+  }
+  bool moved = false;
+  for (std::size_t j = 0; j + 1 < n; ++j) {
+    std::int32_t least = ranks[j];
     for (std::size_t k = j + 1; k < n; ++k)
-      if (entries[k].rank < entries[j].rank) std::swap(entries[j], entries[k]);
+      if (ranks[k] < least) {
+        std::swap(least, ranks[k]);
+        std::swap(from[j], from[k]);
+        moved = true;
+      }
+    ranks[j] = least;
+  }
+  if (!moved) return;
+  std::vector<Entry> sorted;
+  sorted.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) sorted.push_back(std::move(entries[from[i]]));
+  entries.swap(sorted);
 }
 
 // Drops the entries from index `from` on that `keep` rejects, in place. Should `keep` fail,

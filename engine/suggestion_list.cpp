@@ -104,9 +104,10 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
   auto hand_over = [&] {
     if (ranked) {
       work.Clear();
-      for (const Entry& e : entries) work.AddObject(e.text, e.rank);
+      for (Entry& e : entries) work.AddObjectMoved(std::move(e.text), e.rank);
+      entries.clear();
     }
-    List.Assign(work);
+    List.Assign(std::move(work));
   };
   // Near misses with a letter no dictionary holds are not even built, where the generator
   // and the look-ups are the component's own and so would only answer "no word".

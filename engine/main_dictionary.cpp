@@ -406,7 +406,7 @@ bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::string_view Re
   };
   // An engine character follows where its first byte in the file does.
   auto answer = [&] {
-    for (std::size_t c = 0; c < 0x80; ++c) Follows[c] = Follows[c] || next[c];
+    AddMarks(Follows, next, 0x80);
     if (!high) return true;
     static const Utf8Table utf8;
     for (std::size_t c = 0x80; c < 256; ++c) {

@@ -15,6 +15,7 @@
 #include "engine/phonetics.h"
 #include "engine/spell_base.h"
 #include "engine/suggestions_generator.h"
+#include "engine/util.h"
 #include "engine/word_distance.h"
 
 namespace lexium {
@@ -146,7 +147,7 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
       for (const char* c = cases.lowered; *c != '\0'; ++c)
         if (smalls[static_cast<unsigned char>(cases.Lower(*c))]) follows[static_cast<unsigned char>(*c)] = true;
       if (!small_already)
-        for (std::size_t c = 0; c < small.size(); ++c) follows[c] = follows[c] || small[c];
+        AddMarks(follows, small);
     }
     // A possessive's ending is taken off before its stem is looked up.
     if (EnglishPossessives) follows['\''] = follows[0x92] = follows['s'] = follows['S'] = true;

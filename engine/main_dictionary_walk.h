@@ -86,19 +86,6 @@ struct TColumnTrail {
   std::array<TDistanceColumn, TMainDictionary::kWalkBufferSize + 1> columns;
   std::size_t valid = 0;  // columns[0, valid] hold for the text at hand
 
-  // What the distance of text, whose first `shared` characters are those of the last text
-  // weighed, is surely no smaller than: each character still to come lowers the distance from
-  // the whole pattern by one at most, and each aligned swap still possible by one more.
-  // False when the columns do not serve.
-  bool Least(const TDistancePattern& pattern, std::string_view text, std::size_t shared, int& least) const {
-    if (shared == 0 || shared > valid || text.size() >= columns.size()) return false;
-    const TDistanceColumn& column = columns[shared];
-    const int most = static_cast<int>(std::min(text.size(), pattern.Pattern().size()));
-    const int swaps = column.next <= most ? (most - column.next) / 2 + 1 : 0;
-    least = column.score - static_cast<int>(text.size() - shared) - column.swaps - swaps;
-    return true;
-  }
-
   int DistanceTo(const TDistancePattern& pattern, std::string_view text) {
     if (!pattern.Stepwise() || text.size() >= columns.size()) {
       valid = 0;

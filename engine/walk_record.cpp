@@ -508,40 +508,58 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
   // the way share with each other (exactly so in the walk's order).
   std::size_t shares = 0;
   const std::size_t total = record.after.size();
+  // Read through locals: the calls and stores below leave them as they are.
+  const int* const verdict_of = verdicts.data();
+  const std::uint32_t* const code_of = record.code_of.data();
+  const std::uint32_t* const after = record.after.data();
+  const std::uint16_t* const shared_before = record.shared_before.data();
+  const std::uint16_t* const shared_past = record.shared_past.data();
   auto to_next = [&](std::size_t i) {
-    shares = std::min<std::size_t>(shares, record.shared_before[i + 1]);
+    shares = std::min<std::size_t>(shares, shared_before[i + 1]);
     return i + 1;
   };
-  for (std::size_t i = 0; i < total && !aids.ended;) {
-    const int a = verdicts[record.code_of[i]];
+  bool full = WalkList_->Count() > kWalkListLimit;  // the list changes only where this walk adds
+  const auto m = static_cast<int>(aids.word.Pattern().size());
+  // Only this loop ends the walk, by returning.
+  if (aids.ended) return;
+  for (std::size_t i = 0; i < total;) {
+    const int a = verdict_of[code_of[i]];
     if (a < 0) {
       if (a == kPruned) {
-        shares = std::min<std::size_t>(shares, record.shared_past[i]);
-        i = record.after[i];
+        shares = std::min<std::size_t>(shares, shared_past[i]);
+        i = after[i];
       } else {
         i = to_next(i);
       }
       continue;
     }
-    if (WalkList_->Count() > kWalkListLimit) {
+    if (full) {
       aids.ended = true;
       return;
     }
     const std::string_view text = record.Text(i);
     const std::size_t shared = std::min<std::size_t>(replay->text.valid, shares);
     // Most words with similar codes are still far from the word, and most of such a word is
-    // weighed already: what its last characters can take off may not bring it near enough.
-    // The trail stays that of the last word weighed.
-    int least = 0;
-    if (bounded && text.size() < 64 && a < 16 && replay->text.Least(aids.word, text, shared, least) &&
-        least > most(text.size(), a)) {
-      i = to_next(i);
-      continue;
+    // weighed already: each character still to come lowers its distance from the whole word by
+    // one at most, and each aligned swap still possible by one more. The trail stays that of
+    // the last word weighed.
+    if (bounded && text.size() < 64 && a < 16) {
+      const TDistanceColumn& column = replay->text.columns[shared];
+      const int n = static_cast<int>(text.size()), paired = std::min(n, m);
+      const int later = column.next <= paired ? ((paired - column.next) >> 1) + 1 : 0;
+      const int least = column.score - (n - static_cast<int>(shared)) - column.swaps - later;
+      if (least > most(text.size(), a)) {
+        i = to_next(i);
+        continue;
+      }
     }
     replay->text.valid = shared;
     const int b = replay->text.DistanceTo(aids.word, text);
     shares = text.size();
-    if (!FarMatch(b, static_cast<int>(text.size()), a, l)) AddMatch(text, b);
+    if (!FarMatch(b, static_cast<int>(text.size()), a, l)) {
+      AddMatch(text, b);
+      full = WalkList_->Count() > kWalkListLimit;
+    }
     i = to_next(i);
   }
 }

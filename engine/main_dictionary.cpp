@@ -406,7 +406,7 @@ bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::string_view Re
   };
   // An engine character follows where its first byte in the file does.
   auto answer = [&] {
-    for (std::size_t c = 0; c < 0x80; ++c) Follows[c] = Follows[c] || next[c];
+    AddMarks(Follows, next, 0x80);
     if (!high) return true;
     static const Utf8Table utf8;
     for (std::size_t c = 0x80; c < 256; ++c) {
@@ -485,12 +485,17 @@ bool TMainDictionary::MarkFirstLetters(std::string_view Rest, bool Possessives, 
   // A capital first letter is looked up in small letters too (the allowed cases), and a
   // possessive's stem on its own.
   const TCaseTable& cases = CaseTable();
+  // A small letter is asked for itself and for its capital: each first byte is read once.
+  std::array<std::int8_t, 256> known;
+  known.fill(-1);
+  auto marks = [&](std::uint8_t first) {
+    std::int8_t& k = known[first];
+    if (k < 0) k = word(first, Rest) || (possessive && word(first, Rest.substr(0, r - 2))) ? 1 : 0;
+    return k != 0;
+  };
   for (std::size_t c = 0; c < 0x80; ++c) {
     const auto b = static_cast<std::uint8_t>(c);
     const auto small = static_cast<std::uint8_t>(cases.Lower(static_cast<char>(b)));
-    auto marks = [&](std::uint8_t first) {
-      return word(first, Rest) || (possessive && word(first, Rest.substr(0, r - 2)));
-    };
     Follows[c] = Follows[c] || marks(b) || (small != b && marks(small));
   }
   // Characters beyond ASCII begin with other bytes in some files: they are tried.

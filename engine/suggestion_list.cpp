@@ -15,6 +15,7 @@
 #include "engine/phonetics.h"
 #include "engine/spell_base.h"
 #include "engine/suggestions_generator.h"
+#include "engine/util.h"
 #include "engine/word_distance.h"
 
 namespace lexium {
@@ -29,11 +30,31 @@ struct Entry {
 
 // The fixed exchange sort: the order it leaves among equal values is part of the behaviour
 // (values 2, 2, 1 end as the third, the second, the first).
+// The scan runs over the ranks alone and the texts are moved once, to where it put them.
 void ExchangeSort(std::vector<Entry>& entries) {
   const std::size_t n = entries.size();
-  for (std::size_t j = 0; j + 1 < n; ++j)
+  std::vector<std::int32_t> ranks(n);
+  std::vector<std::uint32_t> from(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    ranks[i] = entries[i].rank;
+    from[i] = static_cast<std::uint32_t>(i);
+  }
+  bool moved = false;
+  for (std::size_t j = 0; j + 1 < n; ++j) {
+    std::int32_t least = ranks[j];
     for (std::size_t k = j + 1; k < n; ++k)
-      if (entries[k].rank < entries[j].rank) std::swap(entries[j], entries[k]);
+      if (ranks[k] < least) {
+        std::swap(least, ranks[k]);
+        std::swap(from[j], from[k]);
+        moved = true;
+      }
+    ranks[j] = least;
+  }
+  if (!moved) return;
+  std::vector<Entry> sorted;
+  sorted.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) sorted.push_back(std::move(entries[from[i]]));
+  entries.swap(sorted);
 }
 
 // Drops the entries from index `from` on that `keep` rejects, in place. Should `keep` fail,
@@ -84,9 +105,10 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
   auto hand_over = [&] {
     if (ranked) {
       work.Clear();
-      for (const Entry& e : entries) work.AddObject(e.text, e.rank);
+      for (Entry& e : entries) work.AddObjectMoved(std::move(e.text), e.rank);
+      entries.clear();
     }
-    List.Assign(work);
+    List.Assign(std::move(work));
   };
   // Near misses with a letter no dictionary holds are not even built, where the generator
   // and the look-ups are the component's own and so would only answer "no word".
@@ -125,7 +147,7 @@ void TLexiumSpellBase::BuildSuggestionList(const AnsiString& Word, int Max, TStr
       for (const char* c = cases.lowered; *c != '\0'; ++c)
         if (smalls[static_cast<unsigned char>(cases.Lower(*c))]) follows[static_cast<unsigned char>(*c)] = true;
       if (!small_already)
-        for (std::size_t c = 0; c < small.size(); ++c) follows[c] = follows[c] || small[c];
+        AddMarks(follows, small);
     }
     // A possessive's ending is taken off before its stem is looked up.
     if (EnglishPossessives) follows['\''] = follows[0x92] = follows['s'] = follows['S'] = true;

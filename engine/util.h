@@ -4,6 +4,8 @@
 // system is reached through platform/system_services.h and platform/file_services.h.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -38,6 +40,17 @@ inline bool HasHighByte(std::string_view text) {
   }
   std::memcpy(&chunk, p + n - 8, 8);  // the last eight, overlapping the ones read
   return (chunk & kHigh) != 0;
+}
+
+// Marks the bytes below count (a multiple of eight) that from marks, eight at a time.
+inline void AddMarks(std::array<bool, 256>& into, const std::array<bool, 256>& from, std::size_t count = 256) {
+  for (std::size_t i = 0; i < count; i += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, into.data() + i, 8);
+    std::memcpy(&b, from.data() + i, 8);
+    a |= b;
+    std::memcpy(into.data() + i, &a, 8);
+  }
 }
 
 // The first occurrence of token in text replaced by value; the value is not searched again.

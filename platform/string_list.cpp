@@ -1,6 +1,7 @@
 #include "platform/string_list.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/file_services.h"
 
@@ -43,6 +44,14 @@ int TStringList::AddObject(std::string_view s, std::intptr_t value) {
   items_.insert(items_.begin() + index, Item{AnsiString(s), value});
   Changed();
   return index;
+}
+
+int TStringList::AddObjectMoved(AnsiString&& s, std::intptr_t value) {
+  if (sorted_) return AddObject(s, value);
+  Changing();
+  items_.push_back(Item{std::move(s), value});
+  Changed();
+  return Count() - 1;
 }
 
 void TStringList::InsertObject(int index, std::string_view s, std::intptr_t value) {
@@ -97,6 +106,19 @@ void TStringList::Assign(const TStringList& source) {
       items_.push_back(item);
     }
   }
+  EndUpdate();
+}
+
+void TStringList::Assign(TStringList&& source) {
+  if (&source == this) return;
+  if (sorted_) {
+    Assign(static_cast<const TStringList&>(source));
+    source.items_.clear();
+    return;
+  }
+  BeginUpdate();
+  items_ = std::move(source.items_);
+  source.items_.clear();
   EndUpdate();
 }
 

@@ -47,6 +47,8 @@ class TStringList : public TObject {
 
   int Add(std::string_view s) { return AddObject(s, 0); }
   int AddObject(std::string_view s, std::intptr_t value);
+  // As AddObject, taking the text over.
+  int AddObjectMoved(AnsiString&& s, std::intptr_t value);
   void Insert(int index, std::string_view s) { InsertObject(index, s, 0); }
   void InsertObject(int index, std::string_view s, std::intptr_t value);
   void Delete(int index);
@@ -54,6 +56,8 @@ class TStringList : public TObject {
   void Exchange(int a, int b);
   void Move(int from, int to);
   void Assign(const TStringList& source);
+  // As Assign, taking the entries over: source is left empty.
+  void Assign(TStringList&& source);
   void AddStrings(const TStringList& source);
 
   // Case-ignoring (unless CaseSensitive) look-up; -1 when absent.

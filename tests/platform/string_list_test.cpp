@@ -1,5 +1,7 @@
 #include "platform/string_list.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "platform/fake_file_services.h"
@@ -82,6 +84,28 @@ TEST(StringList, ChangeEventsFoldIntoOneUpdate) {
   EXPECT_EQ(changing, 2);
   list.EndUpdate();  // an unmatched end is harmless
   EXPECT_EQ(changes, 2);
+}
+
+// Entries taken over from another list end as a copy would leave them: a sorted list still
+// sorts them and keeps its duplicates rule, and the change is told once.
+TEST(StringList, TakingEntriesOverMatchesCopying) {
+  for (const bool sorted : {false, true}) {
+    TStringList source;
+    for (const char* s : {"b", "A", "a"}) source.AddObjectMoved(AnsiString(s), s[0]);
+    TStringList copied, taken;
+    copied.SetSorted(sorted);
+    taken.SetSorted(sorted);
+    taken.Add("old");
+    int changes = 0;
+    taken.OnChange = [&](TObject*) { ++changes; };
+    copied.Assign(source);
+    taken.Assign(std::move(source));
+    EXPECT_EQ(taken.Text(), copied.Text()) << sorted;
+    EXPECT_EQ(taken.Text(), sorted ? "A\r\nb\r\n" : "b\r\nA\r\na\r\n");
+    EXPECT_EQ(taken.Objects(0), copied.Objects(0));
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(source.Empty());
+  }
 }
 
 TEST(StringList, IndexOutOfBoundsThrows) {

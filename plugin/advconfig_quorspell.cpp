@@ -29,11 +29,12 @@ AnsiString JoinWordList(const TStringList& list) {
 // moment, else it pastes the word.
 void ResearchOrPaste(const TCheckBox& box, const AnsiString& restart, const AnsiString& word,
                      AnsiString& launch, int& entry_type) {
+  // Into launch's own room: it is asked for item after item.
   if (box.Checked) {
-    launch = restart + " " + word;
+    launch.assign(restart).append(" ").append(word);
     entry_type = 0;
   } else {
-    launch = "paste " + word;
+    launch.assign("paste ").append(word);
     entry_type = 6;
   }
 }

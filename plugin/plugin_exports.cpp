@@ -176,13 +176,23 @@ QS_EXPORT int _PluginFunc_Request_ItemResultByIndex(int index, char* launch, cha
     int unused_type = 6;
     int& type = entry_type ? *entry_type : unused_type;
     type = 6;
-    AnsiString l, c, g;
-    if (AdvConfigForm) AdvConfigForm->GetResultItem(index, c, l, g, type);
+    // The launcher asks for every item of every search, one at a time, from its one thread:
+    // the texts keep their room from item to item.
+    static AnsiString l, c, g, icon;
+    if (AdvConfigForm) {
+      AdvConfigForm->GetResultItem(index, c, l, g, type);
+    } else {
+      l.clear();
+      c.clear();
+      g.clear();
+    }
     if (max_length > 0) {
       CopyBounded(launch, l, max_length);
       CopyBounded(caption, c, max_length);
       CopyBounded(group, g, max_length);
-      CopyBounded(icon_file, g.empty() ? AnsiString() : IconDir + g + ".ico", max_length);
+      icon.clear();
+      if (!g.empty()) icon.append(IconDir).append(g).append(".ico");
+      CopyBounded(icon_file, icon, max_length);
     }
     if (index_out) *index_out = index;
     return 1;

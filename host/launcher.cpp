@@ -128,6 +128,8 @@ int Launcher::OnNotify(int count, int state) {
 
 int Launcher::Search(const std::string& text) {
   const PluginExports& e = exports();
+  // The last search's items lend their texts' room to this one's.
+  std::swap(items_, spare_items_);
   items_.clear();
   if (!keep_records) {
     commands.clear();
@@ -146,6 +148,10 @@ int Launcher::Search(const std::string& text) {
   for (int i = 0; i < count; ++i) {
     for (auto* buffer : {&launch, &caption, &group, &icon}) buffer->front() = '\0';
     ResultItem item;
+    if (static_cast<std::size_t>(i) < spare_items_.size()) {
+      item = std::move(spare_items_[static_cast<std::size_t>(i)]);
+      item.index = item.zero = item.score = item.entry_type = -1;
+    }
     e.Request_ItemResultByIndex(i, launch.data(), caption.data(), group.data(), icon.data(),
                                 &item.index, item_text_length, &item.zero, &item.score,
                                 &item.entry_type);

@@ -91,6 +91,7 @@ class Launcher {
  private:
   PluginLibrary library_;
   std::vector<ResultItem> items_;
+  std::vector<ResultItem> spare_items_;  // the items before the last search, their room kept
   std::string error_;
   int last_answer_ = 0;
 };

@@ -160,10 +160,10 @@ class TMainDictionary : public platform::TObject {
   };
   std::unique_ptr<TReplay, TReplayReturn> StartReplay();
   void ReplayWalk(TWalkRecord& record);
-  // Every distinct code of the record against the word's code, into the replay's verdicts;
-  // the record keeps the verdicts of the last codes weighed.
-  void WeighDistinctCodes(TWalkRecord& record, TReplay& replay) const;
-  void WeighCodesAnew(const TWalkRecord& record, TReplay& replay) const;
+  // Every distinct code of the record against the word's code: the verdicts, which the record
+  // keeps for the last codes weighed (valid until its next weighing).
+  const std::vector<int>& WeighDistinctCodes(TWalkRecord& record, TReplay& replay) const;
+  void WeighCodesAnew(const TWalkRecord& record, TReplay& replay, std::vector<int>& verdicts) const;
   struct TWalkAids;
   struct TWalkState;
   void EnumerateWords(const Node& node, std::size_t position, const TWalkState& above);

@@ -288,9 +288,9 @@ struct TMainDictionary::TWalkRecord {
   }
 };
 
-// A replay's trail of the word's columns, the columns of the code at hand down the trie of
-// codes, and its verdicts on the record's distinct codes; one is kept by the dictionary
-// between walks.
+// A replay's trail of the word's columns and the columns of the code at hand down the trie of
+// codes (the verdicts on the record's distinct codes are kept by the record); one is kept by
+// the dictionary between walks.
 struct TMainDictionary::TReplay {
   walk_detail::TColumnTrail text;
   // MostDistance(n, a, the word's code length) by n below 64 and a below 16, for this walk,
@@ -307,7 +307,6 @@ struct TMainDictionary::TReplay {
   std::array<TCodeColumn, distance_detail::kMaxCompared + 1> code;
   // The code's characters, not as bytes: a byte stored may be anything to the compiler.
   std::array<std::uint16_t, distance_detail::kMaxCompared + 1> code_path;
-  std::vector<int> verdicts;
   std::string path;  // the code at hand, where codes are weighed whole
 };
 

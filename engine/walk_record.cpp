@@ -480,26 +480,26 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
   indexed = true;
 }
 
-void TMainDictionary::WeighDistinctCodes(TWalkRecord& record, TReplay& replay) const {
-  // The verdicts follow from the record and the word's code alone.
+const std::vector<int>& TMainDictionary::WeighDistinctCodes(TWalkRecord& record, TReplay& replay) const {
+  // The verdicts follow from the record and the word's code alone; they are made in place.
   auto& recent = record.recent;
   for (auto kept = recent.begin(); kept != recent.end(); ++kept)
     if (kept->held && kept->code == WalkCode_) {
       std::rotate(recent.begin(), kept, kept + 1);
-      replay.verdicts = recent.front().verdicts;
-      return;
+      return recent.front().verdicts;
     }
-  WeighCodesAnew(record, replay);
   std::rotate(recent.begin(), recent.end() - 1, recent.end());  // the oldest makes room
-  recent.front().held = true;
-  recent.front().code = WalkCode_;
-  recent.front().verdicts = replay.verdicts;
+  TWalkRecord::TVerdicts& made = recent.front();
+  made.held = false;  // until they are all given
+  WeighCodesAnew(record, replay, made.verdicts);
+  made.held = true;
+  made.code = WalkCode_;
+  return made.verdicts;
 }
 
-void TMainDictionary::WeighCodesAnew(const TWalkRecord& record, TReplay& replay) const {
+void TMainDictionary::WeighCodesAnew(const TWalkRecord& record, TReplay& replay, std::vector<int>& verdicts) const {
   const TDistancePattern& pattern = WalkAids_->code;
   const int l = WalkCodeLength_;
-  std::vector<int>& verdicts = replay.verdicts;
   verdicts.resize(record.distinct_codes);  // each one is given below
   auto verdict = [&](std::string_view code, int a) {
     return SimilarCode(code, WalkCode_, a) ? a : static_cast<int>(code.size()) > l ? kPruned : kNotSimilar;
@@ -601,8 +601,7 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
   TWalkAids& aids = *WalkAids_;
   auto replay = StartReplay();
   const int l = WalkCodeLength_;
-  WeighDistinctCodes(record, *replay);
-  const std::vector<int>& verdicts = replay->verdicts;
+  const std::vector<int>& verdicts = WeighDistinctCodes(record, *replay);
   const bool bounded = aids.word.Stepwise();
   if (bounded)
     for (auto& row : replay->most) row.fill(TReplay::kUnknown);

@@ -483,9 +483,8 @@ bool TMainDictionary::MarkFirstLetters(std::string_view Rest, bool Possessives, 
            EndsWordAfter(child, 0, rest.substr(1));
   };
   // A capital first letter is looked up in small letters too (the allowed cases), and a
-  // possessive's stem on its own.
+  // possessive's stem on its own; each first byte is read once.
   const TCaseTable& cases = CaseTable();
-  // A small letter is asked for itself and for its capital: each first byte is read once.
   std::array<std::int8_t, 256> known;
   known.fill(-1);
   auto marks = [&](std::uint8_t first) {

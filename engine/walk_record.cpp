@@ -626,7 +626,7 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
     return i + 1;
   };
   bool full = WalkList_->Count() > kWalkListLimit;  // the list changes only where this walk adds
-  const auto m = static_cast<int>(aids.word.Pattern().size());
+  const auto word_length = static_cast<int>(aids.word.Pattern().size());
   // Only this loop ends the walk, by returning.
   if (aids.ended) return;
   for (std::size_t i = 0; i < total;) {
@@ -652,7 +652,7 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
     // the last word weighed.
     if (bounded && text.size() < 64 && a < 16) {
       const TDistanceColumn& column = replay->text.columns[shared];
-      const int n = static_cast<int>(text.size()), paired = std::min(n, m);
+      const int n = static_cast<int>(text.size()), paired = std::min(n, word_length);
       const int later = column.next <= paired ? ((paired - column.next) >> 1) + 1 : 0;
       const int least = column.score - (n - static_cast<int>(shared)) - column.swaps - later;
       if (least > most(text.size(), a)) {

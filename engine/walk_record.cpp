@@ -588,7 +588,19 @@ void TMainDictionary::TWalkRecord::IndexTexts() {
   const std::size_t total = after.size();
   shared_before.assign(total + 1, 0);
   shared_past.assign(total, 0);
-  for (std::size_t i = 1; i < total; ++i) shared_before[i] = SharedLengthPadded(Text(i - 1), Text(i));
+  // The counts are counted from the one before, past what they share.
+  counts.resize(total);
+  TKindCounts running;
+  for (std::size_t i = 0; i < total; ++i) {
+    const std::string_view text = Text(i);
+    if (i > 0) {
+      const std::string_view before = Text(i - 1);
+      shared_before[i] = SharedLengthPadded(before, text);
+      running.Remove(before.substr(shared_before[i]));
+    }
+    running.Add(text.substr(shared_before[i]));
+    counts[i] = TPackedCounts(running);
+  }
   for (std::size_t i = 0; i < total; ++i)
     if (after[i] < total) shared_past[i] = SharedLengthPadded(Text(i), Text(after[i]));
 }
@@ -603,8 +615,12 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
   const int l = WalkCodeLength_;
   const std::vector<int>& verdicts = WeighDistinctCodes(record, *replay);
   const bool bounded = aids.word.Stepwise();
-  if (bounded)
+  if (bounded) {
     for (auto& row : replay->most) row.fill(TReplay::kUnknown);
+    replay->word_counts = {};
+    replay->word_counts.Add(aids.word.Pattern());
+    replay->word_total = replay->word_counts.Capped();
+  }
   auto most = [&replay, l](std::size_t n, int a) {
     std::int8_t& m = replay->most[n][static_cast<std::size_t>(a)];
     if (m == TReplay::kUnknown) m = static_cast<std::int8_t>(MostDistance(static_cast<int>(n), a, l));
@@ -655,7 +671,16 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
       const int n = static_cast<int>(text.size()), paired = std::min(n, word_length);
       const int later = column.next <= paired ? ((paired - column.next) >> 1) + 1 : 0;
       const int least = column.score - (n - static_cast<int>(shared)) - column.swaps - later;
-      if (least > most(text.size(), a)) {
+      const int bound = most(text.size(), a);
+      if (least > bound) {
+        i = to_next(i);
+        continue;
+      }
+      // Else closer bounds, dearer: what either has more of than the other, less the swaps
+      // the word may have and then those it really has.
+      const int apart = record.counts[i].Apart(replay->word_counts, replay->word_total, text.size()) - column.swaps;
+      if (apart - later > bound ||
+          (apart > bound && apart + column.swaps - aids.word.SwapsThrough(column, text) > bound)) {
         i = to_next(i);
         continue;
       }

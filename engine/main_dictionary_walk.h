@@ -312,7 +312,7 @@ struct TMainDictionary::TReplay {
   std::array<TCodeColumn, distance_detail::kMaxCompared + 1> code;
   // The code's characters, not as bytes: a byte stored may be anything to the compiler.
   std::array<std::uint16_t, distance_detail::kMaxCompared + 1> code_path;
-  std::array<char, distance_detail::kMaxCompared + 1> code_target;  // the word's code, zeros past it
+  std::array<std::uint32_t, distance_detail::kMaxCompared + 1> code_swaps;  // see WeighCodesAnew
   std::string path;  // the code at hand, where codes are weighed whole
   // The entries of a replay with similar codes, and what each shares with the one before.
   struct TSimilar {

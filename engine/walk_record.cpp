@@ -526,10 +526,15 @@ void TMainDictionary::WeighCodesAnew(const TWalkRecord& record, TReplay& replay,
   const TWalkRecord::TCodeStep* const first = steps.data();
   const TWalkRecord::TCodeStep* const end = first + steps.size();
   const std::uint32_t codes_past = record.stepped_codes;
-  // The word's code, with zeros past its end: read at any depth.
-  char* const target = replay.code_target.data();
-  std::fill(replay.code_target.begin(), replay.code_target.end(), '\0');
-  std::copy(WalkCode_.begin(), WalkCode_.end(), target);
+  // The two characters before a step and at it that pair with the word's code's, swapped,
+  // by the step's depth: none past the word's code, nor where its two are alike.
+  std::uint32_t* const swaps_at = replay.code_swaps.data();
+  constexpr std::uint32_t kNoSwap = 0x10000;  // no two bytes read as it
+  std::fill(replay.code_swaps.begin(), replay.code_swaps.begin() + static_cast<std::ptrdiff_t>(record.deepest) + 1, kNoSwap);
+  for (int depth = 2; depth <= l; ++depth) {
+    const auto before = static_cast<unsigned char>(WalkCode_[depth - 1]), at = static_cast<unsigned char>(WalkCode_[depth - 2]);
+    if (before != at) swaps_at[depth] = std::uint32_t{before} << 8 | at;
+  }
   // A code is similar when its distance less its swaps is at most this. Below a code at
   // least as long as the word's, the swaps are all counted and every code is longer than the
   // word's: when the column's least value less those swaps is beyond this, they are all pruned.
@@ -543,8 +548,7 @@ void TMainDictionary::WeighCodesAnew(const TWalkRecord& record, TReplay& replay,
     // depth - 1 and depth - 2, swapped; at depth 1 the characters read are none of these.
     const std::size_t back = depth - 2 + (depth < 2);
     const bool paired = depth == column.next;
-    const bool swapped = paired & (c == target[back]) & (static_cast<char>(path[back]) == target[depth - 1]) &
-                         (c != static_cast<char>(path[back]));
+    const bool swapped = paired & ((std::uint32_t{path[back]} << 8 | static_cast<unsigned char>(c)) == swaps_at[depth]);
     pattern.StepScore(c, column.plus, column.minus, column.score);
     column.swaps = static_cast<std::uint16_t>(column.swaps + swapped);
     const std::size_t next = depth + 1 + swapped;

@@ -145,6 +145,15 @@ bool TMainDictionary::RecordWalk(TWalkRecord& record, const Node& start, std::si
   record.recorded = true;
   record.texts.append(TWalkRecord::kPadding, '\0');
   record.codes.append(TWalkRecord::kPadding, '\0');
+  // Made from another record's texts, the entries share with each other what that record's do.
+  if (sibling != nullptr && sibling->indexed && sibling->shared_before.size() == record.after.size() + 1 &&
+      sibling->shared_past.size() == record.after.size()) {
+    record.shared_before = sibling->shared_before;
+    record.shared_past = sibling->shared_past;
+  } else {
+    record.IndexTexts();
+  }
+  record.IndexCodes();
   ReplayWalk(record);
   return true;
 }

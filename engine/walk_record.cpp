@@ -266,7 +266,7 @@ void TMainDictionary::RecordWords(const Node& start, std::size_t position, TCode
   }
 }
 
-bool TMainDictionary::RecordEntry(std::size_t position, const TCodeProgress& code, bool stepwise,
+[[gnu::always_inline]] inline bool TMainDictionary::RecordEntry(std::size_t position, const TCodeProgress& code, bool stepwise,
                                   TRecording& recording) {
   TWalkRecord& record = recording.record;
   const std::size_t entry = record.after.size();

@@ -243,7 +243,11 @@ struct TMainDictionary::TWalkRecord {
   bool indexed = false;
   // What entry i shares with entry i - 1 (0 at both ends), and with entry after[i].
   std::vector<std::uint16_t> shared_before, shared_past;
+  std::vector<TPackedCounts> counts;  // entry i's characters by kind, if it is under 64
   void IndexTexts();
+  // What IndexTexts makes, taken from a record of the same texts and order (false, with
+  // nothing taken, where that one has not made it): a field IndexTexts gains goes here too.
+  bool TakeTextIndex(const TWalkRecord& from);
   std::vector<TCodeStep> code_steps;
   std::uint32_t stepped_codes = 0;     // the codes ending at a step: numbers 0 to this - 1
   std::size_t deepest = 0;             // the longest code's length
@@ -270,11 +274,13 @@ struct TMainDictionary::TWalkRecord {
     for (auto* v : {&text_end, &code_end, &after, &code_of}) std::vector<std::uint32_t>().swap(*v);
     std::vector<TCodeStep>().swap(code_steps);
     for (auto* v : {&shared_before, &shared_past}) std::vector<std::uint16_t>().swap(*v);
+    std::vector<TPackedCounts>().swap(counts);
     std::vector<TWholeEntry>().swap(whole);
     recent = {};
   }
   std::size_t Bytes() const {
-    std::size_t bytes = texts.size() + codes.size() + 20 * after.size() + sizeof(TCodeStep) * code_steps.size() +
+    std::size_t bytes = texts.size() + codes.size() + 20 * after.size() + sizeof(TPackedCounts) * counts.size() +
+                        sizeof(TCodeStep) * code_steps.size() +
                         sizeof(TWholeEntry) * whole.size() + prefix.size();
     for (const TVerdicts& kept : recent) bytes += sizeof(int) * kept.verdicts.size();
     return bytes;
@@ -293,6 +299,8 @@ struct TMainDictionary::TWalkRecord {
 // the dictionary between walks.
 struct TMainDictionary::TReplay {
   walk_detail::TColumnTrail text;
+  TKindCounts word_counts;  // the word's, 15 at most
+  int word_total = 0;       // their sum
   // MostDistance(n, a, the word's code length) by n below 64 and a below 16, for this walk,
   // once asked; kUnknown before.
   static constexpr std::int8_t kUnknown = -2;
@@ -307,7 +315,14 @@ struct TMainDictionary::TReplay {
   std::array<TCodeColumn, distance_detail::kMaxCompared + 1> code;
   // The code's characters, not as bytes: a byte stored may be anything to the compiler.
   std::array<std::uint16_t, distance_detail::kMaxCompared + 1> code_path;
+  std::array<char, distance_detail::kMaxCompared + 1> code_target;  // the word's code, zeros past it
   std::string path;  // the code at hand, where codes are weighed whole
+  // The entries of a replay with similar codes, and what each shares with the one before.
+  struct TSimilar {
+    std::uint32_t entry;
+    std::uint16_t shares;
+  };
+  std::vector<TSimilar> similar;
 };
 
 }  // namespace lexium

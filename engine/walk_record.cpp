@@ -145,14 +145,8 @@ bool TMainDictionary::RecordWalk(TWalkRecord& record, const Node& start, std::si
   record.recorded = true;
   record.texts.append(TWalkRecord::kPadding, '\0');
   record.codes.append(TWalkRecord::kPadding, '\0');
-  // Made from another record's texts, the entries share with each other what that record's do.
-  if (sibling != nullptr && sibling->indexed && sibling->shared_before.size() == record.after.size() + 1 &&
-      sibling->shared_past.size() == record.after.size()) {
-    record.shared_before = sibling->shared_before;
-    record.shared_past = sibling->shared_past;
-  } else {
-    record.IndexTexts();
-  }
+  // Made from another record's texts, its texts' index is that record's.
+  if (sibling == nullptr || !record.TakeTextIndex(*sibling)) record.IndexTexts();
   record.IndexCodes();
   ReplayWalk(record);
   return true;
@@ -548,68 +542,55 @@ void TMainDictionary::WeighCodesAnew(const TWalkRecord& record, TReplay& replay,
     }
     return;
   }
-  // In depth-first order a step's column is made from the one above it: the step before,
-  // or, after a subtree, the one kept for its depth where the trie forks. All is read
-  // through locals.
+  // In depth-first order a step's column is made from its parent's, the column last kept for
+  // the depth above: every step keeps its own, whatever follows, so that no branch asks what
+  // follows (the shape of the trie is more than a predictor guesses). All is read through locals.
   TReplay::TCodeColumn* const kept = replay.code.data();
   std::uint16_t* const path = replay.code_path.data();
   int* const verdict_of = verdicts.data();
   const TWalkRecord::TCodeStep* const first = steps.data();
   const TWalkRecord::TCodeStep* const end = first + steps.size();
   const std::uint32_t codes_past = record.stepped_codes;
-  const char* const target = WalkCode_.data();
+  // The word's code, with zeros past its end: read at any depth.
+  char* const target = replay.code_target.data();
+  std::fill(replay.code_target.begin(), replay.code_target.end(), '\0');
+  std::copy(WalkCode_.begin(), WalkCode_.end(), target);
   // A code is similar when its distance less its swaps is at most this. Below a code at
   // least as long as the word's, the swaps are all counted and every code is longer than the
   // word's: when the column's least value less those swaps is beyond this, they are all pruned.
   const int far = l - 2;
-  TReplay::TCodeColumn column{~std::uint64_t{0}, 0, l, 0, 2};
-  kept[0] = column;
-  std::size_t at = 1;  // column is the one of depth at - 1
+  kept[0] = {~std::uint64_t{0}, 0, l, 0, 2};
   for (const TWalkRecord::TCodeStep* step = first; step != end;) {
     const std::size_t depth = step->depth;
-    if (depth != at) {
-      column = kept[depth - 1];
-      at = depth;
-    }
+    TReplay::TCodeColumn column = kept[depth - 1];
     const char c = step->character;
     // Position depth pairs the code's last two characters with the word's code's two at
-    // depth - 1 and depth - 2, swapped.
+    // depth - 1 and depth - 2, swapped; at depth 1 the characters read are none of these.
+    const std::size_t back = depth - 2 + (depth < 2);
     const bool paired = depth == column.next;
-    const bool swapped = paired && c == target[depth - 2] && static_cast<char>(path[depth - 2]) == target[depth - 1] &&
-                         c != static_cast<char>(path[depth - 2]);
-    if (step->leaf) {
-      // Only its verdict is wanted: the column above stays for the steps beside it.
-      const int beyond = pattern.ScoreAfter(c, column.plus, column.minus, column.score) - column.swaps - swapped;
-      verdict_of[step->code] = beyond <= far ? (beyond > 0 ? beyond : 0)
-                               : static_cast<int>(depth) > l ? kPruned : kNotSimilar;
-      ++step;
-      continue;
-    }
+    const bool swapped = paired & (c == target[back]) & (static_cast<char>(path[back]) == target[depth - 1]) &
+                         (c != static_cast<char>(path[back]));
     pattern.StepScore(c, column.plus, column.minus, column.score);
-    if (paired) {
-      column.swaps = static_cast<std::uint16_t>(column.swaps + swapped);
-      const std::size_t next = depth + (swapped ? 2 : 1);
-      column.next = static_cast<std::uint16_t>(static_cast<int>(next) <= l ? next : 0);
-    }
+    column.swaps = static_cast<std::uint16_t>(column.swaps + swapped);
+    const std::size_t next = depth + 1 + swapped;
+    const std::uint16_t paired_next = static_cast<std::uint16_t>(static_cast<int>(next) <= l ? next : 0);
+    column.next = paired ? paired_next : column.next;
     path[depth - 1] = static_cast<unsigned char>(c);
-    if (step->forks) kept[depth] = column;
-    at = depth + 1;
+    kept[depth] = column;
     // A step without a code writes the verdict of the first code below it, which that
     // code's own step, coming later, writes again (or a prune that passes over it).
-    const int score = column.score;
-    const int beyond = score - column.swaps;
-    if (beyond <= far) {
-      verdict_of[step->code] = beyond > 0 ? beyond : 0;
-    } else {
-      verdict_of[step->code] = static_cast<int>(depth) > l ? kPruned : kNotSimilar;
-      if (static_cast<int>(depth) >= l &&
-          pattern.LeastAbove(column.plus, column.minus, static_cast<int>(depth), score, far + column.swaps)) {
-        const TWalkRecord::TCodeStep* const past = first + step->past;
-        std::fill(verdict_of + step->code + step->coded, verdict_of + (past != end ? past->code : codes_past),
-                  kPruned);
-        step = past;
-        continue;
-      }
+    const int beyond = column.score - column.swaps;
+    const int far_verdict = static_cast<int>(depth) > l ? kPruned : kNotSimilar;
+    // Taken by a mask: whether a code is near is a coin toss for a branch.
+    const int similar = beyond & ~(beyond >> 31);  // beyond, or 0 below it
+    verdict_of[step->code] = far_verdict ^ ((far_verdict ^ similar) & -static_cast<int>(beyond <= far));
+    // Only a code beyond far can be pruned: LeastAbove asks that first.
+    if ((static_cast<int>(depth) >= l) & !step->leaf &&
+        pattern.LeastAbove(column.plus, column.minus, static_cast<int>(depth), column.score, far + column.swaps)) {
+      const TWalkRecord::TCodeStep* const past = first + step->past;
+      std::fill(verdict_of + step->code + step->coded, verdict_of + (past != end ? past->code : codes_past), kPruned);
+      step = past;
+      continue;
     }
     ++step;
   }
@@ -619,9 +600,32 @@ void TMainDictionary::TWalkRecord::IndexTexts() {
   const std::size_t total = after.size();
   shared_before.assign(total + 1, 0);
   shared_past.assign(total, 0);
-  for (std::size_t i = 1; i < total; ++i) shared_before[i] = SharedLengthPadded(Text(i - 1), Text(i));
+  // The counts are counted from the one before, past what they share.
+  counts.resize(total);
+  TKindCounts running;
+  for (std::size_t i = 0; i < total; ++i) {
+    const std::string_view text = Text(i);
+    if (i > 0) {
+      const std::string_view before = Text(i - 1);
+      shared_before[i] = SharedLengthPadded(before, text);
+      running.Remove(before.substr(shared_before[i]));
+    }
+    running.Add(text.substr(shared_before[i]));
+    counts[i] = TPackedCounts(running);
+  }
   for (std::size_t i = 0; i < total; ++i)
     if (after[i] < total) shared_past[i] = SharedLengthPadded(Text(i), Text(after[i]));
+}
+
+bool TMainDictionary::TWalkRecord::TakeTextIndex(const TWalkRecord& from) {
+  const std::size_t total = after.size();
+  if (!from.indexed || from.after.size() != total || from.shared_before.size() != total + 1 ||
+      from.shared_past.size() != total || from.counts.size() != total)
+    return false;
+  shared_before = from.shared_before;
+  shared_past = from.shared_past;
+  counts = from.counts;
+  return true;
 }
 
 void TMainDictionary::ReplayWalk(TWalkRecord& record) {
@@ -634,8 +638,12 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
   const int l = WalkCodeLength_;
   const std::vector<int>& verdicts = WeighDistinctCodes(record, *replay);
   const bool bounded = aids.word.Stepwise();
-  if (bounded)
+  if (bounded) {
     for (auto& row : replay->most) row.fill(TReplay::kUnknown);
+    replay->word_counts = {};
+    replay->word_counts.Add(aids.word.Pattern());
+    replay->word_total = replay->word_counts.Capped();
+  }
   auto most = [&replay, l](std::size_t n, int a) {
     std::int8_t& m = replay->most[n][static_cast<std::size_t>(a)];
     if (m == TReplay::kUnknown) m = static_cast<std::int8_t>(MostDistance(static_cast<int>(n), a, l));
@@ -644,33 +652,44 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
   // The entries in the walk's order: below a word the walk prunes, nothing is weighed. What
   // the entry at hand shares with the last text weighed is the least of what the entries on
   // the way share with each other (exactly so in the walk's order).
-  std::size_t shares = 0;
   const std::size_t total = record.after.size();
   // Read through locals: the calls and stores below leave them as they are.
   const int* const verdict_of = verdicts.data();
   const std::uint32_t* const code_of = record.code_of.data();
-  const std::uint32_t* const after = record.after.data();
-  const std::uint16_t* const shared_before = record.shared_before.data();
-  const std::uint16_t* const shared_past = record.shared_past.data();
-  auto to_next = [&](std::size_t i) {
-    shares = std::min<std::size_t>(shares, shared_before[i + 1]);
-    return i + 1;
-  };
   bool full = WalkList_->Count() > kWalkListLimit;  // the list changes only where this walk adds
   const auto word_length = static_cast<int>(aids.word.Pattern().size());
-  // Only this loop ends the walk, by returning.
+  // Only the loop below ends the walk, by returning.
   if (aids.ended) return;
-  for (std::size_t i = 0; i < total;) {
-    const int a = verdict_of[code_of[i]];
-    if (a < 0) {
-      if (a == kPruned) {
-        shares = std::min<std::size_t>(shares, shared_past[i]);
-        i = after[i];
-      } else {
-        i = to_next(i);
-      }
-      continue;
+  // First the entries with similar codes, each with what it shares with the one before: in
+  // one pass over all entries without a branch on a verdict, which no predictor guesses, nor
+  // a jump, which would wait for its loads.
+  if (replay->similar.size() < total) replay->similar.resize(total);
+  TReplay::TSimilar* const similar = replay->similar.data();
+  std::size_t count = 0;
+  {
+    const std::uint32_t* const after = record.after.data();
+    const std::uint16_t* const shared_before = record.shared_before.data();
+    std::uint32_t run = 0;   // what the entry at hand shares with the last similar one
+    std::uint32_t skip = 0;  // the entries before this are below a pruned one
+    // The smaller and the larger by masks, as compilers make branches of them here.
+    auto lower = [](std::uint32_t x, std::uint32_t y) { return y ^ ((x ^ y) & (0u - static_cast<std::uint32_t>(x < y))); };
+    for (std::uint32_t i = 0; i < total; ++i) {
+      const int a = verdict_of[code_of[i]];
+      const std::uint32_t pruned = after[i] & (0u - static_cast<std::uint32_t>(a == kPruned));
+      skip ^= (skip ^ pruned) & (0u - static_cast<std::uint32_t>(skip < pruned));
+      const std::uint32_t is_similar = static_cast<std::uint32_t>(a >= 0) & static_cast<std::uint32_t>(i >= skip);
+      similar[count] = {i, static_cast<std::uint16_t>(run)};
+      count += is_similar;
+      const std::uint32_t step = shared_before[i + 1];
+      const std::uint32_t least = lower(run, step);
+      run = least ^ ((least ^ step) & (0u - is_similar));
     }
+  }
+  std::size_t shares = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t i = similar[k].entry;
+    shares = std::min<std::size_t>(shares, similar[k].shares);
+    const int a = verdict_of[code_of[i]];
     if (full) {
       aids.ended = true;
       return;
@@ -686,10 +705,14 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
       const int n = static_cast<int>(text.size()), paired = std::min(n, word_length);
       const int later = column.next <= paired ? ((paired - column.next) >> 1) + 1 : 0;
       const int least = column.score - (n - static_cast<int>(shared)) - column.swaps - later;
-      if (least > most(text.size(), a)) {
-        i = to_next(i);
+      const int bound = most(text.size(), a);
+      if (least > bound) continue;
+      // Else closer bounds, dearer: what either has more of than the other, less the swaps
+      // the word may have and then those it really has.
+      const int apart = record.counts[i].Apart(replay->word_counts, replay->word_total, text.size()) - column.swaps;
+      if (apart - later > bound ||
+          (apart > bound && apart + column.swaps - aids.word.SwapsThrough(column, text) > bound))
         continue;
-      }
     }
     replay->text.valid = shared;
     const int b = replay->text.DistanceTo(aids.word, text);
@@ -698,7 +721,6 @@ void TMainDictionary::ReplayWalk(TWalkRecord& record) {
       AddMatch(text, b);
       full = WalkList_->Count() > kWalkListLimit;
     }
-    i = to_next(i);
   }
 }
 

@@ -84,7 +84,9 @@ void TDistancePattern::Prepare(std::string_view Pattern) {
   pattern_.assign(Pattern);
   last_ = pattern_.empty() ? 0 : std::uint64_t{1} << ((pattern_.size() - 1) % 64);
   std::fill(std::begin(equal_), std::end(equal_), 0);
+  padded_.fill(0);
   if (pattern_.size() > kWordBits) return;
+  std::copy(pattern_.begin(), pattern_.end(), padded_.begin());
   MarkPattern(pattern_, equal_);
   for (int c = 'a'; c <= 'z'; ++c) equal_[c] = equal_[c - 'a' + 'A'];
 }

@@ -3,15 +3,23 @@
 // the suggestion list (spell_base.h) and the phonetic walk (main_dictionary.h).
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lexium {
 
 namespace distance_detail {
 
-inline unsigned char AsciiUpper(unsigned char c) {
+constexpr unsigned char AsciiUpper(unsigned char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
 }
 
@@ -71,6 +79,82 @@ int WordDistance(std::string_view A, std::string_view B);
 // The same answer from the whole table, row by row, whatever the lengths; WordDistance uses
 // it for two texts longer than 64 characters.
 int TableWordDistance(std::string_view A, std::string_view B);
+
+// A text's characters counted by kind, for a bound of WordDistance: an edit changes one
+// count by one, or two by one each, so the distance before swaps is at least what either
+// text has more of than the other, kind by kind. ASCII letters count without case, as the
+// distance compares them, each a kind of its own; other bytes share six kinds. A count
+// stops at 15, which keeps the bound.
+struct TKindCounts {
+  alignas(16) std::uint8_t count[32] = {};  // as counted, modulo 256
+
+  static constexpr std::array<std::uint8_t, 256> kKindOf = [] {
+    std::array<std::uint8_t, 256> kind{};
+    for (int c = 0; c < 256; ++c) {
+      const unsigned char u = distance_detail::AsciiUpper(static_cast<unsigned char>(c));
+      kind[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(u >= 'A' && u <= 'Z' ? u - 'A' : 26 + u % 6);
+    }
+    return kind;
+  }();
+  void Add(std::string_view text) {
+    for (const char c : text) ++count[kKindOf[static_cast<unsigned char>(c)]];
+  }
+  void Remove(std::string_view text) {
+    for (const char c : text) --count[kKindOf[static_cast<unsigned char>(c)]];
+  }
+  // Cuts each count short at 15, as a word's counts are compared; their sum.
+  int Capped() {
+    int total = 0;
+    for (std::uint8_t& c : count) {
+      c = c < 15 ? c : 15;
+      total += c;
+    }
+    return total;
+  }
+};
+
+// TKindCounts of a text of fewer than 256 characters, 15 at most: kind k in the low half
+// of byte k, kind k + 16 in the high half.
+struct TPackedCounts {
+  alignas(16) std::uint8_t packed[16] = {};
+
+  explicit TPackedCounts(const TKindCounts& counts = {}) {
+#if defined(__SSE2__)
+    const __m128i most = _mm_set1_epi8(15);
+    const __m128i c0 = _mm_min_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(counts.count)), most);
+    const __m128i c1 = _mm_min_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(counts.count + 16)), most);
+    _mm_store_si128(reinterpret_cast<__m128i*>(packed), _mm_or_si128(c0, _mm_slli_epi16(c1, 4)));
+#else
+    for (std::size_t k = 0; k < 16; ++k)
+      packed[k] = static_cast<std::uint8_t>(std::min<int>(counts.count[k], 15) |
+                                            std::min<int>(counts.count[k + 16], 15) << 4);
+#endif
+  }
+  // At most the larger of what this text, Size characters long, and Word (15 at most, Total
+  // in all) have more of than the other.
+  int Apart(const TKindCounts& Word, int Total, std::size_t Size) const {
+    int more = 0;  // what the text has more of
+#if defined(__SSE2__)
+    const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
+    const __m128i low = _mm_set1_epi8(0x0F);
+    const __m128i w0 = _mm_load_si128(reinterpret_cast<const __m128i*>(Word.count));
+    const __m128i w1 = _mm_load_si128(reinterpret_cast<const __m128i*>(Word.count + 16));
+    // Excesses of at most 15: the two halves' added bytewise fit a byte.
+    const __m128i over = _mm_add_epi8(_mm_subs_epu8(_mm_and_si128(v, low), w0),
+                                      _mm_subs_epu8(_mm_and_si128(_mm_srli_epi16(v, 4), low), w1));
+    const __m128i sums = _mm_sad_epu8(over, _mm_setzero_si128());
+    more = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+#else
+    for (std::size_t k = 0; k < 32; ++k) {
+      const int a = (packed[k % 16] >> (k < 16 ? 0 : 4)) & 15, w = Word.count[k];
+      more += a > w ? a - w : 0;
+    }
+#endif
+    // What the word has more of follows from the totals; counts cut short only lower it.
+    const int fewer = more - static_cast<int>(Size) + Total;
+    return more > fewer ? more : fewer;
+  }
+};
 
 // The Levenshtein part of WordDistance against a prepared pattern of 1 to 64 characters,
 // for a text read one character at a time: one column of the table, as bit vectors.
@@ -136,6 +220,10 @@ class TDistancePattern {
     }
     return false;
   }
+  // The swaps Step finds reading all of Text from Column, which has read Text's first
+  // characters. Text has eight readable bytes past its end. At least as many as
+  // WordDistance takes off, which stops at the distance.
+  int SwapsThrough(const TDistanceColumn& Column, std::string_view Text) const;
   // Columns[k], for k from From to Text's size, made from Columns[From], having read the
   // first k characters of Text: what Step gives, kept in registers along the way, but for
   // read and previous, which only Step needs (Text holds them).
@@ -153,6 +241,7 @@ class TDistancePattern {
 
  private:
   std::string pattern_;
+  std::array<char, 64 + 8> padded_{};  // a pattern read stepwise, with zeros past its end
   std::uint64_t last_ = 0;  // the bit of the pattern's last position
   std::uint64_t equal_[256] = {};  // of every byte, ASCII letters of either case alike
 };
@@ -190,6 +279,44 @@ inline void TDistancePattern::StepThrough(TDistanceColumn* Columns, std::size_t 
     out.swaps = static_cast<std::uint16_t>(swaps);
     out.next = static_cast<std::uint16_t>(next);
   }
+}
+
+inline int TDistancePattern::SwapsThrough(const TDistanceColumn& Column, std::string_view Text) const {
+  const std::size_t end = Text.size() < pattern_.size() ? Text.size() : pattern_.size();
+  std::size_t p = Column.next;  // positions count from 1, as in the table
+  if (p > end) return Column.swaps;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight pairs at a time, the text's q and q + 1 against the pattern's q + 1 and q: most
+    // texts have none such, and then there is nothing to count.
+    auto load = [](const char* at) {
+      std::uint64_t v;
+      std::memcpy(&v, at, 8);
+      return v;
+    };
+    for (std::size_t q = p - 2;; q += 8) {
+      constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Full;
+      const std::uint64_t apart = (load(Text.data() + q + 1) ^ load(padded_.data() + q)) |
+                                  (load(Text.data() + q) ^ load(padded_.data() + q + 1));
+      std::uint64_t found = ~(((apart & kLow) + kLow) | apart) & ~kLow;  // the high bits of its zero bytes
+      const std::size_t left = end - 2 - q;  // the pairs past q that are the text's and the pattern's
+      if (left < 7) found &= (std::uint64_t{2} << (8 * left + 7)) - 1;
+      if (found != 0) {
+        p = q + 2;
+        break;
+      }
+      if (left < 8) return Column.swaps;
+    }
+  }
+  int swaps = Column.swaps;
+  while (p <= end) {
+    if (Text[p - 1] == pattern_[p - 2] && Text[p - 2] == pattern_[p - 1] && Text[p - 1] != Text[p - 2]) {
+      ++swaps;
+      p += 2;
+    } else {
+      ++p;
+    }
+  }
+  return swaps;
 }
 
 }  // namespace lexium

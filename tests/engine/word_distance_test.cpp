@@ -83,5 +83,49 @@ TEST(WordDistance, AgreesWithTheFullTable) {
   }
 }
 
+// The phonetic walk rules words out before weighing them by what their characters and their
+// swaps allow: what either text has more of than the other, less the swaps Step would find,
+// is never above the distance. Texts are followed by other bytes, as in a record.
+TEST(WordDistance, BoundsFromCountsAndSwapsNeverExceedIt) {
+  std::mt19937 random(11);
+  const char letters[] = "abcAB\xE9\xC9";
+  auto word = [&](std::size_t most) {
+    std::string w(random() % (most + 1), ' ');
+    for (char& c : w) c = letters[random() % 7];
+    return w;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    // Some patterns of 16 or more, so counts are cut short at 15.
+    const std::string pattern = word(i % 4 == 0 ? 40 : 12), text = word(i % 3 == 0 ? 40 : 12);
+    if (pattern.empty()) continue;
+    TDistancePattern prepared;
+    prepared.Prepare(pattern);
+    TKindCounts word_counts, text_counts;
+    word_counts.Add(pattern);
+    const int total = word_counts.Capped();
+    text_counts.Add(text);
+    const TPackedCounts packed(text_counts);
+    std::string room = text + word(8) + "abcdefgh";  // what follows the text in a record
+    const std::string_view padded(room.data(), text.size());
+    const int distance = WordDistance(text, pattern);
+    std::vector<TDistanceColumn> columns(text.size() + 1);
+    prepared.Start(columns[0]);
+    prepared.StepThrough(columns.data(), 0, padded);
+    int swaps = 0;  // LessSwaps' count without its limit
+    for (std::size_t p = 2; p <= std::min(text.size(), pattern.size());) {
+      if (text[p - 1] == pattern[p - 2] && text[p - 2] == pattern[p - 1] && text[p - 1] != text[p - 2]) {
+        ++swaps;
+        p += 2;
+      } else {
+        ++p;
+      }
+    }
+    for (std::size_t read = 0; read <= text.size(); ++read) {
+      ASSERT_EQ(prepared.SwapsThrough(columns[read], padded), swaps) << text << " / " << pattern << " from " << read;
+    }
+    ASSERT_LE(packed.Apart(word_counts, total, text.size()) - swaps, distance) << text << " / " << pattern;
+  }
+}
+
 }  // namespace
 }  // namespace lexium

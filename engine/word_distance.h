@@ -133,8 +133,8 @@ struct TPackedCounts {
   // At most the larger of what this text, Size characters long, and Word (15 at most, Total
   // in all) have more of than the other.
   int Apart(const TKindCounts& Word, int Total, std::size_t Size) const {
-    int more = 0;  // what the text has more of
 #if defined(__SSE2__)
+    int more = 0;  // what the text has more of
     const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
     const __m128i low = _mm_set1_epi8(0x0F);
     const __m128i w0 = _mm_load_si128(reinterpret_cast<const __m128i*>(Word.count));
@@ -145,14 +145,30 @@ struct TPackedCounts {
     const __m128i sums = _mm_sad_epu8(over, _mm_setzero_si128());
     more = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
 #else
-    for (std::size_t k = 0; k < 32; ++k) {
-      const int a = (packed[k % 16] >> (k < 16 ? 0 : 4)) & 15, w = Word.count[k];
-      more += a > w ? a - w : 0;
-    }
+    const int more = MoreByWords(Word);
 #endif
     // What the word has more of follows from the totals; counts cut short only lower it.
     const int fewer = more - static_cast<int>(Size) + Total;
     return more > fewer ? more : fewer;
+  }
+  // What this text has more of than Word, four kinds at a time in a 32-bit word: without
+  // SSE2 (the 32-bit Windows build).
+  int MoreByWords(const TKindCounts& Word) const {
+    // Bytes of at most 15: a byte's excess is its low seven bits where its high one stays.
+    auto excess = [](std::uint32_t a, std::uint32_t w) {
+      const std::uint32_t d = (a | 0x80808080u) - w;
+      const std::uint32_t kept = ((d >> 7) & 0x01010101u) * 0xFFu;
+      return static_cast<int>(((d & 0x7F7F7F7Fu & kept) * 0x01010101u) >> 24);
+    };
+    int more = 0;
+    for (std::size_t k = 0; k < 16; k += 4) {
+      std::uint32_t v, w0, w1;
+      std::memcpy(&v, packed + k, 4);
+      std::memcpy(&w0, Word.count + k, 4);
+      std::memcpy(&w1, Word.count + 16 + k, 4);
+      more += excess(v & 0x0F0F0F0Fu, w0) + excess((v >> 4) & 0x0F0F0F0Fu, w1);
+    }
+    return more;
   }
 };
 

@@ -124,6 +124,11 @@ TEST(WordDistance, BoundsFromCountsAndSwapsNeverExceedIt) {
       ASSERT_EQ(prepared.SwapsThrough(columns[read], padded), swaps) << text << " / " << pattern << " from " << read;
     }
     ASSERT_LE(packed.Apart(word_counts, total, text.size()) - swaps, distance) << text << " / " << pattern;
+    // The two ways of counting agree: each build runs one of them in the walk.
+    int more = 0;
+    for (std::size_t k = 0; k < 32; ++k) more += std::max(0, std::min<int>(text_counts.count[k], 15) - word_counts.count[k]);
+    ASSERT_EQ(packed.MoreByWords(word_counts), more) << text << " / " << pattern;
+    ASSERT_EQ(packed.Apart(word_counts, total, text.size()), std::max(more, more - static_cast<int>(text.size()) + total));
   }
 }
 

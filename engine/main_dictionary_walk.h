@@ -245,6 +245,9 @@ struct TMainDictionary::TWalkRecord {
   std::vector<std::uint16_t> shared_before, shared_past;
   std::vector<TPackedCounts> counts;  // entry i's characters by kind, if it is under 64
   void IndexTexts();
+  // What IndexTexts makes, taken from a record of the same texts and order (false, with
+  // nothing taken, where that one has not made it): a field IndexTexts gains goes here too.
+  bool TakeTextIndex(const TWalkRecord& from);
   std::vector<TCodeStep> code_steps;
   std::uint32_t stepped_codes = 0;     // the codes ending at a step: numbers 0 to this - 1
   std::size_t deepest = 0;             // the longest code's length

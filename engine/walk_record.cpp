@@ -145,6 +145,9 @@ bool TMainDictionary::RecordWalk(TWalkRecord& record, const Node& start, std::si
   record.recorded = true;
   record.texts.append(TWalkRecord::kPadding, '\0');
   record.codes.append(TWalkRecord::kPadding, '\0');
+  // Made from another record's texts, its texts' index is that record's.
+  if (sibling == nullptr || !record.TakeTextIndex(*sibling)) record.IndexTexts();
+  record.IndexCodes();
   ReplayWalk(record);
   return true;
 }
@@ -257,7 +260,7 @@ void TMainDictionary::RecordWords(const Node& start, std::size_t position, TCode
   }
 }
 
-bool TMainDictionary::RecordEntry(std::size_t position, const TCodeProgress& code, bool stepwise,
+[[gnu::always_inline]] inline bool TMainDictionary::RecordEntry(std::size_t position, const TCodeProgress& code, bool stepwise,
                                   TRecording& recording) {
   TWalkRecord& record = recording.record;
   const std::size_t entry = record.after.size();
@@ -398,85 +401,107 @@ std::unique_ptr<TMainDictionary::TReplay, TMainDictionary::TReplayReturn> TMainD
 }
 
 void TMainDictionary::TWalkRecord::IndexCodes() {
+  // Each node's children in the order first met, and how many of them have children: the
+  // steps come out of it in one depth-first pass.
   struct Node {
-    char character = 0;
-    std::int32_t code = -1;
-    std::uint32_t first = 0, next = 0;  // the first child, the next sibling (0: none)
+    std::uint32_t first, last, next;  // the first and last child, the next sibling (0: none)
+    std::uint16_t inner;              // the children with children of their own
+    char character;
+    bool coded;  // a distinct code ends here
   };
-  std::vector<Node> trie(1);  // node 0 is the empty beginning
   const std::size_t total = after.size();
-  code_of.resize(total);
-  trie.reserve(codes.size() + 1);
+  const std::size_t code_bytes = code_end.empty() ? 0 : code_end.back();
+  auto trie = std::make_unique_for_overwrite<Node[]>(code_bytes + 1);  // node 0 is the empty beginning
+  trie[0] = Node{0, 0, 0, 0, 0, false};
+  std::uint32_t nodes = 1;
+  code_of.resize(total);  // the node of entry i's code, until the codes are numbered
   // Entries one after another share most of their codes: the search goes on from where the
   // code shared with the one before ends.
-  std::vector<std::uint32_t> path(1, 0);  // path[k]: the node of the last code's first k characters
+  std::vector<std::uint32_t> path(TCodeProgress::kMaxCode + 1, 0);  // path[k]: the last code's first k characters
+  const char* const all = codes.data();
   std::string_view last;
-  std::size_t from = 0;
+  std::uint32_t from = 0;
   for (std::size_t entry = 0; entry < total; ++entry) {
-    const std::string_view code(codes.data() + from, code_end[entry] - from);
-    from = code_end[entry];
-    const std::size_t shared = SharedLengthPadded(last, code);
-    path.resize(shared + 1);
-    std::uint32_t node = path[shared];
-    for (const char c : code.substr(shared)) {
+    const std::uint32_t to = code_end[entry];
+    const std::string_view code(all + from, to - from);
+    from = to;
+    const std::size_t n = code.size();
+    if (n >= path.size()) path.resize(n + 1);
+    std::uint32_t* const on = path.data();
+    std::size_t k = SharedLengthPadded(last, code);
+    last = code;
+    std::uint32_t node = on[k];
+    for (; k < n; ++k) {
+      const char c = code[k];
       std::uint32_t child = trie[node].first;
       while (child != 0 && trie[child].character != c) child = trie[child].next;
       if (child == 0) {
-        child = static_cast<std::uint32_t>(trie.size());
-        Node added;
-        added.character = c;
-        added.next = trie[node].first;
-        trie.push_back(added);
-        trie[node].first = child;
+        child = nodes++;
+        trie[child] = Node{0, 0, 0, 0, c, false};
+        Node& parent = trie[node];
+        if (parent.first == 0) {
+          parent.first = child;
+          if (k > 0) ++trie[on[k - 1]].inner;
+        } else {
+          trie[parent.last].next = child;
+        }
+        parent.last = child;
       }
       node = child;
-      path.push_back(node);
+      on[k + 1] = node;
     }
-    last = code;
-    if (trie[node].code < 0) trie[node].code = static_cast<std::int32_t>(distinct_codes++);
-    code_of[entry] = static_cast<std::uint32_t>(trie[node].code);
+    if (!trie[node].coded) {
+      trie[node].coded = true;
+      ++distinct_codes;
+    }
+    code_of[entry] = node;
   }
-  // The steps in depth-first order, the codes numbered again in that order; the empty
-  // code comes last.
-  std::vector<std::uint32_t> renumbered(distinct_codes);
-  code_steps.reserve(trie.size() - 1);
-  std::vector<std::pair<std::uint32_t, std::uint16_t>> pending;
-  for (std::uint32_t c = trie[0].first; c != 0; c = trie[c].next) pending.push_back({c, 1});
-  while (!pending.empty()) {
-    const auto [node, depth] = pending.back();
-    pending.pop_back();
-    const bool coded = trie[node].code >= 0;
-    const std::uint32_t first = trie[node].first;
-    // The children without children of their own come first: each is weighed from this
-    // step's column as it stands, which then serves the next child too.
-    std::uint32_t inner = 0;
-    for (std::uint32_t c = first; c != 0; c = trie[c].next)
-      if (trie[c].first != 0) {
-        pending.push_back({c, static_cast<std::uint16_t>(depth + 1)});
-        ++inner;
-      }
-    for (std::uint32_t c = first; c != 0; c = trie[c].next)
-      if (trie[c].first == 0) pending.push_back({c, static_cast<std::uint16_t>(depth + 1)});
-    code_steps.push_back({trie[node].character, coded, inner > 1, first == 0, depth, 0, stepped_codes});
-    if (coded) renumbered[static_cast<std::size_t>(trie[node].code)] = stepped_codes++;
-    deepest = std::max<std::size_t>(deepest, depth);
+  // The steps in depth-first order, a node's children without children first (each is
+  // weighed from this step's column as it stands, which then serves the next child too),
+  // the codes numbered in that order; the empty code comes last. A node's number goes
+  // where its last child was kept.
+  code_steps.reserve(nodes - 1);
+  std::vector<std::uint32_t> next_inner(1), inner_step(1);  // by depth: the next child to look at, its step
+  auto leaves = [&](std::uint32_t node, std::uint16_t depth) {
+    for (std::uint32_t c = trie[node].first; c != 0; c = trie[c].next) {
+      if (trie[c].first != 0) continue;
+      const auto at = static_cast<std::uint32_t>(code_steps.size());
+      code_steps.push_back({trie[c].character, trie[c].coded, false, true, depth, at + 1, stepped_codes});
+      if (trie[c].coded) trie[c].last = stepped_codes++;
+    }
+  };
+  leaves(0, 1);
+  next_inner[0] = trie[0].first;
+  std::size_t depth = 0;  // of the node whose inner children are walked
+  for (;;) {
+    std::uint32_t c = next_inner[depth];
+    while (c != 0 && trie[c].first == 0) c = trie[c].next;
+    if (c == 0) {
+      if (depth == 0) break;
+      code_steps[inner_step[depth]].past = static_cast<std::uint32_t>(code_steps.size());
+      --depth;
+      continue;
+    }
+    next_inner[depth] = trie[c].next;
+    const auto d = static_cast<std::uint16_t>(depth + 1);
+    if (next_inner.size() <= d) {
+      next_inner.resize(d + 1);
+      inner_step.resize(d + 1);
+    }
+    inner_step[d] = static_cast<std::uint32_t>(code_steps.size());
+    code_steps.push_back({trie[c].character, trie[c].coded, trie[c].inner > 1, false, d, 0, stepped_codes});
+    if (trie[c].coded) trie[c].last = stepped_codes++;
+    leaves(c, static_cast<std::uint16_t>(d + 1));
+    next_inner[d] = trie[c].first;
+    depth = d;
   }
-  if (trie[0].code >= 0) {
+  deepest = next_inner.size();  // the deepest inner step's children are leaves
+  if (code_steps.empty()) deepest = 0;
+  if (trie[0].coded) {
     empty_code = static_cast<std::int32_t>(stepped_codes);
-    renumbered[static_cast<std::size_t>(trie[0].code)] = stepped_codes;
+    trie[0].last = stepped_codes;
   }
-  for (std::uint32_t& code : code_of) code = renumbered[code];
-  // A step's subtree ends at the first step after it that is no deeper. A step without a
-  // code of its own has one below it, the first of its subtree.
-  std::vector<std::uint32_t> open;
-  for (std::uint32_t i = 0; i < code_steps.size(); ++i) {
-    while (!open.empty() && code_steps[open.back()].depth >= code_steps[i].depth) {
-      code_steps[open.back()].past = i;
-      open.pop_back();
-    }
-    open.push_back(i);
-  }
-  for (const std::uint32_t i : open) code_steps[i].past = static_cast<std::uint32_t>(code_steps.size());
+  for (std::uint32_t& code : code_of) code = trie[code].last;
   indexed = true;
 }
 
@@ -594,6 +619,17 @@ void TMainDictionary::TWalkRecord::IndexTexts() {
   }
   for (std::size_t i = 0; i < total; ++i)
     if (after[i] < total) shared_past[i] = SharedLengthPadded(Text(i), Text(after[i]));
+}
+
+bool TMainDictionary::TWalkRecord::TakeTextIndex(const TWalkRecord& from) {
+  const std::size_t total = after.size();
+  if (!from.indexed || from.after.size() != total || from.shared_before.size() != total + 1 ||
+      from.shared_past.size() != total || from.counts.size() != total)
+    return false;
+  shared_before = from.shared_before;
+  shared_past = from.shared_past;
+  counts = from.counts;
+  return true;
 }
 
 void TMainDictionary::ReplayWalk(TWalkRecord& record) {

@@ -232,8 +232,7 @@ struct TMainDictionary::TWalkRecord {
   struct TCodeStep {
     char character;       // the code's character at depth - 1
     bool coded : 1;       // a distinct code ends here: number `code`
-    bool forks : 1;       // more than one step with steps below follows this one directly
-    bool leaf : 1;        // none does
+    bool leaf : 1;        // no step follows this one directly
     std::uint16_t depth;  // the characters from the beginning, this one's included
     std::uint32_t past;   // the first step past this one's subtree
     // The number of the codes ending at the steps before this one; without a code of its
@@ -241,8 +240,8 @@ struct TMainDictionary::TWalkRecord {
     std::uint32_t code;
   };
   bool indexed = false;
-  // What entry i shares with entry i - 1 (0 at both ends), and with entry after[i].
-  std::vector<std::uint16_t> shared_before, shared_past;
+  // What entry i shares with entry i - 1 (0 at both ends).
+  std::vector<std::uint16_t> shared_before;
   std::vector<TPackedCounts> counts;  // entry i's characters by kind, if it is under 64
   void IndexTexts();
   // What IndexTexts makes, taken from a record of the same texts and order (false, with
@@ -273,13 +272,13 @@ struct TMainDictionary::TWalkRecord {
     std::string().swap(codes);
     for (auto* v : {&text_end, &code_end, &after, &code_of}) std::vector<std::uint32_t>().swap(*v);
     std::vector<TCodeStep>().swap(code_steps);
-    for (auto* v : {&shared_before, &shared_past}) std::vector<std::uint16_t>().swap(*v);
+    std::vector<std::uint16_t>().swap(shared_before);
     std::vector<TPackedCounts>().swap(counts);
     std::vector<TWholeEntry>().swap(whole);
     recent = {};
   }
   std::size_t Bytes() const {
-    std::size_t bytes = texts.size() + codes.size() + 20 * after.size() + sizeof(TPackedCounts) * counts.size() +
+    std::size_t bytes = texts.size() + codes.size() + 18 * after.size() + sizeof(TPackedCounts) * counts.size() +
                         sizeof(TCodeStep) * code_steps.size() +
                         sizeof(TWholeEntry) * whole.size() + prefix.size();
     for (const TVerdicts& kept : recent) bytes += sizeof(int) * kept.verdicts.size();

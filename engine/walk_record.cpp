@@ -405,14 +405,13 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
   // steps come out of it in one depth-first pass.
   struct Node {
     std::uint32_t first, last, next;  // the first and last child, the next sibling (0: none)
-    std::uint16_t inner;              // the children with children of their own
     char character;
     bool coded;  // a distinct code ends here
   };
   const std::size_t total = after.size();
   const std::size_t code_bytes = code_end.empty() ? 0 : code_end.back();
   auto trie = std::make_unique_for_overwrite<Node[]>(code_bytes + 1);  // node 0 is the empty beginning
-  trie[0] = Node{0, 0, 0, 0, 0, false};
+  trie[0] = Node{0, 0, 0, 0, false};
   std::uint32_t nodes = 1;
   code_of.resize(total);  // the node of entry i's code, until the codes are numbered
   // Entries one after another share most of their codes: the search goes on from where the
@@ -437,11 +436,10 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
       while (child != 0 && trie[child].character != c) child = trie[child].next;
       if (child == 0) {
         child = nodes++;
-        trie[child] = Node{0, 0, 0, 0, c, false};
+        trie[child] = Node{0, 0, 0, c, false};
         Node& parent = trie[node];
         if (parent.first == 0) {
           parent.first = child;
-          if (k > 0) ++trie[on[k - 1]].inner;
         } else {
           trie[parent.last].next = child;
         }
@@ -456,17 +454,16 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
     }
     code_of[entry] = node;
   }
-  // The steps in depth-first order, a node's children without children first (each is
-  // weighed from this step's column as it stands, which then serves the next child too),
-  // the codes numbered in that order; the empty code comes last. A node's number goes
-  // where its last child was kept.
+  // The steps in depth-first order, a node's children without children first, the codes
+  // numbered in that order; the empty code comes last. A node's number goes where its last
+  // child was kept.
   code_steps.reserve(nodes - 1);
   std::vector<std::uint32_t> next_inner(1), inner_step(1);  // by depth: the next child to look at, its step
   auto leaves = [&](std::uint32_t node, std::uint16_t depth) {
     for (std::uint32_t c = trie[node].first; c != 0; c = trie[c].next) {
       if (trie[c].first != 0) continue;
       const auto at = static_cast<std::uint32_t>(code_steps.size());
-      code_steps.push_back({trie[c].character, trie[c].coded, false, true, depth, at + 1, stepped_codes});
+      code_steps.push_back({trie[c].character, trie[c].coded, true, depth, at + 1, stepped_codes});
       if (trie[c].coded) trie[c].last = stepped_codes++;
     }
   };
@@ -489,7 +486,7 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
       inner_step.resize(d + 1);
     }
     inner_step[d] = static_cast<std::uint32_t>(code_steps.size());
-    code_steps.push_back({trie[c].character, trie[c].coded, trie[c].inner > 1, false, d, 0, stepped_codes});
+    code_steps.push_back({trie[c].character, trie[c].coded, false, d, 0, stepped_codes});
     if (trie[c].coded) trie[c].last = stepped_codes++;
     leaves(c, static_cast<std::uint16_t>(d + 1));
     next_inner[d] = trie[c].first;
@@ -603,7 +600,6 @@ void TMainDictionary::WeighCodesAnew(const TWalkRecord& record, TReplay& replay,
 void TMainDictionary::TWalkRecord::IndexTexts() {
   const std::size_t total = after.size();
   shared_before.assign(total + 1, 0);
-  shared_past.assign(total, 0);
   // The counts are counted from the one before, past what they share.
   counts.resize(total);
   TKindCounts running;
@@ -617,17 +613,14 @@ void TMainDictionary::TWalkRecord::IndexTexts() {
     running.Add(text.substr(shared_before[i]));
     counts[i] = TPackedCounts(running);
   }
-  for (std::size_t i = 0; i < total; ++i)
-    if (after[i] < total) shared_past[i] = SharedLengthPadded(Text(i), Text(after[i]));
 }
 
 bool TMainDictionary::TWalkRecord::TakeTextIndex(const TWalkRecord& from) {
   const std::size_t total = after.size();
   if (!from.indexed || from.after.size() != total || from.shared_before.size() != total + 1 ||
-      from.shared_past.size() != total || from.counts.size() != total)
+      from.counts.size() != total)
     return false;
   shared_before = from.shared_before;
-  shared_past = from.shared_past;
   counts = from.counts;
   return true;
 }

@@ -227,14 +227,11 @@ struct TMainDictionary::TWalkRecord {
   std::vector<std::uint32_t> after;  // the first entry past entry i's chain and children
   // The distinct codes as a trie, made at the first replay and kept in depth-first order:
   // a replay weighs each code once, a character a step, and every entry by its code's
-  // verdict. The codes are numbered in that order, so those below a step are one run of
-  // numbers, and a replay that knows them all too far marks them without stepping.
+  // verdict. The codes are numbered in that order.
   struct TCodeStep {
     char character;       // the code's character at depth - 1
-    bool coded : 1;       // a distinct code ends here: number `code`
-    bool leaf : 1;        // no step follows this one directly
+    bool coded;           // a distinct code ends here: number `code`
     std::uint16_t depth;  // the characters from the beginning, this one's included
-    std::uint32_t past;   // the first step past this one's subtree
     // The number of the codes ending at the steps before this one; without a code of its
     // own, the number of the first code below it.
     std::uint32_t code;
@@ -261,8 +258,6 @@ struct TMainDictionary::TWalkRecord {
     std::vector<int> verdicts;
   };
   std::array<TVerdicts, 2> recent;
-  // The first code number at or after step i in depth-first order.
-  std::uint32_t CodesFrom(std::size_t i) const { return i < code_steps.size() ? code_steps[i].code : stepped_codes; }
   void IndexCodes();
 
   // Keeps only what the record stands for, and that it is of no use.

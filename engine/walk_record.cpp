@@ -458,12 +458,11 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
   // numbered in that order; the empty code comes last. A node's number goes where its last
   // child was kept.
   code_steps.reserve(nodes - 1);
-  std::vector<std::uint32_t> next_inner(1), inner_step(1);  // by depth: the next child to look at, its step
+  std::vector<std::uint32_t> next_inner(1);  // by depth: the next child to look at
   auto leaves = [&](std::uint32_t node, std::uint16_t depth) {
     for (std::uint32_t c = trie[node].first; c != 0; c = trie[c].next) {
       if (trie[c].first != 0) continue;
-      const auto at = static_cast<std::uint32_t>(code_steps.size());
-      code_steps.push_back({trie[c].character, trie[c].coded, true, depth, at + 1, stepped_codes});
+      code_steps.push_back({trie[c].character, trie[c].coded, depth, stepped_codes});
       if (trie[c].coded) trie[c].last = stepped_codes++;
     }
   };
@@ -475,18 +474,13 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
     while (c != 0 && trie[c].first == 0) c = trie[c].next;
     if (c == 0) {
       if (depth == 0) break;
-      code_steps[inner_step[depth]].past = static_cast<std::uint32_t>(code_steps.size());
       --depth;
       continue;
     }
     next_inner[depth] = trie[c].next;
     const auto d = static_cast<std::uint16_t>(depth + 1);
-    if (next_inner.size() <= d) {
-      next_inner.resize(d + 1);
-      inner_step.resize(d + 1);
-    }
-    inner_step[d] = static_cast<std::uint32_t>(code_steps.size());
-    code_steps.push_back({trie[c].character, trie[c].coded, false, d, 0, stepped_codes});
+    if (next_inner.size() <= d) next_inner.resize(d + 1);
+    code_steps.push_back({trie[c].character, trie[c].coded, d, stepped_codes});
     if (trie[c].coded) trie[c].last = stepped_codes++;
     leaves(c, static_cast<std::uint16_t>(d + 1));
     next_inner[d] = trie[c].first;
@@ -540,14 +534,13 @@ void TMainDictionary::WeighCodesAnew(const TWalkRecord& record, TReplay& replay,
     return;
   }
   // In depth-first order a step's column is made from its parent's, the column last kept for
-  // the depth above: every step keeps its own, whatever follows, so that no branch asks what
-  // follows (the shape of the trie is more than a predictor guesses). All is read through locals.
+  // the depth above: every step keeps its own and gives its verdict, without a branch on
+  // what follows or on the verdict (the trie's shape and a code's distance are coin tosses
+  // for a predictor; passing over the codes below one already too far cost more in mispredicted
+  // branches than their steps). All is read through locals.
   TReplay::TCodeColumn* const kept = replay.code.data();
   std::uint16_t* const path = replay.code_path.data();
   int* const verdict_of = verdicts.data();
-  const TWalkRecord::TCodeStep* const first = steps.data();
-  const TWalkRecord::TCodeStep* const end = first + steps.size();
-  const std::uint32_t codes_past = record.stepped_codes;
   // The two characters before a step and at it that pair with the word's code's, swapped,
   // by the step's depth: none past the word's code, nor where its two are alike.
   std::uint32_t* const swaps_at = replay.code_swaps.data();
@@ -557,15 +550,12 @@ void TMainDictionary::WeighCodesAnew(const TWalkRecord& record, TReplay& replay,
     const auto before = static_cast<unsigned char>(WalkCode_[depth - 1]), at = static_cast<unsigned char>(WalkCode_[depth - 2]);
     if (before != at) swaps_at[depth] = std::uint32_t{before} << 8 | at;
   }
-  // A code is similar when its distance less its swaps is at most this. Below a code at
-  // least as long as the word's, the swaps are all counted and every code is longer than the
-  // word's: when the column's least value less those swaps is beyond this, they are all pruned.
-  const int far = l - 2;
+  const int far = l - 2;  // a code is similar when its distance less its swaps is at most this
   kept[0] = {~std::uint64_t{0}, 0, l, 0, 2};
-  for (const TWalkRecord::TCodeStep* step = first; step != end;) {
-    const std::size_t depth = step->depth;
+  for (const TWalkRecord::TCodeStep& step : steps) {
+    const std::size_t depth = step.depth;
     TReplay::TCodeColumn column = kept[depth - 1];
-    const char c = step->character;
+    const char c = step.character;
     // Position depth pairs the code's last two characters with the word's code's two at
     // depth - 1 and depth - 2, swapped; at depth 1 the characters read are none of these.
     const std::size_t back = depth - 2 + (depth < 2);
@@ -579,21 +569,11 @@ void TMainDictionary::WeighCodesAnew(const TWalkRecord& record, TReplay& replay,
     path[depth - 1] = static_cast<unsigned char>(c);
     kept[depth] = column;
     // A step without a code writes the verdict of the first code below it, which that
-    // code's own step, coming later, writes again (or a prune that passes over it).
+    // code's own step, coming later, writes again.
     const int beyond = column.score - column.swaps;
     const int far_verdict = static_cast<int>(depth) > l ? kPruned : kNotSimilar;
-    // Taken by a mask: whether a code is near is a coin toss for a branch.
     const int similar = beyond & ~(beyond >> 31);  // beyond, or 0 below it
-    verdict_of[step->code] = far_verdict ^ ((far_verdict ^ similar) & -static_cast<int>(beyond <= far));
-    // Only a code beyond far can be pruned: LeastAbove asks that first.
-    if ((static_cast<int>(depth) >= l) & !step->leaf &&
-        pattern.LeastAbove(column.plus, column.minus, static_cast<int>(depth), column.score, far + column.swaps)) {
-      const TWalkRecord::TCodeStep* const past = first + step->past;
-      std::fill(verdict_of + step->code + step->coded, verdict_of + (past != end ? past->code : codes_past), kPruned);
-      step = past;
-      continue;
-    }
-    ++step;
+    verdict_of[step.code] = far_verdict ^ ((far_verdict ^ similar) & -static_cast<int>(beyond <= far));
   }
 }
 

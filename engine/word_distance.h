@@ -222,20 +222,6 @@ class TDistancePattern {
     const std::uint64_t hminus = Plus & xh;
     return Score + static_cast<int>((hplus & last_) != 0) - static_cast<int>((hminus & last_) != 0);
   }
-  // Whether Least of that column, having read Read characters, with Score its distance
-  // from the whole pattern, is above Bound.
-  bool LeastAbove(std::uint64_t Plus, std::uint64_t Minus, int Read, int Score, int Bound) const {
-    // Up the column from D[m] = Score. D[j] is at least Read - j: the rows above Read - Bound
-    // are all above.
-    const int m = static_cast<int>(pattern_.size());
-    const int top = Read - Bound > 0 ? Read - Bound : 0;
-    int value = Score;
-    for (int j = m - 1; value > Bound; --j) {
-      if (j < top) return true;
-      value -= static_cast<int>((Plus >> j) & 1) - static_cast<int>((Minus >> j) & 1);
-    }
-    return false;
-  }
   // The swaps Step finds reading all of Text from Column, which has read Text's first
   // characters. Text has eight readable bytes past its end. At least as many as
   // WordDistance takes off, which stops at the distance.

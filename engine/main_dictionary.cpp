@@ -375,6 +375,20 @@ void TMainDictionary::NoteUnstartedChars() {
   }
 }
 
+namespace {
+
+// Whether rest ends in an English possessive's "'s" (with possessives on), and its stem.
+bool PossessiveStem(std::string_view rest, bool possessives, std::string_view& stem) {
+  const std::size_t r = rest.size();
+  if (!possessives || r < 2 || (rest[r - 1] != 's' && rest[r - 1] != 'S') ||
+      (rest[r - 2] != '\'' && rest[r - 2] != '\x92'))
+    return false;
+  stem = rest.substr(0, r - 2);
+  return true;
+}
+
+}  // namespace
+
 bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::string_view Rest, bool Possessives,
                                     std::array<bool, 256>& Follows) {
   if (!Mapped_) SetMapped(true);
@@ -390,10 +404,8 @@ bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::string_view Re
                                              (Rest[1] == 's' || Rest[1] == 'S'));
   // Where Rest is plain ASCII, its bytes are the file's: it is read to its end, so that only a
   // character that makes a word (or a possessive's stem) is marked.
-  const std::size_t r = Rest.size();
-  const bool possessive = Possessives && r >= 2 && (Rest[r - 1] == 's' || Rest[r - 1] == 'S') &&
-                          (Rest[r - 2] == '\'' || Rest[r - 2] == '\x92');
-  const std::string_view stem = possessive ? Rest.substr(0, r - 2) : std::string_view();
+  std::string_view stem;
+  const bool possessive = PossessiveStem(Rest, Possessives, stem);
   const bool read_whole = !HasHighByte(Rest);
   auto makes_word = [&](const Node& node, std::uint32_t chain_read) {
     return EndsWordAfter(node, chain_read, Rest) || (possessive && EndsWordAfter(node, chain_read, stem));
@@ -472,8 +484,8 @@ bool TMainDictionary::MarkFollowers(std::string_view Prefix, std::string_view Re
 
 bool TMainDictionary::MarkFirstLetters(std::string_view Rest, bool Possessives, std::array<bool, 256>& Follows) {
   if (HasHighByte(Rest)) return false;
-  const std::size_t r = Rest.size();
-  const bool possessive = Possessives && r >= 2 && (Rest[r - 1] == 's' || Rest[r - 1] == 'S') && Rest[r - 2] == '\'';
+  std::string_view stem;
+  const bool possessive = PossessiveStem(Rest, Possessives, stem);
   // A word that begins with byte c and goes on with rest, as LookupWord reads it.
   auto word = [this](std::uint8_t c, std::string_view rest) {
     if (rest.empty()) return FirstLetterTable_[8 * std::size_t{c}] != 0;
@@ -489,7 +501,7 @@ bool TMainDictionary::MarkFirstLetters(std::string_view Rest, bool Possessives, 
   known.fill(-1);
   auto marks = [&](std::uint8_t first) {
     std::int8_t& k = known[first];
-    if (k < 0) k = word(first, Rest) || (possessive && word(first, Rest.substr(0, r - 2))) ? 1 : 0;
+    if (k < 0) k = word(first, Rest) || (possessive && word(first, stem)) ? 1 : 0;
     return k != 0;
   };
   for (std::size_t c = 0; c < 0x80; ++c) {

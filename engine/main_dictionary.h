@@ -111,10 +111,10 @@ class TMainDictionary : public platform::TObject {
   bool WeighedWhole(char c) const;
   bool ReadLinkRef(std::uint64_t& offset, std::uint32_t& index) const;
   ChildList ChildrenOf(const Node& node) const;
-  // Whether a word ends where rest (file bytes) runs out, read on from node with the first
-  // chain_read bytes of its chain read already.
   // Appends a match to the walk's list unless it holds it, with its distance where asked.
   void AddMatch(std::string_view text, int distance);
+  // Whether a word ends where rest (file bytes) runs out, read on from node with the first
+  // chain_read bytes of its chain read already.
   bool EndsWordAfter(Node node, std::uint32_t chain_read, std::string_view rest) const;
   // MarkFollowers where the character tried is the word's first.
   bool MarkFirstLetters(std::string_view Rest, bool Possessives, std::array<bool, 256>& Follows);

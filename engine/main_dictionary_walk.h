@@ -236,7 +236,6 @@ struct TMainDictionary::TWalkRecord {
     // own, the number of the first code below it.
     std::uint32_t code;
   };
-  bool indexed = false;
   // What entry i shares with entry i - 1 (0 at both ends).
   std::vector<std::uint16_t> shared_before;
   std::vector<TPackedCounts> counts;  // entry i's characters by kind, if it is under 64

@@ -142,12 +142,13 @@ bool TMainDictionary::RecordWalk(TWalkRecord& record, const Node& start, std::si
     record.Drop();
     return false;
   }
-  record.recorded = true;
   record.texts.append(TWalkRecord::kPadding, '\0');
   record.codes.append(TWalkRecord::kPadding, '\0');
-  // Made from another record's texts, its texts' index is that record's.
+  // Made from another record's texts, its texts' index is that record's. Only an indexed
+  // record is a record: one whose indexing failed is recorded again.
   if (sibling == nullptr || !record.TakeTextIndex(*sibling)) record.IndexTexts();
   record.IndexCodes();
+  record.recorded = true;
   ReplayWalk(record);
   return true;
 }
@@ -337,8 +338,8 @@ void TMainDictionary::RecordCodes(const TWalkRecord& sibling, std::size_t positi
   std::string_view read;  // the text last read stepwise
   std::size_t valid = position;  // progress[position, valid] hold for it
   bool read_last = false;  // read is the entry before
-  // What each entry shares with the one before, as the sibling's replay found it.
-  const bool shares_known = sibling.indexed && sibling.shared_before.size() > total;
+  // What each entry shares with the one before, as the sibling's index holds it.
+  const bool shares_known = sibling.shared_before.size() > total;
   auto whole = record.whole.cbegin();
   for (std::size_t entry = 0; entry < total; ++entry) {
     const std::string_view text = record.Text(entry);
@@ -409,6 +410,10 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
     bool coded;  // a distinct code ends here
   };
   const std::size_t total = after.size();
+  // Anew, also after an indexing cut short.
+  code_steps.clear();
+  distinct_codes = stepped_codes = 0;
+  empty_code = -1;
   const std::size_t code_bytes = code_end.empty() ? 0 : code_end.back();
   auto trie = std::make_unique_for_overwrite<Node[]>(code_bytes + 1);  // node 0 is the empty beginning
   trie[0] = Node{0, 0, 0, 0, false};
@@ -493,7 +498,6 @@ void TMainDictionary::TWalkRecord::IndexCodes() {
     trie[0].last = stepped_codes;
   }
   for (std::uint32_t& code : code_of) code = trie[code].last;
-  indexed = true;
 }
 
 const std::vector<int>& TMainDictionary::WeighDistinctCodes(TWalkRecord& record, TReplay& replay) const {
@@ -597,7 +601,7 @@ void TMainDictionary::TWalkRecord::IndexTexts() {
 
 bool TMainDictionary::TWalkRecord::TakeTextIndex(const TWalkRecord& from) {
   const std::size_t total = after.size();
-  if (!from.indexed || from.after.size() != total || from.shared_before.size() != total + 1 ||
+  if (from.after.size() != total || from.shared_before.size() != total + 1 ||
       from.counts.size() != total)
     return false;
   shared_before = from.shared_before;
@@ -606,10 +610,6 @@ bool TMainDictionary::TWalkRecord::TakeTextIndex(const TWalkRecord& from) {
 }
 
 void TMainDictionary::ReplayWalk(TWalkRecord& record) {
-  if (!record.indexed) {
-    record.IndexTexts();
-    record.IndexCodes();
-  }
   TWalkAids& aids = *WalkAids_;
   auto replay = StartReplay();
   const int l = WalkCodeLength_;
